@@ -1,0 +1,24 @@
+# The two commands of the README. Both install what is missing, configure and
+# build; a second run on a current tree reinstalls and rebuilds nothing.
+BUILD ?= build
+JOBS  ?= $(shell nproc)
+
+.PHONY: run test build setup bench
+
+setup:
+	@./scripts/setup.sh
+
+$(BUILD)/CMakeCache.txt: CMakeLists.txt | setup
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: setup $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/PrjVok
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b; done

@@ -1,0 +1,2 @@
+CREATE TABLE "管理" ("DataPath" TEXT COLLATE NOCASE, "YubinPath" TEXT COLLATE NOCASE);
+INSERT INTO "管理" ("DataPath", "YubinPath") VALUES (NULL, NULL);

@@ -1,0 +1,38 @@
+#include "core/App.h"
+
+#include "core/FrmMainMenu.h"
+#include "core/ModVok.h"
+#include "core/Startup.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/forms/Form.h"
+
+#include <QApplication>
+#include <QFont>
+
+void InstallFontSubstitutions()
+{
+    QFont::insertSubstitution(QString::fromUtf8("ＭＳ Ｐ明朝"), "IPAPMincho");
+    QFont::insertSubstitution(QString::fromUtf8("ＭＳ 明朝"), "IPAMincho");
+    QFont::insertSubstitution(QString::fromUtf8("ＭＳ Ｐゴシック"), "IPAPGothic");
+    QFont::insertSubstitution(QString::fromUtf8("ＭＳ ゴシック"), "IPAGothic");
+    QFont::insertSubstitution("MS PMincho", "IPAPMincho");
+    QFont::insertSubstitution("MS Mincho", "IPAMincho");
+    QFont::insertSubstitution("MS PGothic", "IPAPGothic");
+    QFont::insertSubstitution("MS Gothic", "IPAGothic");
+}
+
+int RunVok(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("PrjVok");
+    InstallFontSubstitutions();
+    QApplication::setFont(QFont("IPAPGothic", 10));
+
+    QString error;
+    if (!StartupSystem(DefaultStartupPlaces(), &error)) {
+        vk::dlg::MsgBox(error, vk::dlg::vbOKOnly | vk::dlg::vbCritical, QString::fromUtf8("Vok見積書Pro"));
+        return 1;
+    }
+    vk::Forms::show("FrmMainMenu");
+    return app.exec();
+}

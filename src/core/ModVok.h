@@ -1,0 +1,108 @@
+#pragma once
+// The shared module of the program: start-up globals, the company settings
+// record, the current customer, number counters, code-list registration,
+// postal addresses, tax rate and rounding, date helpers, input lengths, the
+// progress counter and the form return stack.
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/sys/Currency.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <array>
+
+class QWidget;
+namespace vk { class Form; }
+
+// ---- start-up globals ---------------------------------------------------------
+extern QString DataDir;    // ends in "/"
+extern QString DataFile;
+extern QString WorkFile;
+extern QString YubinDir;   // ends in "/"
+extern QString YubinFile;
+extern QVariant EnvDataPath;   // Null when not overridden
+extern QVariant EnvYubinPath;
+extern vk::Database DataDB;
+extern vk::Database WorkDB;
+
+// The version text shown by the main menu and the about box.
+inline const QString VokVersion = QStringLiteral("2.36");
+
+// ---- company settings ---------------------------------------------------------
+struct JisyaInfoRec {
+    QString 自社名, 自社名2, 郵便番号, 住所, 電話番号, FAX;
+    QString 税区分, 税端数;
+    double 税率 = 0;
+    QVariant 税実施;  // QDate, Null (a Null QVariant) or empty (invalid QVariant)
+    double 税率2 = 0;
+    QString 行金額端数;
+    bool 敬称登録 = false, ランク = false, 税計算 = false, 担当登録 = false, 顧客クイック = false,
+         顧客登録 = false, 商品登録 = false, 商品区分 = false, 単位登録 = false, 摘要登録 = false,
+         有効期限 = false, 支払条件 = false, 受渡場所 = false, 見積書番号 = false, 粗利表示 = false;
+    QString 年号, 見積書用紙, 小数使用;
+    QString 住所2;         // never loaded
+    bool 顧客区分 = false;  // never loaded
+};
+extern JisyaInfoRec JisyaRec;
+void Load自社情報();
+
+// ---- current customer ---------------------------------------------------------
+struct KokyakuRec {
+    qint64 code = 0;
+    QString 顧客名, ふりがな, 郵便番号, 住所1, 住所2, 電話番号, FAX, 税区分, 税端数, 敬称;
+    bool クイック読込 = false;
+};
+extern KokyakuRec CurKokyaku;
+void Read顧客マスタ(const QString& mode);
+
+// ---- counters -----------------------------------------------------------------
+QVariant GetSetMax番号(const QVariant& kind, const QVariant& op, const QVariant& value);
+
+// ---- code lists, postal addresses, new codes ----------------------------------
+bool AutoEntryコードマスタ(const QString& kind, const QString& name);
+QString Seek住所with郵便番号(const QString& postalCode);
+qint64 GetNew顧客コード();
+qint64 GetNew商品コード();
+// 1 when a row of the table (work file) has the Yes/No field set, else 0.
+int Findチェック行(vk::Database& db, const QString& table, const QString& checkField);
+
+// ---- tax, rounding, dates -------------------------------------------------------
+// Limits of an amount that the rounding accepts.
+bool InCalc端数Range(const vk::Exact& amount);
+vk::Currency Calc端数(const vk::Exact& amount, const QString& mode);
+vk::Currency Calc端数(double amount, const QString& mode);
+double Get消費税率(const QVariant& date);
+// Date texts "yy/mm/dd" are for display only; these take and give QDates.
+void Get期間(const QDate& date, QDate& first, QDate& last, int closingDay);
+QDate Add日付(const QDate& date, const QString& interval, int number);
+QDate Get月初日();
+QDate Get月末日();
+int Get月日数(const QDate& date);
+// Reads a date text as the date routines accept it ("yy/mm/dd", "yyyy/mm/dd",
+// "yyyy-mm-dd"); two-digit years below 30 are 20yy, others 19yy.
+QDate ParseDateText(const QString& text);
+QString FormatYYMMDD(const QDate& d);  // "yy/mm/dd" for display
+
+// ---- input, progress, form stack -------------------------------------------------
+// Text length in bytes of its two-byte form (two per character).
+bool Chk入力桁数(QWidget* control, int limit);
+void SetIME(QWidget* w, int open);
+extern int ProgressTotal, ProgressRate, ProgressStep;
+void Calc進捗率(int row);
+extern std::array<QString, 7> FormStack;
+bool StackForm(const QString& command, vk::Form* form);
+
+// ---- hint protocol ----------------------------------------------------------------
+extern QString HintFormName, HintCtlName, HintFormTitle;
+// Sets the three hint globals and shows the hint screen.
+void ShowHint(const QString& formName, const QString& ctlName, const QString& formTitle);
+
+// ---- hand-over between screens --------------------------------------------------------
+extern QString MitumoriOpenNo;
+extern QString ListKokyakuCode, ListKokyakuName;
+extern QDate ListDate;  // null date = zero
+
+// A failed database write or read, shown to the user.
+void ReportDbError(const QString& what, const vk::Database& db);

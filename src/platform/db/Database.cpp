@@ -1,0 +1,316 @@
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+#include <atomic>
+
+namespace vk {
+
+namespace {
+std::atomic<int> g_connSeq{0};
+
+QString urlFor(const QString& path, const char* mode)
+{
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+           "?mode=" + mode;
+}
+}  // namespace
+
+QString quoteId(const QString& name)
+{
+    QString n = name;
+    n.replace('"', "\"\"");
+    return '"' + n + '"';
+}
+
+Database::Database() : connName_(QStringLiteral("vk_conn_%1").arg(++g_connSeq)) {}
+
+Database::~Database()
+{
+    close();
+}
+
+QSqlDatabase Database::handle() const
+{
+    return QSqlDatabase::database(connName_, false);
+}
+
+static bool openWith(const QString& connName, const QString& path, const char* mode, QString& err)
+{
+    if (QSqlDatabase::contains(connName)) {
+        QSqlDatabase::database(connName, false).close();
+        QSqlDatabase::removeDatabase(connName);
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connName);
+        db.setConnectOptions("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000");
+        db.setDatabaseName(urlFor(path, mode));
+        if (!db.open()) {
+            err = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connName);
+            return false;
+        }
+        // A foreign file opens; its first statement tells.
+        QSqlQuery q(db);
+        if (!q.exec("select count(*) from sqlite_master")) {
+            err = q.lastError().text();
+            q = QSqlQuery();
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connName);
+            return false;
+        }
+        q.exec("PRAGMA foreign_keys = ON");
+    }
+    return true;
+}
+
+bool Database::openExisting(const QString& path)
+{
+    close();
+    lastError_.clear();
+    if (!QFileInfo(path).isFile()) {
+        lastError_ = QStringLiteral("file not found: %1").arg(path);
+        return false;
+    }
+    if (!openWith(connName_, path, "rw", lastError_))
+        return false;
+    path_ = path;
+    return true;
+}
+
+bool Database::createNew(const QString& path)
+{
+    close();
+    lastError_.clear();
+    if (QFileInfo::exists(path)) {
+        lastError_ = QStringLiteral("file exists: %1").arg(path);
+        return false;
+    }
+    if (!openWith(connName_, path, "rwc", lastError_))
+        return false;
+    path_ = path;
+    return true;
+}
+
+void Database::close()
+{
+    if (QSqlDatabase::contains(connName_)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(connName_, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connName_);
+    }
+    path_.clear();
+    depth_ = 0;
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(connName_) && handle().isOpen();
+}
+
+QVariant Database::bindable(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return v;
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString("yyyy-MM-dd HH:mm:ss");
+    case QMetaType::QDate:
+        return v.toDate().toString("yyyy-MM-dd") + " 00:00:00";
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    default:
+        return v;
+    }
+}
+
+static bool prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params, QString& err)
+{
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        err = q.lastError().text();
+        return false;
+    }
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, Database::bindable(params.at(i)));
+    if (!q.exec()) {
+        err = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool Database::exec(const QString& sql, const QVariantList& params)
+{
+    rowsAffected_ = 0;
+    if (!isOpen()) {
+        lastError_ = QStringLiteral("database not open");
+        return false;
+    }
+    QSqlQuery q(handle());
+    if (!prepareAndRun(q, sql, params, lastError_))
+        return false;
+    rowsAffected_ = q.numRowsAffected();
+    return true;
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params, bool* ok)
+{
+    bool good = false;
+    QVariant result;
+    if (isOpen()) {
+        QSqlQuery q(handle());
+        if (prepareAndRun(q, sql, params, lastError_)) {
+            good = true;
+            if (q.next())
+                result = q.value(0);
+        }
+    } else {
+        lastError_ = QStringLiteral("database not open");
+    }
+    if (ok)
+        *ok = good;
+    return result;
+}
+
+QVector<Row> Database::rows(const QString& sql, const QVariantList& params, bool* ok,
+                            QStringList* columns)
+{
+    QVector<Row> out;
+    bool good = false;
+    if (isOpen()) {
+        QSqlQuery q(handle());
+        if (prepareAndRun(q, sql, params, lastError_)) {
+            good = true;
+            const QSqlRecord rec = q.record();
+            if (columns) {
+                columns->clear();
+                for (int i = 0; i < rec.count(); ++i)
+                    columns->append(rec.fieldName(i));
+            }
+            const int n = rec.count();
+            while (q.next()) {
+                Row r(n);
+                for (int i = 0; i < n; ++i)
+                    r[i] = q.value(i);
+                out.push_back(std::move(r));
+            }
+        }
+    } else {
+        lastError_ = QStringLiteral("database not open");
+    }
+    if (ok)
+        *ok = good;
+    return out;
+}
+
+QVariant Database::lastInsertRowid()
+{
+    return scalar("select last_insert_rowid()");
+}
+
+bool Database::hasTable(const QString& table)
+{
+    bool ok = false;
+    const QVariant v = scalar("select count(*) from sqlite_master where type in ('table','view') and name = ?",
+                              {table}, &ok);
+    return ok && v.toInt() > 0;
+}
+
+QStringList Database::columnsOf(const QString& table)
+{
+    QStringList cols;
+    const auto rs = rows("select name from pragma_table_info(?)", {table});
+    for (const auto& r : rs)
+        cols << r.at(0).toString();
+    return cols;
+}
+
+bool Database::attach(const QString& path, const QString& alias)
+{
+    // The file must exist: an ATTACH of a missing file would create it.
+    if (!QFileInfo(path).isFile()) {
+        lastError_ = QStringLiteral("file not found: %1").arg(path);
+        return false;
+    }
+    return exec("ATTACH DATABASE ? AS " + quoteId(alias), {urlFor(path, "rw")}) ||
+           exec("ATTACH DATABASE ? AS " + quoteId(alias), {QFileInfo(path).absoluteFilePath()});
+}
+
+bool Database::detach(const QString& alias)
+{
+    return exec("DETACH DATABASE " + quoteId(alias));
+}
+
+bool Database::begin()
+{
+    if (!exec(QStringLiteral("SAVEPOINT vk_sp%1").arg(depth_ + 1)))
+        return false;
+    ++depth_;
+    return true;
+}
+
+bool Database::commit()
+{
+    if (depth_ <= 0)
+        return false;
+    if (!exec(QStringLiteral("RELEASE SAVEPOINT vk_sp%1").arg(depth_)))
+        return false;
+    --depth_;
+    return true;
+}
+
+bool Database::rollback()
+{
+    if (depth_ <= 0)
+        return false;
+    const QString err = lastError_;
+    exec(QStringLiteral("ROLLBACK TO SAVEPOINT vk_sp%1").arg(depth_));
+    exec(QStringLiteral("RELEASE SAVEPOINT vk_sp%1").arg(depth_));
+    --depth_;
+    lastError_ = err;  // keep the reason of the failure that caused the rollback
+    return true;
+}
+
+Transaction::Transaction(Database& db) : db_(db)
+{
+    ok_ = db_.begin();
+    done_ = !ok_;
+}
+
+Transaction::~Transaction()
+{
+    if (!done_)
+        db_.rollback();
+}
+
+bool Transaction::commit()
+{
+    if (done_)
+        return false;
+    done_ = true;
+    if (!db_.commit()) {
+        db_.rollback();
+        return false;
+    }
+    return true;
+}
+
+void Transaction::rollback()
+{
+    if (!done_) {
+        done_ = true;
+        db_.rollback();
+    }
+}
+
+}  // namespace vk

@@ -1,0 +1,91 @@
+#pragma once
+// A connection to one SQLite file of the system, opened as an existing file.
+// Every value goes in as a bound parameter; dates are stored as text
+// "yyyy-MM-dd HH:mm:ss" and Yes/No as 1/0.
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace vk {
+
+using Row = QVector<QVariant>;
+
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing file for reading and writing. A missing file is not
+    // created; a file that is not a SQLite database fails here too (the first
+    // statement is run to find out). On failure lastError() says why.
+    bool openExisting(const QString& path);
+    // Creates a new, empty database file (fails when the file exists).
+    bool createNew(const QString& path);
+    void close();
+    bool isOpen() const;
+    QString path() const { return path_; }
+    QSqlDatabase handle() const;
+
+    // Runs one statement; false on failure (lastError() keeps the reason).
+    bool exec(const QString& sql, const QVariantList& params = {});
+    // Rows changed by the last exec().
+    int rowsAffected() const { return rowsAffected_; }
+    // First column of the first row; an invalid QVariant when there is no row
+    // or the statement failed (ok tells which).
+    QVariant scalar(const QString& sql, const QVariantList& params = {}, bool* ok = nullptr);
+    // Every row of a query; columns in the order of the select list.
+    QVector<Row> rows(const QString& sql, const QVariantList& params = {}, bool* ok = nullptr,
+                      QStringList* columns = nullptr);
+    QVariant lastInsertRowid();
+
+    bool hasTable(const QString& table);
+    QStringList columnsOf(const QString& table);
+
+    // ATTACH another file under an alias; the path is a bound parameter.
+    bool attach(const QString& path, const QString& alias);
+    bool detach(const QString& alias);
+
+    QString lastError() const { return lastError_; }
+    void setError(const QString& e) { lastError_ = e; }
+
+    // Nested transactions through savepoints (see Transaction).
+    bool begin();
+    bool commit();
+    bool rollback();
+    int depth() const { return depth_; }
+
+    // The bound form of a value: dates to text, booleans to 1/0.
+    static QVariant bindable(const QVariant& v);
+
+private:
+    QString connName_;
+    QString path_;
+    QString lastError_;
+    int rowsAffected_ = 0;
+    int depth_ = 0;
+};
+
+// A unit of writes that belong together: rolled back unless commit() ran.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    bool ok() const { return ok_; }
+    bool commit();
+    void rollback();
+
+private:
+    Database& db_;
+    bool ok_ = false;
+    bool done_ = false;
+};
+
+// Quotes an identifier (table or field name) for SQL text. Identifiers come
+// from the program, never from input.
+QString quoteId(const QString& name);
+
+}  // namespace vk

@@ -1,0 +1,233 @@
+#include "platform/forms/Form.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace vk {
+
+namespace {
+QHash<QString, Forms::Factory>& factories()
+{
+    static QHash<QString, Forms::Factory> f;
+    return f;
+}
+QList<QPointer<Form>>& loadedList()
+{
+    static QList<QPointer<Form>> l;
+    return l;
+}
+}  // namespace
+
+int vbKeyCode(const QKeyEvent* e)
+{
+    const int k = e->key();
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
+        return vbKeyF1 + (k - Qt::Key_F1);
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return k;  // same codes
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return k;
+    switch (k) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return vbKeyReturn;
+    case Qt::Key_Escape: return vbKeyEscape;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return vbKeyTab;
+    case Qt::Key_Backspace: return vbKeyBack;
+    case Qt::Key_Space: return vbKeySpace;
+    case Qt::Key_Left: return vbKeyLeft;
+    case Qt::Key_Right: return vbKeyRight;
+    case Qt::Key_Up: return vbKeyUp;
+    case Qt::Key_Down: return vbKeyDown;
+    case Qt::Key_Delete: return vbKeyDelete;
+    case Qt::Key_Insert: return vbKeyInsert;
+    case Qt::Key_Home: return vbKeyHome;
+    case Qt::Key_End: return vbKeyEnd;
+    case Qt::Key_PageUp: return vbKeyPageUp;
+    case Qt::Key_PageDown: return vbKeyPageDown;
+    case Qt::Key_Shift: return vbKeyShift;
+    case Qt::Key_Control: return vbKeyControl;
+    default: return 0;
+    }
+}
+
+int vbShiftState(const QKeyEvent* e)
+{
+    int s = 0;
+    const auto m = e->modifiers();
+    if (m & Qt::ShiftModifier)
+        s |= vbShiftMask;
+    if (m & Qt::ControlModifier)
+        s |= vbCtrlMask;
+    if (m & Qt::AltModifier)
+        s |= vbAltMask;
+    return s;
+}
+
+Form::Form(const QString& name, QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+Form::~Form()
+{
+    if (keyPreview_)
+        qApp->removeEventFilter(this);
+    Forms::noteGone(this);
+}
+
+void Form::setKeyPreview(bool on)
+{
+    if (on == keyPreview_)
+        return;
+    keyPreview_ = on;
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+void Form::runLoad()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    Forms::noteLoaded(this);
+    Form_Load();
+}
+
+void Form::Show()
+{
+    runLoad();
+    if (isMinimized())
+        setWindowStateNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form::setWindowStateNormal()
+{
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+}
+
+bool Form::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QWidget::event(e);
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!keyPreview_)
+        return false;
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this)
+        return false;
+    // Dispatch only for the widget that receives the key first (the focus
+    // widget, or the form itself), once per keystroke.
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != this)
+        target = this;
+    if (w != target)
+        return false;
+    auto* ke = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::ShortcutOverride)
+        return false;
+    int code = vbKeyCode(ke);
+    if (code != 0) {
+        Form_KeyDown(code, vbShiftState(ke));
+        if (code == 0)
+            return true;
+    }
+    const QString t = ke->text();
+    if (!t.isEmpty() && (t.at(0).unicode() >= 32 || t.at(0) == '\r' || t.at(0) == '\b')) {
+        int ascii = t.at(0).unicode();
+        Form_KeyPress(ascii);
+        if (ascii == 0)
+            return true;
+    }
+    return false;
+}
+
+void Forms::registerFactory(const QString& name, Factory f)
+{
+    factories().insert(name, std::move(f));
+}
+
+bool Forms::isRegistered(const QString& name)
+{
+    return factories().contains(name);
+}
+
+Form* Forms::get(const QString& name)
+{
+    for (const auto& p : loadedList())
+        if (p && p->objectName() == name)
+            return p;
+    return nullptr;
+}
+
+Form* Forms::load(const QString& name)
+{
+    if (Form* f = get(name))
+        return f;
+    auto it = factories().constFind(name);
+    if (it == factories().constEnd())
+        return nullptr;
+    Form* f = it.value()();
+    f->runLoad();
+    return f;
+}
+
+Form* Forms::show(const QString& name)
+{
+    Form* f = load(name);
+    if (f)
+        f->Show();
+    return f;
+}
+
+void Forms::unload(Form* f)
+{
+    if (!f)
+        return;
+    noteGone(f);
+    f->hide();
+    delete f;
+}
+
+QList<Form*> Forms::loaded()
+{
+    QList<Form*> out;
+    for (const auto& p : loadedList())
+        if (p)
+            out << p.data();
+    return out;
+}
+
+void Forms::unloadAll()
+{
+    const auto all = loaded();
+    for (int i = all.size() - 1; i >= 0; --i)
+        unload(all.at(i));
+}
+
+void Forms::noteLoaded(Form* f)
+{
+    loadedList().append(f);
+}
+
+void Forms::noteGone(Form* f)
+{
+    loadedList().removeAll(QPointer<Form>(f));
+    for (int i = loadedList().size() - 1; i >= 0; --i)
+        if (!loadedList().at(i))
+            loadedList().removeAt(i);
+}
+
+}  // namespace vk

@@ -1,0 +1,251 @@
+#include "platform/sys/Sys.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QWidget>
+#include <unicode/calendar.h>
+#include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/ucnv.h>
+#include <unicode/unistr.h>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace vk::sys {
+
+namespace {
+TerminateHook g_terminateHook;
+std::function<bool(const QUrl&)> g_webHook;
+}  // namespace
+
+void setTerminateHook(TerminateHook hook)
+{
+    g_terminateHook = std::move(hook);
+}
+
+void TerminateProcess(int exitCode)
+{
+    if (g_terminateHook) {
+        g_terminateHook(exitCode);
+        throw ProcessEnded{exitCode};
+    }
+    std::fflush(nullptr);
+    ::_exit(exitCode);
+}
+
+void DoEvents()
+{
+    QApplication::processEvents(QEventLoop::AllEvents);
+}
+
+qint64 FileLen(const QString& path)
+{
+    QFileInfo fi(path);
+    if (!fi.isFile())
+        return -1;
+    std::FILE* f = std::fopen(QFile::encodeName(fi.absoluteFilePath()).constData(), "rb");
+    if (!f)
+        return -1;
+    std::fclose(f);
+    return fi.size();
+}
+
+void Beep()
+{
+    QApplication::beep();
+}
+
+void SetIME(QWidget* w, bool open)
+{
+    if (!w)
+        return;
+    w->setAttribute(Qt::WA_InputMethodEnabled, open);
+    Qt::InputMethodHints h = w->inputMethodHints();
+    if (open)
+        h &= ~(Qt::ImhPreferLatin | Qt::ImhLatinOnly);
+    else
+        h |= Qt::ImhPreferLatin;
+    w->setInputMethodHints(h);
+}
+
+void setWebOpenHook(std::function<bool(const QUrl&)> hook)
+{
+    g_webHook = std::move(hook);
+}
+
+bool OpenWebPage(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != "http" && scheme != "https") || url.host().isEmpty())
+        return false;
+    if (g_webHook)
+        return g_webHook(url);
+    return QDesktopServices::openUrl(url);
+}
+
+QString MapWindowsPath(const QString& windowsPath, const QString& homeDir)
+{
+    QString p = windowsPath;
+    p.replace('\\', '/');
+    if (p.size() >= 2 && p.at(1) == ':' && p.at(0).toLower() == 'c') {
+        QString home = homeDir;
+        if (home.endsWith('/'))
+            home.chop(1);
+        return home + p.mid(2);
+    }
+    return p;
+}
+
+// ---- CP932 -----------------------------------------------------------------
+
+namespace {
+UConverter* cp932()
+{
+    static thread_local std::unique_ptr<UConverter, void (*)(UConverter*)> conv(
+        [] {
+            UErrorCode e = U_ZERO_ERROR;
+            UConverter* c = ucnv_open("ibm-943_P15A-2003", &e);  // Windows-31J
+            if (U_FAILURE(e)) {
+                e = U_ZERO_ERROR;
+                c = ucnv_open("Shift_JIS", &e);
+            }
+            return c;
+        }(),
+        &ucnv_close);
+    return conv.get();
+}
+
+int charBytes(const QString& s, int i, int* units)
+{
+    const QChar c = s.at(i);
+    *units = 1;
+    if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
+        *units = 2;
+    if (*units == 1 && c.unicode() < 0x80)
+        return 1;
+    if (*units == 1 && c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F)
+        return 1;  // half-width katakana
+    UConverter* conv = cp932();
+    if (!conv)
+        return 2;
+    char buf[16];
+    UErrorCode e = U_ZERO_ERROR;
+    const int n = ucnv_fromUChars(conv, buf, sizeof buf, reinterpret_cast<const UChar*>(s.constData() + i),
+                                  *units, &e);
+    if (U_FAILURE(e) || n <= 0)
+        return 2;
+    return n;  // unmappable characters become one substitution byte
+}
+}  // namespace
+
+bool IsHalfWidth(QChar c)
+{
+    QString s(c);
+    int u = 0;
+    return charBytes(s, 0, &u) == 1;
+}
+
+int Cp932Length(const QString& s)
+{
+    int total = 0;
+    for (int i = 0; i < s.size();) {
+        int units = 1;
+        total += charBytes(s, i, &units);
+        i += units;
+    }
+    return total;
+}
+
+QString Cp932Left(const QString& s, int maxBytes)
+{
+    int total = 0;
+    int i = 0;
+    while (i < s.size()) {
+        int units = 1;
+        const int b = charBytes(s, i, &units);
+        if (total + b > maxBytes)
+            break;
+        total += b;
+        i += units;
+    }
+    return s.left(i);
+}
+
+// ---- era dates ---------------------------------------------------------------
+
+namespace {
+QString icuFormat(const QDate& d, const char* pattern)
+{
+    UErrorCode e = U_ZERO_ERROR;
+    icu::Locale loc("ja_JP@calendar=japanese");
+    icu::SimpleDateFormat fmt(icu::UnicodeString::fromUTF8(pattern), icu::UnicodeString("y=latn"), loc, e);
+    if (U_FAILURE(e))
+        return {};
+    // Japanese calendar fields are era-relative; set through the Gregorian date.
+    icu::Calendar* greg = icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), icu::Locale("en_US"), e);
+    greg->clear();
+    greg->set(d.year(), d.month() - 1, d.day(), 12, 0, 0);
+    const UDate when = greg->getTime(e);
+    delete greg;
+    fmt.setTimeZone(*icu::TimeZone::getGMT());
+    icu::UnicodeString out;
+    fmt.format(when, out);
+    if (U_FAILURE(e))
+        return {};
+    std::string utf8;
+    out.toUTF8String(utf8);
+    return QString::fromStdString(utf8);
+}
+}  // namespace
+
+QString EraName(const QDate& d)
+{
+    return icuFormat(d, "GGGG");
+}
+
+QString EraLetter(const QDate& d)
+{
+    return icuFormat(d, "GGGGG");
+}
+
+int EraYear(const QDate& d)
+{
+    return icuFormat(d, "y").toInt();
+}
+
+QString FormatDate(const QDate& d, const QString& oldPattern)
+{
+    if (!d.isValid())
+        return {};
+    // Translate the old pattern run by run; literal text passes unchanged.
+    QString out;
+    const QString p = oldPattern;
+    for (int i = 0; i < p.size();) {
+        const QChar c = p.at(i);
+        int n = 1;
+        while (i + n < p.size() && p.at(i + n) == c)
+            ++n;
+        const QChar lc = c.toLower();
+        if (lc == 'y') {
+            out += n >= 3 ? QString::number(d.year()).rightJustified(4, '0')
+                          : QString::number(d.year() % 100).rightJustified(2, '0');
+        } else if (lc == 'm') {
+            out += n >= 2 ? QString::number(d.month()).rightJustified(2, '0') : QString::number(d.month());
+        } else if (lc == 'd') {
+            out += n >= 2 ? QString::number(d.day()).rightJustified(2, '0') : QString::number(d.day());
+        } else if (lc == 'g') {
+            out += n >= 3 ? EraName(d) : n == 2 ? EraName(d).left(1) : EraLetter(d);
+        } else if (lc == 'e') {
+            const int ey = EraYear(d);
+            out += n >= 2 ? QString::number(ey).rightJustified(2, '0') : QString::number(ey);
+        } else {
+            out += QString(n, c);
+        }
+        i += n;
+    }
+    return out;
+}
+
+}  // namespace vk::sys

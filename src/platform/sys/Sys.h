@@ -1,0 +1,62 @@
+#pragma once
+// Small services of the operating system: ending the process, file sizes,
+// the beep, the input method, web pages, waiting window messages, the
+// Windows paths of the system, Shift_JIS (CP932) byte rules and era dates.
+#include <QDate>
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+class QWidget;
+
+namespace vk::sys {
+
+// Ends the program's own process at once with the exit code; no further
+// clean-up of the program runs. Tests replace the ending with a hook.
+[[noreturn]] void TerminateProcess(int exitCode);
+using TerminateHook = std::function<void(int)>;
+// With a hook set, TerminateProcess calls it and then throws ProcessEnded.
+void setTerminateHook(TerminateHook hook);
+struct ProcessEnded {
+    int exitCode;
+};
+
+// Lets waiting window messages run once (the old DoEvents).
+void DoEvents();
+
+// The size of a file in bytes (64-bit); -1 when it cannot be opened.
+qint64 FileLen(const QString& path);
+
+void Beep();
+
+// Opens or closes the Japanese input method for a widget: open lets the
+// input method compose text there; closed gives plain half-width input.
+void SetIME(QWidget* w, bool open);
+
+// Opens an http or https address in the desktop's browser; any other scheme
+// is refused (false). Tests replace the opener with a hook.
+bool OpenWebPage(const QUrl& url);
+void setWebOpenHook(std::function<bool(const QUrl&)> hook);
+
+// The program's paths for Windows paths of the system. The drive "c:\" maps
+// onto the user's home folder: "c:\develop\vo\" is ~/develop/vo/ and the
+// marker "c:\jqddevelop.txt" is ~/jqddevelop.txt. Backslashes become slashes.
+QString MapWindowsPath(const QString& windowsPath, const QString& homeDir);
+
+// Shift_JIS (CP932) byte rules.
+int Cp932Length(const QString& s);
+// The longest head of s whose CP932 form has at most maxBytes bytes; never
+// cuts a double-byte character or a surrogate pair.
+QString Cp932Left(const QString& s, int maxBytes);
+bool IsHalfWidth(QChar c);  // a character of one byte in CP932
+
+// Dates in the system's old format patterns: "yyyy/mm/dd", "yy/mm/dd",
+// "yyyy年mm月dd日", "ggg ee年mm月dd日", "ee/mm/dd", "gg", ... (g era, e era
+// year, m month, d day). Era names come from ICU's Japanese calendar.
+QString FormatDate(const QDate& d, const QString& oldPattern);
+// Era name ("令和") and era year of a date.
+QString EraName(const QDate& d);
+QString EraLetter(const QDate& d);
+int EraYear(const QDate& d);
+
+}  // namespace vk::sys

@@ -1,0 +1,72 @@
+#include "support/TestSupport.h"
+
+#include "core/ModVok.h"
+#include "core/Startup.h"
+#include "platform/db/Schema.h"
+#include "platform/forms/Form.h"
+
+#include <QDir>
+
+namespace vktest {
+
+DataFolder::DataFolder()
+{
+    if (!tmp_.isValid()) {
+        error_ = "no temporary folder";
+        return;
+    }
+    // The program's folder is the temporary folder; its data folder is data/.
+    QDir(tmp_.path()).mkpath("prog/data");
+    QDir(tmp_.path()).mkpath("home");
+    StartupPlaces places{tmp_.path() + "/prog", tmp_.path() + "/home"};
+    ok_ = StartupSystem(places, &error_);
+}
+
+DataFolder::~DataFolder()
+{
+    vk::Forms::unloadAll();
+    DataDB.close();
+    WorkDB.close();
+}
+
+QString DataFolder::dir() const
+{
+    return DataDir;
+}
+
+bool MakeYubinFile(const QString& path, const QList<QStringList>& rows)
+{
+    vk::Database db;
+    if (!db.createNew(path))
+        return false;
+    if (!vk::applySchema(db, vk::schemaScripts("yubin")))
+        return false;
+    for (const auto& r : rows)
+        if (!db.exec("insert into 郵便番号 (番号, 県漢字, 市町村漢字, 町名漢字) values (?, ?, ?, ?)",
+                     {r.value(0), r.value(1), r.value(2), r.value(3)}))
+            return false;
+    db.close();
+    return true;
+}
+
+QVariant Scalar(const QString& sql, const QVariantList& params)
+{
+    return DataDB.scalar(sql, params);
+}
+
+QVariant WorkScalar(const QString& sql, const QVariantList& params)
+{
+    return WorkDB.scalar(sql, params);
+}
+
+bool DataExec(const QString& sql, const QVariantList& params)
+{
+    return DataDB.exec(sql, params);
+}
+
+bool WorkExec(const QString& sql, const QVariantList& params)
+{
+    return WorkDB.exec(sql, params);
+}
+
+}  // namespace vktest

@@ -1,0 +1,39 @@
+#pragma once
+// Test support: a temporary data folder per test with real files of the
+// system, the started globals, and the dialog recorder.
+#include "platform/dialogs/Dialogs.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace vktest {
+
+// A fresh data folder with the work file and the data file created as the
+// first start creates them, both connections open and the company settings
+// loaded. Closes the connections and unloads every form when destroyed.
+class DataFolder {
+public:
+    DataFolder();
+    ~DataFolder();
+    QString dir() const;           // ends in "/"
+    QString path(const QString& name) const { return dir() + name; }
+    bool ok() const { return ok_; }
+    QString error() const { return error_; }
+
+private:
+    QTemporaryDir tmp_;
+    bool ok_ = false;
+    QString error_;
+};
+
+// Writes a small postal dictionary with the given rows (code, pref, city, town).
+bool MakeYubinFile(const QString& path, const QList<QStringList>& rows);
+
+// Shorthands for tests on the globals' connections.
+QVariant Scalar(const QString& sql, const QVariantList& params = {});  // on DataDB
+QVariant WorkScalar(const QString& sql, const QVariantList& params = {});
+bool DataExec(const QString& sql, const QVariantList& params = {});
+bool WorkExec(const QString& sql, const QVariantList& params = {});
+
+}  // namespace vktest
