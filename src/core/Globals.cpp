@@ -8,8 +8,11 @@ QString YubinDir;
 QString YubinFile;
 QVariant EnvDataPath;
 QVariant EnvYubinPath;
-vk::Database DataDB;
-vk::Database WorkDB;
+// The two connections live for the whole run and are never destroyed: the
+// exit closes them, and Qt's own connection list may be gone by the time
+// static objects are destroyed.
+vk::Database& DataDB = *new vk::Database;
+vk::Database& WorkDB = *new vk::Database;
 
 JisyaInfoRec JisyaRec;
 KokyakuRec CurKokyaku;

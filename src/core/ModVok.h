@@ -24,8 +24,8 @@ extern QString YubinDir;   // ends in "/"
 extern QString YubinFile;
 extern QVariant EnvDataPath;   // Null when not overridden
 extern QVariant EnvYubinPath;
-extern vk::Database DataDB;
-extern vk::Database WorkDB;
+extern vk::Database& DataDB;
+extern vk::Database& WorkDB;
 
 // The version text shown by the main menu and the about box.
 inline const QString VokVersion = QStringLiteral("2.36");

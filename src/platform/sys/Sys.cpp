@@ -136,7 +136,8 @@ int charBytes(const QString& s, int i, int* units)
                                   *units, &e);
     if (U_FAILURE(e) || n <= 0)
         return 2;
-    return n;  // unmappable characters become one substitution byte
+    // A character outside CP932 counts as one double-byte character.
+    return *units == 2 ? 2 : n;
 }
 }  // namespace
 

@@ -1,0 +1,299 @@
+#include "core/FrmMainMenu.h"
+#include "core/ModVok.h"
+#include "core/Startup.h"
+#include "platform/forms/Form.h"
+#include "platform/sys/Sys.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A screen of this test, to watch loads and unloads.
+class Probe : public vk::Form {
+public:
+    explicit Probe(const QString& name) : vk::Form(name) {}
+    void Form_Load() override { ++loads[objectName()]; }
+    static inline QHash<QString, int> loads;
+    static inline QStringList unloaded;
+    ~Probe() override { unloaded << objectName(); }
+};
+struct ProbeA : Probe { ProbeA() : Probe("ProbeA") {} };
+struct ProbeB : Probe { ProbeB() : Probe("ProbeB") {} };
+vk::FormRegistrar<ProbeA> regA("ProbeA");
+vk::FormRegistrar<ProbeB> regB("ProbeB");
+
+struct Places {
+    QTemporaryDir tmp;
+    StartupPlaces places;
+    Places()
+    {
+        QDir(tmp.path()).mkpath("prog");
+        QDir(tmp.path()).mkpath("home");
+        places = {tmp.path() + "/prog", tmp.path() + "/home"};
+    }
+    QString path(const QString& rel) const { return tmp.path() + "/" + rel; }
+};
+
+void closeAll()
+{
+    DataDB.close();
+    WorkDB.close();
+}
+
+// Writes the 管理 rows of an existing work file.
+void setOverrides(const QString& workFile, const QList<QPair<QVariant, QVariant>>& rows)
+{
+    vk::Database w;
+    QVERIFY(w.openExisting(workFile));
+    QVERIFY(w.exec("delete from 管理"));
+    for (const auto& r : rows)
+        QVERIFY(w.exec("insert into 管理 (DataPath, YubinPath) values (?, ?)", {r.first, r.second}));
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+}  // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { closeAll(); vk::Forms::unloadAll(); }
+    void firstStartCreatesFilesInProgramDataFolder();
+    void developmentMarkerChoosesFixedFolders();
+    void overridesOfTheFirstRowOnly();
+    void refusedFiles_data();
+    void refusedFiles();
+    void companySettingsNullRules();
+    void companySettingsReloadForgetsOldValues();
+    void mainMenuShowsScreensOnce();
+    void exitClosesAndUnloadsNewestFirst();
+};
+
+void TestStartup::firstStartCreatesFilesInProgramDataFolder()
+{
+    Places p;
+    QString err;
+    QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
+    QCOMPARE(DataDir, p.path("prog/data/"));
+    QCOMPARE(WorkFile, p.path("prog/data/VokWork2K.mdb"));
+    QCOMPARE(DataFile, p.path("prog/data/VokData2K.mdb"));
+    QCOMPARE(YubinDir, DataDir);
+    QCOMPARE(YubinFile, p.path("prog/data/yubin2000.mdb"));
+    QVERIFY(DataDB.isOpen() && WorkDB.isOpen());
+    QVERIFY(!QFile::exists(YubinFile));  // the postal dictionary is never made here
+    QCOMPARE(JisyaRec.見積書用紙, QString("A4 Type A"));
+    QVERIFY(JisyaRec.税計算);
+    // A second start opens what is there and creates nothing new.
+    QVERIFY(DataDB.exec("update 自社情報 set 自社名 = ?", {"テスト商事"}));
+    closeAll();
+    QVERIFY(StartupSystem(p.places, &err));
+    QCOMPARE(JisyaRec.自社名, QString("テスト商事"));
+}
+
+void TestStartup::developmentMarkerChoosesFixedFolders()
+{
+    Places p;
+    writeFile(p.path("home/jqddevelop.txt"), "");
+    QString err;
+    QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
+    QCOMPARE(DataDir, p.path("home/develop/vo/vok/data/"));
+    QCOMPARE(YubinDir, p.path("home/develop/vo/yubin/"));
+    QCOMPARE(YubinFile, p.path("home/develop/vo/yubin/yubin2000.mdb"));
+    QVERIFY(QFile::exists(p.path("home/develop/vo/vok/data/VokWork2K.mdb")));
+    // A 管理 row still overrides the postal dictionary with the marker.
+    closeAll();
+    setOverrides(WorkFile, {{QVariant(), p.path("elsewhere/y.mdb")}});
+    QVERIFY(StartupSystem(p.places, &err));
+    QCOMPARE(YubinFile, p.path("elsewhere/y.mdb"));
+    QCOMPARE(YubinDir, p.path("home/develop/vo/yubin/"));
+}
+
+void TestStartup::overridesOfTheFirstRowOnly()
+{
+    Places p;
+    QString err;
+    QVERIFY(StartupSystem(p.places, &err));
+    const QString work = WorkFile;
+    // A data file elsewhere, made by a start on another folder.
+    closeAll();
+    Places other;
+    QVERIFY(StartupSystem(other.places, &err));
+    const QString elsewhere = DataFile;
+    QVERIFY(DataDB.exec("update 自社情報 set 自社名 = ?", {"別の会社"}));
+    closeAll();
+
+    setOverrides(work, {{elsewhere, p.path("y/yubin.mdb")}, {p.path("second.mdb"), p.path("second-y.mdb")}});
+    QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
+    QCOMPARE(EnvDataPath.toString(), elsewhere);
+    QCOMPARE(DataFile, elsewhere);
+    QCOMPARE(WorkFile, work);
+    QCOMPARE(YubinFile, p.path("y/yubin.mdb"));
+    QCOMPARE(YubinDir, p.path("prog/data/"));
+    QCOMPARE(JisyaRec.自社名, QString("別の会社"));
+}
+
+void TestStartup::refusedFiles_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("override names a missing file") << "missing";
+    QTest::newRow("override names a text file") << "text";
+    QTest::newRow("override names a Jet file") << "jet";
+    QTest::newRow("override names another SQLite database") << "foreign";
+    QTest::newRow("default data file is not ours") << "default-foreign";
+}
+
+void TestStartup::refusedFiles()
+{
+    QFETCH(QString, what);
+    Places p;
+    QString err;
+    QVERIFY(StartupSystem(p.places, &err));
+    const QString work = WorkFile;
+    closeAll();
+    QString target = p.path("other/VokData2K.mdb");
+    if (what == "text") {
+        writeFile(target, "顧客,住所\n山田,東京\n");
+    } else if (what == "jet") {
+        QByteArray jet(4096, '\0');
+        jet.replace(4, 15, "Standard Jet DB");
+        writeFile(target, jet);
+    } else if (what == "foreign") {
+        QDir().mkpath(p.path("other"));
+        vk::Database f;
+        QVERIFY(f.createNew(target));
+        QVERIFY(f.exec("create table notes (x TEXT)"));
+    } else if (what == "default-foreign") {
+        target = DataFile;
+        QFile::remove(target);
+        writeFile(target, "not a database at all");
+    }
+    if (what != "default-foreign")
+        setOverrides(work, {{target, QVariant()}});
+    const QByteArray before = QFile::exists(target) ? [&] { QFile f(target); f.open(QIODevice::ReadOnly); return f.readAll(); }() : QByteArray();
+
+    err.clear();
+    QVERIFY(!StartupSystem(p.places, &err));
+    QVERIFY2(err.contains(QDir::toNativeSeparators(target)), qPrintable(err));
+    QVERIFY(!DataDB.isOpen());
+    if (what == "missing") {
+        QVERIFY(!QFile::exists(target));  // never created at an override path
+    } else {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);  // left exactly as it was
+    }
+}
+
+void TestStartup::companySettingsNullRules()
+{
+    vktest::DataFolder folder;
+    QVERIFY2(folder.ok(), qPrintable(folder.error()));
+    QVERIFY(DataDB.exec("delete from 自社情報"));
+    QVERIFY(DataDB.exec("insert into 自社情報 (自社名) values ('')"));
+    Load自社情報();
+    QCOMPARE(JisyaRec.自社名, QString(""));
+    QCOMPARE(JisyaRec.税区分, QString("外税"));
+    QCOMPARE(JisyaRec.税端数, QString("切り捨て"));
+    QCOMPARE(JisyaRec.行金額端数, QString("四捨五入"));
+    QCOMPARE(JisyaRec.見積書用紙, QString("A4 Type A"));
+    QCOMPARE(JisyaRec.小数使用, QString("しない"));
+    QVERIFY(vk::isNullValue(JisyaRec.税実施));
+    QVERIFY(JisyaRec.税実施.isValid());  // Null, not empty
+    const bool thirteen[] = {JisyaRec.税計算, JisyaRec.担当登録, JisyaRec.顧客クイック, JisyaRec.顧客登録,
+                             JisyaRec.商品登録, JisyaRec.商品区分, JisyaRec.単位登録, JisyaRec.摘要登録,
+                             JisyaRec.有効期限, JisyaRec.支払条件, JisyaRec.受渡場所, JisyaRec.見積書番号,
+                             JisyaRec.粗利表示};
+    for (bool b : thirteen)
+        QVERIFY(b);
+    QVERIFY(!JisyaRec.敬称登録);
+    QVERIFY(!JisyaRec.ランク);
+    QVERIFY(!JisyaRec.顧客区分);
+    QVERIFY(JisyaRec.住所2.isEmpty());
+
+    // Switches stored as False load False; the date loads as a date.
+    QVERIFY(DataDB.exec("update 自社情報 set 税計算 = 0, 敬称登録 = 1, 税実施 = ?, 税率 = 10",
+                        {QDate(2019, 10, 1)}));
+    Load自社情報();
+    QVERIFY(!JisyaRec.税計算);
+    QVERIFY(JisyaRec.敬称登録);
+    QCOMPARE(JisyaRec.税実施.toDate(), QDate(2019, 10, 1));
+    QCOMPARE(JisyaRec.税率, 10.0);
+}
+
+void TestStartup::companySettingsReloadForgetsOldValues()
+{
+    vktest::DataFolder folder;
+    QVERIFY(folder.ok());
+    QVERIFY(DataDB.exec("update 自社情報 set 自社名 = ?, 税率 = 10, 年号 = ?", {"旧社名", "和暦"}));
+    Load自社情報();
+    QCOMPARE(JisyaRec.自社名, QString("旧社名"));
+    // Cleared fields give their start values on the next load, not the old ones.
+    QVERIFY(DataDB.exec("update 自社情報 set 自社名 = null, 税率 = null, 年号 = null"));
+    Load自社情報();
+    QCOMPARE(JisyaRec.自社名, QString());
+    QCOMPARE(JisyaRec.税率, 0.0);
+    QCOMPARE(JisyaRec.年号, QString());
+    // An empty table loads nothing.
+    QVERIFY(DataDB.exec("delete from 自社情報"));
+    Load自社情報();
+    QCOMPARE(JisyaRec.見積書用紙, QString());
+}
+
+void TestStartup::mainMenuShowsScreensOnce()
+{
+    vktest::DataFolder folder;
+    QVERIFY(folder.ok());
+    auto* menu = vk::Forms::show<FrmMainMenu>();
+    QVERIFY(menu);
+    QCOMPARE(menu->windowTitle(), QString("Vok見積書Pro"));
+    QCOMPARE(menu->control<QLabel>("lblVersion")->text(), QString("Ver 2.36"));
+    for (const char* b : {"cmd見積書", "cmd見積一覧", "cmd顧客情報", "cmd商品情報", "cmd自社情報", "cmdコード表",
+                          "cmd設定", "cmd保守", "cmd伝票設定", "cmd情報", "cmdHint", "CSCmdBtn2"})
+        QVERIFY2(menu->control<QPushButton>(QString::fromUtf8(b)), b);
+    Probe::loads.clear();
+    vk::Forms::show("ProbeA");
+    vk::Forms::show("ProbeA");
+    QCOMPARE(Probe::loads.value("ProbeA"), 1);
+    QCOMPARE(vk::Forms::loaded().size(), 2);
+}
+
+void TestStartup::exitClosesAndUnloadsNewestFirst()
+{
+    vktest::DataFolder folder;
+    QVERIFY(folder.ok());
+    auto* menu = vk::Forms::show<FrmMainMenu>();
+    vk::Forms::show("ProbeB");
+    vk::Forms::show("ProbeA");
+    Probe::unloaded.clear();
+    int exitCode = -1;
+    bool dbOpenAtEnd = true;
+    vk::sys::setTerminateHook([&](int c) {
+        exitCode = c;
+        dbOpenAtEnd = DataDB.isOpen() || WorkDB.isOpen();
+    });
+    try {
+        QTest::mouseClick(menu->control<QPushButton>("CSCmdBtn2"), Qt::LeftButton);
+        QFAIL("the exit returned");
+    } catch (const vk::sys::ProcessEnded&) {
+    }
+    vk::sys::setTerminateHook({});
+    QCOMPARE(exitCode, 0);
+    QVERIFY(!dbOpenAtEnd);
+    QCOMPARE(Probe::unloaded, QStringList({"ProbeA", "ProbeB"}));
+    QCOMPARE(vk::Forms::loaded(), QList<vk::Form*>{menu});
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

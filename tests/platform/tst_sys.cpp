@@ -1,0 +1,152 @@
+#include "platform/sys/Currency.h"
+#include "platform/sys/Sys.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+class TestSys : public QObject {
+    Q_OBJECT
+private slots:
+    void eraDates_data();
+    void eraDates();
+    void cp932Bytes_data();
+    void cp932Bytes();
+    void windowsPathsMapOntoHome();
+    void currencyArithmetic();
+    void currencyParseAndFormat_data();
+    void currencyParseAndFormat();
+    void webPagesOnlyHttp();
+    void terminateHookRecordsExitCode();
+};
+
+void TestSys::eraDates_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("reiwa") << QDate(2026, 12, 16) << "ggg ee年mm月dd日" << "令和 08年12月16日";
+    QTest::newRow("heisei last day") << QDate(2019, 4, 30) << "ggg ee年mm月dd日" << "平成 31年04月30日";
+    QTest::newRow("reiwa first day") << QDate(2019, 5, 1) << "ggg ee年mm月dd日" << "令和 01年05月01日";
+    QTest::newRow("showa") << QDate(1989, 1, 7) << "ggg ee年mm月dd日" << "昭和 64年01月07日";
+    QTest::newRow("meiji") << QDate(1868, 10, 23) << "ggg ee年mm月dd日" << "明治 01年10月23日";
+    QTest::newRow("letter") << QDate(2026, 1, 5) << "gee/mm/dd" << "R08/01/05";
+    QTest::newRow("list era") << QDate(2026, 1, 5) << "ee/mm/dd" << "08/01/05";
+    QTest::newRow("western") << QDate(2031, 3, 9) << "yyyy年mm月dd日" << "2031年03月09日";
+    QTest::newRow("two digits") << QDate(2031, 3, 9) << "yy/mm/dd" << "31/03/09";
+}
+
+void TestSys::eraDates()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, pattern);
+    QFETCH(QString, expected);
+    QCOMPARE(vk::sys::FormatDate(date, pattern), expected);
+}
+
+void TestSys::cp932Bytes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<int>("cutAt");
+    QTest::addColumn<QString>("head");
+    QTest::newRow("ascii") << "abc" << 3 << 2 << "ab";
+    QTest::newRow("kanji") << "見積書" << 6 << 5 << "見積";
+    QTest::newRow("half-width kana") << "ｱｲｳ" << 3 << 2 << "ｱｲ";
+    QTest::newRow("mixed") << "A見B" << 4 << 3 << "A見";
+    // A character outside CP932 (a surrogate pair) is never cut in half.
+    // It counts two bytes, as any character outside the one-byte range.
+    QTest::newRow("surrogate") << QString("a") + QString::fromUcs4(U"\U00020BB7") + "b" << 4 << 2 << "a";
+}
+
+void TestSys::cp932Bytes()
+{
+    QFETCH(QString, text);
+    QFETCH(int, bytes);
+    QFETCH(int, cutAt);
+    QFETCH(QString, head);
+    QCOMPARE(vk::sys::Cp932Length(text), bytes);
+    QCOMPARE(vk::sys::Cp932Left(text, cutAt), head);
+}
+
+void TestSys::windowsPathsMapOntoHome()
+{
+    QCOMPARE(vk::sys::MapWindowsPath("c:\\jqddevelop.txt", "/home/u"), QString("/home/u/jqddevelop.txt"));
+    QCOMPARE(vk::sys::MapWindowsPath("C:\\develop\\vo\\yubin\\", "/home/u/"), QString("/home/u/develop/vo/yubin/"));
+    QCOMPARE(vk::sys::MapWindowsPath("/data/x.mdb", "/home/u"), QString("/data/x.mdb"));
+}
+
+void TestSys::currencyArithmetic()
+{
+    using vk::Currency;
+    // The exact product keeps eight decimals; rounding back is to even.
+    const Currency q = Currency::fromDouble(1.15), p = Currency::fromDouble(100);
+    QCOMPARE(toCurrency(q * p), Currency::fromDouble(115));
+    QCOMPARE((Currency::fromDouble(1.2345) * Currency::fromDouble(1.2345)).units, (__int128)152399025);
+    QCOMPARE(Currency::fromDouble(0.00005).raw(), 0LL);  // half to even
+    QCOMPARE(Currency::fromDouble(-0.00005).raw(), 0LL);
+    QCOMPARE(Currency::fromDouble(-2.5).raw(), -25000LL);
+    QCOMPARE((Currency(3) - Currency(5)).truncated(), -2LL);
+    QCOMPARE(Currency::fromDouble(1000).mulRate(0.08).units, (__int128)8000000000LL);
+    bool wasNull = false;
+    QCOMPARE(Currency::fromVariant(QVariant(), &wasNull), Currency());
+    QVERIFY(wasNull);
+    QCOMPARE(Currency::fromVariant(QVariant(12.34567)).raw(), 123457LL);
+}
+
+void TestSys::currencyParseAndFormat_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("fmt0");
+    QTest::addColumn<QString>("fmt2");
+    QTest::newRow("plain") << "1234" << true << "1,234" << "1,234.00";
+    QTest::newRow("commas") << "1,234,567.5" << true << "1,234,568" << "1,234,567.50";
+    QTest::newRow("yen") << "\\1,000" << true << "1,000" << "1,000.00";
+    QTest::newRow("negative") << "-0.5" << true << "-1" << "-0.50";
+    QTest::newRow("tiny rounds away") << "0.004" << true << "0" << "0.00";
+    QTest::newRow("letters") << "12a" << false << "" << "";
+    QTest::newRow("empty") << "" << false << "" << "";
+}
+
+void TestSys::currencyParseAndFormat()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(QString, fmt0);
+    QFETCH(QString, fmt2);
+    vk::Currency c;
+    QCOMPARE(vk::Currency::parse(text, &c), ok);
+    if (ok) {
+        QCOMPARE(c.toString(0), fmt0);
+        QCOMPARE(c.toString(2), fmt2);
+    }
+}
+
+void TestSys::webPagesOnlyHttp()
+{
+    QList<QUrl> opened;
+    vk::sys::setWebOpenHook([&](const QUrl& u) { opened << u; return true; });
+    QVERIFY(vk::sys::OpenWebPage(QUrl("https://example.com/vok")));
+    QVERIFY(!vk::sys::OpenWebPage(QUrl("file:///etc/passwd")));
+    QVERIFY(!vk::sys::OpenWebPage(QUrl("javascript:alert(1)")));
+    QVERIFY(!vk::sys::OpenWebPage(QUrl("http://")));
+    QCOMPARE(opened.size(), 1);
+    vk::sys::setWebOpenHook({});
+}
+
+void TestSys::terminateHookRecordsExitCode()
+{
+    int code = -1;
+    vk::sys::setTerminateHook([&](int c) { code = c; });
+    try {
+        vk::sys::TerminateProcess(0);
+        QFAIL("TerminateProcess returned");
+    } catch (const vk::sys::ProcessEnded& e) {
+        QCOMPARE(e.exitCode, 0);
+    }
+    QCOMPARE(code, 0);
+    vk::sys::setTerminateHook({});
+}
+
+QTEST_MAIN(TestSys)
+#include "tst_sys.moc"
