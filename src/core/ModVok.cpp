@@ -1,0 +1,483 @@
+// The shared module: number counters, the current customer, code-list
+// registration, postal addresses, new codes, tax rate and rounding, dates,
+// input lengths and the progress counter.
+#include "core/ModVok.h"
+
+#include "platform/sys/Sys.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QWidget>
+#include <cmath>
+#include <optional>
+
+// ---- counters -----------------------------------------------------------------
+
+namespace {
+
+// The value of a "Set" as a whole number: a number, or the text of one
+// ("009" is 9). Empty text and anything that is not a number give nothing.
+std::optional<qint64> wholeNumber(const QVariant& v)
+{
+    if (vk::isNullValue(v))
+        return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return v.toLongLong();
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || std::fabs(d) > 9.0e18)
+            return std::nullopt;
+        return static_cast<qint64>(std::nearbyint(d));  // halves to even
+    }
+    default:
+        break;
+    }
+    const QString text = v.toString().trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    if (ok)
+        return n;
+    const double d = text.toDouble(&ok);
+    if (!ok || !std::isfinite(d) || std::fabs(d) > 9.0e18)
+        return std::nullopt;
+    return static_cast<qint64>(std::nearbyint(d));
+}
+
+}  // namespace
+
+QVariant GetSetMax番号(const QVariant& kind, const QVariant& op, const QVariant& value)
+{
+    const QVariant empty = QString();
+    const QString k = kind.toString();
+    const QString o = op.toString();
+    QString field;
+    if (k == QString::fromUtf8("見積書番号"))
+        field = QStringLiteral("見積書番号max");
+    else if (k == QString::fromUtf8("顧客コード"))
+        field = QStringLiteral("顧客番号MAX");
+    else
+        return empty;
+    const bool get = o == QLatin1String("Get");
+    const bool set = o == QLatin1String("Set");
+    if (!get && !set)
+        return empty;
+
+    vk::Recordset rs = vk::Recordset::table(DataDB, QStringLiteral("自社情報"), QStringLiteral("order by rowid"));
+    if (!rs.ok()) {
+        // The settings table cannot be read: no proposal; a number that was
+        // used cannot be recorded, and the user is told.
+        if (set && wholeNumber(value))
+            ReportDbError(QString::fromUtf8("番号を記録"), DataDB);
+        return empty;
+    }
+
+    if (rs.bof() || rs.eof()) {
+        if (k != QString::fromUtf8("見積書番号"))
+            return empty;
+        if (get)
+            return qint64(1);
+        const auto n = wholeNumber(value);
+        if (!n)
+            return empty;
+        rs.addNew();
+        rs.setValue(field, std::max<qint64>(*n, 1));
+        if (!rs.update())
+            ReportDbError(QString::fromUtf8("番号を記録"), DataDB);
+        return empty;
+    }
+
+    rs.moveFirst();
+    const QVariant stored = rs.value(field);
+    const bool storedEmpty = vk::isNullValue(stored) || stored.toString().trimmed().isEmpty();
+    if (get)
+        return storedEmpty ? qint64(1) : vk::nzLong(stored) + 1;
+
+    const auto n = wholeNumber(value);
+    if (!n)
+        return empty;
+    qint64 next = 0;
+    if (storedEmpty)
+        next = std::max<qint64>(*n, 1);
+    else if (vk::nzLong(stored) < *n)
+        next = *n;
+    else
+        return empty;
+    rs.edit();
+    rs.setValue(field, next);
+    if (!rs.update())
+        ReportDbError(QString::fromUtf8("番号を記録"), DataDB);
+    return empty;
+}
+
+// ---- current customer ---------------------------------------------------------
+
+void Read顧客マスタ(const QString& mode)
+{
+    QString where;
+    QVariant key;
+    if (mode == QLatin1String("code")) {
+        where = QStringLiteral("code = ?");
+        key = CurKokyaku.code;
+    } else if (mode == QString::fromUtf8("名称")) {
+        where = QStringLiteral("顧客名 = ?");
+        key = CurKokyaku.顧客名;
+    } else {
+        return;
+    }
+    // The first row in the table's own order wins when several match.
+    vk::Recordset rs(DataDB, QStringLiteral("select * from 顧客マスタ where ") + where +
+                                 QStringLiteral(" order by rowid"),
+                     {key});
+    if (!rs.ok() || rs.bof() || rs.eof()) {
+        CurKokyaku.code = 0;
+        return;
+    }
+    rs.moveFirst();
+    auto text = [&](const char* f) { return vk::nzText(rs.value(QString::fromUtf8(f))); };
+    auto orSetting = [&](const char* f, const QString& setting) {
+        const QString v = text(f);
+        return v.isEmpty() ? setting : v;
+    };
+    CurKokyaku.code = vk::nzLong(rs.value(QStringLiteral("code")));
+    CurKokyaku.顧客名 = text("顧客名");
+    CurKokyaku.住所1 = text("住所1");
+    CurKokyaku.ふりがな = text("ふりがな");
+    CurKokyaku.郵便番号 = text("郵便番号");
+    CurKokyaku.電話番号 = text("電話番号");
+    CurKokyaku.FAX = text("FAX");
+    CurKokyaku.住所2 = text("住所2");
+    CurKokyaku.税区分 = orSetting("税区分", JisyaRec.税区分);
+    CurKokyaku.税端数 = orSetting("税端数", JisyaRec.税端数);
+    CurKokyaku.敬称 = text("敬称");
+    CurKokyaku.クイック読込 = vk::isTrue(rs.value(QString::fromUtf8("クイック読込")));
+}
+
+// ---- code lists ---------------------------------------------------------------
+
+bool AutoEntryコードマスタ(const QString& kind, const QString& name)
+{
+    struct Switch {
+        const char* kind;
+        bool JisyaInfoRec::*flag;
+    };
+    static const Switch kSwitches[] = {
+        {"担当", &JisyaInfoRec::担当登録},     {"単位", &JisyaInfoRec::単位登録},
+        {"摘要", &JisyaInfoRec::摘要登録},     {"敬称", &JisyaInfoRec::敬称登録},
+        {"商品区分", &JisyaInfoRec::商品区分}, {"ランク", &JisyaInfoRec::ランク},
+        {"顧客区分", &JisyaInfoRec::顧客区分}, {"有効期限", &JisyaInfoRec::有効期限},
+        {"受渡場所", &JisyaInfoRec::受渡場所}, {"支払条件", &JisyaInfoRec::支払条件},
+    };
+    for (const Switch& s : kSwitches)
+        if (kind == QString::fromUtf8(s.kind) && !(JisyaRec.*(s.flag)))
+            return false;
+    // A name of blanks only would take a slot and show as an empty entry.
+    if (name.trimmed().isEmpty())
+        return false;
+
+    vk::Recordset rs = vk::Recordset::table(DataDB, QStringLiteral("コードマスタ"),
+                                            QStringLiteral("where kcode = ? order by 表示順, code"), {kind});
+    if (!rs.ok() || rs.bof() || rs.eof())
+        return false;
+    // Already in the list (compared character by character)?
+    const bool present = rs.findFirst([&](const vk::Recordset& r) {
+        const QVariant v = r.value(QStringLiteral("sname"));
+        return !vk::isNullValue(v) && v.toString() == name;
+    });
+    if (present)
+        return false;
+    const bool free = rs.findFirst([](const vk::Recordset& r) { return r.isNull(QStringLiteral("sname")); });
+    if (!free)
+        return false;
+    rs.edit();
+    rs.setValue(QStringLiteral("sname"), name);
+    rs.setValue(QStringLiteral("表示順"), 99);
+    if (!rs.update()) {
+        ReportDbError(QString::fromUtf8("コード表への登録"), DataDB);
+        return false;
+    }
+    return true;
+}
+
+// ---- postal addresses, new codes ---------------------------------------------------
+
+QString Seek住所with郵便番号(const QString& postalCode)
+{
+    if (YubinFile.isEmpty() || !QFileInfo(YubinFile).isFile())
+        return {};
+    // A connection of its own, opened and closed on every call; a missing
+    // file is never created by the open.
+    vk::Database yubin;
+    if (!yubin.openExisting(YubinFile))
+        return {};
+    bool ok = false;
+    const auto rows = yubin.rows(QStringLiteral("select 県漢字, 市町村漢字, 町名漢字 from 郵便番号 "
+                                                "where 番号 = ? order by rowid limit 1"),
+                                 {postalCode}, &ok);
+    yubin.close();
+    if (!ok || rows.isEmpty())
+        return {};
+    const vk::Row& r = rows.first();
+    return vk::nzText(r.value(0)) + vk::nzText(r.value(1)) + vk::nzText(r.value(2));
+}
+
+namespace {
+
+qint64 nextCode(vk::Database& db, const QString& table)
+{
+    if (!db.isOpen() || !db.hasTable(table))
+        return 1;
+    bool ok = false;
+    const QVariant top = db.scalar(QStringLiteral("select code from ") + vk::quoteId(table) +
+                                       QStringLiteral(" order by code desc limit 1"),
+                                   {}, &ok);
+    if (!ok || vk::isNullValue(top))
+        return 1;
+    return vk::nzLong(top) + 1;
+}
+
+}  // namespace
+
+qint64 GetNew顧客コード()
+{
+    return nextCode(DataDB, QStringLiteral("顧客マスタ"));
+}
+
+qint64 GetNew商品コード()
+{
+    return nextCode(WorkDB, QStringLiteral("w商品マスタ"));
+}
+
+int Findチェック行(vk::Database& db, const QString& table, const QString& checkField)
+{
+    if (!db.isOpen() || !db.hasTable(table))
+        return 0;
+    if (!db.columnsOf(table).contains(checkField, Qt::CaseInsensitive))
+        return 0;
+    bool ok = false;
+    const QVariant hit = db.scalar(QStringLiteral("select 1 from ") + vk::quoteId(table) +
+                                       QStringLiteral(" where ") + vk::quoteId(checkField) +
+                                       QStringLiteral(" in (1, -1) limit 1"),
+                                   {}, &ok);
+    return ok && !vk::isNullValue(hit) ? 1 : 0;
+}
+
+// ---- rounding -----------------------------------------------------------------------
+
+namespace {
+constexpr __int128 kUnit = vk::Exact::kScale;               // 1 in units of 1e-8
+constexpr __int128 kLimit = __int128(999999999999) * 1000000;  // 9999999999.99
+}  // namespace
+
+bool InCalc端数Range(const vk::Exact& amount)
+{
+    return amount.units <= kLimit && amount.units >= -kLimit;
+}
+
+vk::Currency Calc端数(const vk::Exact& amount, const QString& mode)
+{
+    if (!InCalc端数Range(amount))
+        return {};
+    const __int128 u = amount.units;
+    __int128 adjusted;
+    if (mode == QString::fromUtf8("切り捨て"))
+        adjusted = u > 0 ? u + 1 : u;  // the 1e-8 nudge absorbs a product's noise
+    else if (mode == QString::fromUtf8("四捨五入"))
+        adjusted = u > 0 ? u + kUnit / 2 : u - kUnit / 2;
+    else
+        adjusted = u > 0 ? u + 99999000 : u - 99999000;  // 0.99999
+    // Division of integers cuts towards zero.
+    return vk::Currency::fromLong(static_cast<std::int64_t>(adjusted / kUnit));
+}
+
+vk::Currency Calc端数(double amount, const QString& mode)
+{
+    if (!std::isfinite(amount) || amount > 9999999999.99 || amount < -9999999999.99)
+        return {};
+    vk::Exact e = vk::Exact::fromDouble(amount);
+    // The limits themselves are rounded normally.
+    if (e.units > kLimit)
+        e.units = kLimit;
+    else if (e.units < -kLimit)
+        e.units = -kLimit;
+    return Calc端数(e, mode);
+}
+
+// ---- tax ------------------------------------------------------------------------------
+
+namespace {
+
+QDate variantDate(const QVariant& v)
+{
+    if (vk::isNullValue(v))
+        return {};
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    if (v.typeId() == QMetaType::QString) {
+        const QDate d = ParseDateText(v.toString());
+        if (d.isValid())
+            return d;
+        return vk::toDateTime(v).date();
+    }
+    return {};
+}
+
+}  // namespace
+
+double Get消費税率(const QVariant& date)
+{
+    const QDate d = variantDate(date);
+    const QDate start = variantDate(JisyaRec.税実施);
+    if (!d.isValid() || !start.isValid() || JisyaRec.税率 == 0)
+        return 0.05;
+    if (d >= start)
+        return JisyaRec.税率 / 100.0;
+    // Before the rate took effect: the earlier rate of the settings, or 3%.
+    return JisyaRec.税率2 != 0 ? JisyaRec.税率2 / 100.0 : 0.03;
+}
+
+// ---- dates ----------------------------------------------------------------------------
+
+QDate ParseDateText(const QString& text)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(\\d{2}|\\d{4})\\s*[/-]\\s*(\\d{1,2})\\s*[/-]\\s*(\\d{1,2})\\s*$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return {};
+    int y = m.captured(1).toInt();
+    if (m.captured(1).size() == 2)
+        y += y < 30 ? 2000 : 1900;
+    return QDate(y, m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+QString FormatYYMMDD(const QDate& d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("yy/MM/dd")) : QString();
+}
+
+void Get期間(const QDate& date, QDate& first, QDate& last, int closingDay)
+{
+    if (!date.isValid())
+        return;
+    const int y = date.year(), m = date.month(), d = date.day();
+    if (closingDay >= 1 && closingDay <= 27) {
+        if (d > closingDay) {
+            first = QDate(y, m, closingDay + 1);
+            last = first.addMonths(1).addDays(-1);
+        } else {
+            last = QDate(y, m, closingDay);
+            first = last.addMonths(-1).addDays(1);
+        }
+        return;
+    }
+    // 0, 31 and the days 28 to 30 close at the month's end.
+    first = QDate(y, m, 1);
+    last = QDate(y, m, date.daysInMonth());
+}
+
+QDate Add日付(const QDate& date, const QString& interval, int number)
+{
+    if (!date.isValid())
+        return date;
+    if (interval == QLatin1String("m"))
+        return date.addMonths(number);  // the day is kept, clamped to the month's end
+    if (interval == QLatin1String("d") || interval == QLatin1String("y") || interval == QLatin1String("w"))
+        return date.addDays(number);
+    if (interval == QLatin1String("yyyy"))
+        return date.addYears(number);
+    if (interval == QLatin1String("q"))
+        return date.addMonths(3 * number);
+    if (interval == QLatin1String("ww"))
+        return date.addDays(7 * qint64(number));
+    return date;
+}
+
+QDate Get月初日()
+{
+    const QDate today = QDate::currentDate();
+    return QDate(today.year(), today.month(), 1);
+}
+
+QDate Get月末日()
+{
+    const QDate today = QDate::currentDate();
+    return QDate(today.year(), today.month(), Get月日数(today));
+}
+
+int Get月日数(const QDate& date)
+{
+    return date.isValid() ? date.daysInMonth() : 0;
+}
+
+// ---- input, progress ---------------------------------------------------------------------
+
+bool Chk入力桁数(QWidget* control, int limit)
+{
+    if (!control)
+        return true;
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    auto* combo = qobject_cast<QComboBox*>(control);
+    QString text;
+    if (edit)
+        text = edit->text();
+    else if (combo)
+        text = combo->currentText();
+    else
+        text = control->property("text").toString();
+
+    // Two bytes for every UTF-16 code unit, whatever the character's width.
+    if (qint64(text.size()) * 2 <= limit)
+        return true;
+
+    vk::sys::Beep();
+    qsizetype keep = std::max(0, limit / 2);
+    // Never keep half of a surrogate pair.
+    if (keep > 0 && keep < text.size() && text.at(keep - 1).isHighSurrogate() && text.at(keep).isLowSurrogate())
+        --keep;
+    const QString cut = text.left(keep);
+    if (edit)
+        edit->setText(cut);
+    else if (combo) {
+        if (combo->isEditable())
+            combo->setEditText(cut);
+        else
+            combo->setCurrentText(cut);
+    } else
+        control->setProperty("text", cut);
+    control->setFocus();
+    return false;
+}
+
+void SetIME(QWidget* w, int open)
+{
+    vk::sys::SetIME(w, open != 0);
+}
+
+void Calc進捗率(int row)
+{
+    if (ProgressTotal == 0)
+        return;
+    ProgressStep = static_cast<int>(std::lround(ProgressTotal / 9.0));
+    if (ProgressStep == 0)
+        ProgressStep = 1;
+    if (ProgressRate < 100 && row % ProgressStep == 0) {
+        ProgressRate += 10;
+        if (ProgressRate > 100)
+            ProgressRate = 100;
+    }
+}
