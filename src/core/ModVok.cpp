@@ -407,15 +407,13 @@ QDate Add日付(const QDate& date, const QString& interval, int number)
     return date;
 }
 
-QDate Get月初日()
+QDate Get月初日(const QDate& today)
 {
-    const QDate today = QDate::currentDate();
     return QDate(today.year(), today.month(), 1);
 }
 
-QDate Get月末日()
+QDate Get月末日(const QDate& today)
 {
-    const QDate today = QDate::currentDate();
     return QDate(today.year(), today.month(), Get月日数(today));
 }
 

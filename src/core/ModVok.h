@@ -77,8 +77,9 @@ double Get消費税率(const QVariant& date);
 // Date texts "yy/mm/dd" are for display only; these take and give QDates.
 void Get期間(const QDate& date, QDate& first, QDate& last, int closingDay);
 QDate Add日付(const QDate& date, const QString& interval, int number);
-QDate Get月初日();
-QDate Get月末日();
+// The first and last day of the month of `today` (the system date by default).
+QDate Get月初日(const QDate& today = QDate::currentDate());
+QDate Get月末日(const QDate& today = QDate::currentDate());
 int Get月日数(const QDate& date);
 // Reads a date text as the date routines accept it ("yy/mm/dd", "yyyy/mm/dd",
 // "yyyy-mm-dd"); two-digit years below 30 are 20yy, others 19yy.

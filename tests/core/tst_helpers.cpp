@@ -313,6 +313,9 @@ void TestHelpers::monthStartEnd()
     QCOMPARE(first, QDate(today.year(), today.month(), 1));
     QCOMPARE(last.addDays(1).day(), 1);
     QCOMPARE(last.month(), today.month());
+    QCOMPARE(Get月初日(QDate(2007, 2, 10)), QDate(2007, 2, 1));
+    QCOMPARE(Get月末日(QDate(2007, 2, 10)), QDate(2007, 2, 28));
+    QCOMPARE(Get月末日(QDate(2008, 2, 10)), QDate(2008, 2, 29));
     QCOMPARE(FormatYYMMDD(QDate(2007, 2, 28)), u("07/02/28"));
     QCOMPARE(FormatYYMMDD(QDate(2031, 1, 5)), u("31/01/05"));
     QCOMPARE(FormatYYMMDD(QDate()), QString());

@@ -1,0 +1,88 @@
+#pragma once
+// The page model a report run produces: pages of positioned items in twips
+// from the paper's top left corner. One painter draws it onto the preview,
+// the printer and PDF; tests read it.
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QPainter;
+class QPageLayout;
+
+namespace vk::rpt {
+
+// Numbering of the old kit.
+enum class Align { Left = 0, Right = 1, Center = 2 };
+enum class LineStyle { Transparent = 0, Solid = 1, Dash = 2, Dot = 3, DashDot = 4, DashDotDot = 5 };
+enum class ShapeStyle { Rectangle = 0, Ellipse = 1, RoundRect = 2 };
+enum class BackStyle { Transparent = 0, Normal = 1 };
+enum class Orientation { Portrait = 1, Landscape = 2 };
+
+struct Font {
+    QString name = QString::fromUtf8("ＭＳ Ｐゴシック");
+    double size = 9;  // points, fractions allowed (10.5)
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool operator==(const Font&) const = default;
+};
+
+struct Item {
+    enum class Kind { Text, Line, Rect, RoundRect, Ellipse, Fill };
+    Kind kind = Kind::Text;
+    QString name;     // the control's name (the section's name for a Fill)
+    QString section;  // "PageHeader", "Detail", "PageFooter"
+    QRectF rect;      // twips on the page (text, shapes, fills)
+    QPointF p1, p2;   // lines
+    // Text
+    QString text;  // as printed (yen sign, line breaks resolved)
+    Font font;
+    Align align = Align::Left;
+    bool wordWrap = true;
+    QColor color = Qt::black;  // text colour or line colour
+    bool filled = false;       // back style normal: rect filled with fill
+    QColor fill = Qt::white;
+    // Lines and shapes
+    LineStyle lineStyle = LineStyle::Solid;
+    double lineWeight = 1;  // in 1/96 inch (15 twips) per unit
+    double radius = 0;      // rounded rectangle corner, twips
+};
+
+struct Page {
+    QVector<Item> items;
+    // The nth item of a control on this page; nullptr when there is none.
+    const Item* find(const QString& name, int nth = 0) const;
+    QList<const Item*> findAll(const QString& name) const;
+    // Texts of the text items, in the order placed.
+    QStringList texts() const;
+};
+
+struct Document {
+    int paperSize = 9;  // the paper code the run used (256 custom)
+    Orientation orientation = Orientation::Portrait;
+    QSizeF paper;  // twips, as the sheet lies (landscape: wider than high)
+    QString title;
+    QVector<Page> pages;
+
+    int pageCount() const { return pages.size(); }
+    const Item* find(int pageIndex, const QString& name, int nth = 0) const;
+    QString text(int pageIndex, const QString& name, int nth = 0) const;
+
+    // The page layout for Qt's paint devices (no margins: items are placed
+    // from the paper's corner).
+    QPageLayout pageLayout() const;
+    // Draws one page onto a painter whose device is a sheet of this paper;
+    // twips are converted by the device's resolution.
+    void paintPage(QPainter& painter, int pageIndex) const;
+};
+
+// Paper sizes by the Windows paper codes the system uses (portrait, twips).
+// 0 (the printer's default) gives A4. Unknown codes give an invalid size.
+QSizeF PaperSizeTwips(int paperCode);
+
+}  // namespace vk::rpt

@@ -1,0 +1,143 @@
+#include "platform/dialogs/Dialogs.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Report.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+
+namespace vk::rpt {
+
+std::unique_ptr<QPrinter> MakePrinter(const Document& doc)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setFullPage(true);
+    printer->setPageLayout(doc.pageLayout());
+    printer->setDocName(doc.title);
+    return printer;
+}
+
+bool PaintDocument(const Document& doc, QPrinter& printer, int from, int to)
+{
+    QPainter p;
+    if (!p.begin(&printer))
+        return false;
+    for (int i = from; i <= to && i < doc.pages.size(); ++i) {
+        if (i > from)
+            printer.newPage();
+        doc.paintPage(p, i);
+    }
+    return p.end();
+}
+
+PreviewDialog::PreviewDialog(const Document& doc, std::unique_ptr<QPrinter> printer,
+                             QWidget* parent)
+    : QPrintPreviewDialog(printer.get(), parent), doc_(doc), printer_(std::move(printer))
+{
+    setObjectName(QStringLiteral("ReportPreview"));
+    if (!doc_.title.isEmpty())
+        setWindowTitle(doc_.title);
+    connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
+        PaintDocument(doc_, *p, 0, int(doc_.pages.size()) - 1);
+    });
+}
+
+PreviewDialog::~PreviewDialog() = default;
+
+int PreviewDialog::previewPageCount()
+{
+    auto* w = findChild<QPrintPreviewWidget*>();
+    if (!w)
+        return 0;
+    if (w->pageCount() == 0)
+        w->updatePreview();
+    return w->pageCount();
+}
+
+namespace {
+
+bool readyToShow(Report& r)
+{
+    if (!r.hasRun())
+        r.run();
+    if (!r.lastError().isEmpty()) {
+        vk::dlg::showError(QString::fromUtf8("帳票を作成できませんでした。\n") + r.lastError());
+        return false;
+    }
+    return !r.document().pages.isEmpty();
+}
+
+}  // namespace
+
+bool Report::preview(QWidget* parent)
+{
+    if (!readyToShow(*this))
+        return false;
+    auto* dlg = new PreviewDialog(doc_, MakePrinter(doc_), parent);
+    if (vk::dlg::script()) {
+        vk::dlg::execModal(dlg, QStringLiteral("preview"));
+        delete dlg;
+        return true;
+    }
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->setWindowModality(Qt::NonModal);
+    dlg->show();
+    return true;
+}
+
+bool Report::print(QWidget* parent)
+{
+    if (!readyToShow(*this))
+        return false;
+    auto printer = MakePrinter(doc_);
+    int from = 0, to = int(doc_.pages.size()) - 1;
+    {
+        QPrintDialog dlg(printer.get(), parent);
+        dlg.setMinMax(1, int(doc_.pages.size()));
+        if (vk::dlg::execModal(&dlg, QStringLiteral("printer")) != QDialog::Accepted)
+            return false;
+    }
+    // The report's paper holds whatever printer was chosen.
+    printer->setFullPage(true);
+    printer->setPageLayout(doc_.pageLayout());
+    if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
+        from = printer->fromPage() - 1;
+        to = std::min(to, std::max(from, printer->toPage() - 1));
+    }
+    if (!PaintDocument(doc_, *printer, from, to)) {
+        vk::dlg::showError(QString::fromUtf8("印刷できませんでした。"));
+        return false;
+    }
+    return true;
+}
+
+bool Report::writePdf(const QString& path)
+{
+    if (!ran_)
+        run();
+    if (!error_.isEmpty())
+        return false;
+    if (doc_.pages.isEmpty()) {
+        error_ = QStringLiteral("The report has no pages.");
+        return false;
+    }
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    writer.setPageLayout(doc_.pageLayout());
+    writer.setTitle(doc_.title);
+    QPainter p;
+    if (!p.begin(&writer)) {
+        error_ = QStringLiteral("Cannot write %1").arg(path);
+        return false;
+    }
+    for (int i = 0; i < doc_.pages.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        doc_.paintPage(p, i);
+    }
+    return p.end();
+}
+
+}  // namespace vk::rpt

@@ -1,0 +1,489 @@
+#include "platform/report/Report.h"
+
+#include "platform/db/Database.h"
+#include "platform/report/Format.h"
+
+#include <QRegularExpression>
+
+namespace vk::rpt {
+
+namespace {
+constexpr int kMaxPages = 20000;  // a report that never ends its data stops here
+constexpr double kEps = 0.01;
+}  // namespace
+
+// ---------------------------------------------------------------- Section
+
+template <class T>
+T* Section::add(std::unique_ptr<T> c)
+{
+    T* raw = c.get();
+    controls_.push_back(std::move(c));
+    return raw;
+}
+
+Label* Section::addLabel(const QString& name, const QString& caption, double left, double top,
+                         double width, double height)
+{
+    auto c = std::make_unique<Label>(name);
+    c->caption = caption;
+    c->left = left;
+    c->top = top;
+    c->width = width;
+    c->height = height;
+    return add(std::move(c));
+}
+
+TextBox* Section::addTextBox(const QString& name, double left, double top, double width,
+                             double height, const QString& dataField)
+{
+    auto c = std::make_unique<TextBox>(name);
+    c->left = left;
+    c->top = top;
+    c->width = width;
+    c->height = height;
+    c->dataField = dataField;
+    return add(std::move(c));
+}
+
+Line* Section::addLine(const QString& name, double x1, double y1, double x2, double y2)
+{
+    auto c = std::make_unique<Line>(name);
+    c->x1 = x1;
+    c->y1 = y1;
+    c->x2 = x2;
+    c->y2 = y2;
+    return add(std::move(c));
+}
+
+Shape* Section::addShape(const QString& name, double left, double top, double width,
+                         double height, ShapeStyle style)
+{
+    auto c = std::make_unique<Shape>(name);
+    c->left = left;
+    c->top = top;
+    c->width = width;
+    c->height = height;
+    c->style = style;
+    return add(std::move(c));
+}
+
+QVector<Control*> Section::controls() const
+{
+    QVector<Control*> out;
+    out.reserve(int(controls_.size()));
+    for (const auto& c : controls_)
+        out << c.get();
+    return out;
+}
+
+Control* Section::control(const QString& name) const
+{
+    for (const auto& c : controls_) {
+        if (c->name() == name)
+            return c.get();
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- Report
+
+struct Report::Run {
+    double y = 0;
+    int col = 0;
+    int rowsOnPage = 0;  // detail passes that took room on the page
+    bool breakAfter = false;
+    bool pageOpen = false;
+    QVector<QPair<int, int>> pageCountItems;  // page index, item index
+};
+
+Report::Report() = default;
+Report::~Report() = default;
+
+Control* Report::control(const QString& name) const
+{
+    for (const Section* s : {&PageHeader, &Detail, &PageFooter}) {
+        if (Control* c = s->control(name))
+            return c;
+    }
+    return nullptr;
+}
+
+Label* Report::label(const QString& name) const
+{
+    Control* c = control(name);
+    return c && c->kind() == Control::Kind::Label ? static_cast<Label*>(c) : nullptr;
+}
+
+TextBox* Report::textBox(const QString& name) const
+{
+    Control* c = control(name);
+    return c && c->kind() == Control::Kind::TextBox ? static_cast<TextBox*>(c) : nullptr;
+}
+
+Line* Report::line(const QString& name) const
+{
+    Control* c = control(name);
+    return c && c->kind() == Control::Kind::Line ? static_cast<Line*>(c) : nullptr;
+}
+
+Shape* Report::shape(const QString& name) const
+{
+    Control* c = control(name);
+    return c && c->kind() == Control::Kind::Shape ? static_cast<Shape*>(c) : nullptr;
+}
+
+void Report::setDataSource(vk::Database& db, const QString& tableOrSelect,
+                           const QVariantList& params)
+{
+    db_ = &db;
+    dbFile_.clear();
+    source_ = tableOrSelect;
+    params_ = params;
+    hasSource_ = true;
+}
+
+void Report::setDataSource(const QString& databaseFile, const QString& tableOrSelect,
+                           const QVariantList& params)
+{
+    db_ = nullptr;
+    dbFile_ = databaseFile;
+    source_ = tableOrSelect;
+    params_ = params;
+    hasSource_ = true;
+}
+
+bool Report::dataEof() const
+{
+    return pos_ >= rows_.size();
+}
+
+QVariant Report::field(const QString& name) const
+{
+    if (dataEof())
+        return QVariant();
+    const int i = columnIndex_.value(name.toLower(), -1);
+    if (i < 0 || i >= rows_[pos_].size())
+        return QVariant();
+    return rows_[pos_][i];
+}
+
+void Report::stop()
+{
+    stopped_ = true;
+}
+
+void Report::cancel()
+{
+    stopped_ = true;
+    cancelled_ = true;
+}
+
+QSizeF Report::paper() const
+{
+    QSizeF s;
+    if (PageSettings.paperSize == PaperCustom)
+        s = QSizeF(PageSettings.paperWidth, PageSettings.paperHeight);
+    else
+        s = PaperSizeTwips(PageSettings.paperSize);
+    if (s.width() <= 0 || s.height() <= 0)
+        s = PaperSizeTwips(PaperA4);
+    // A custom sheet is taken as given; a standard sheet lies as oriented.
+    if (PageSettings.paperSize != PaperCustom &&
+        PageSettings.orientation == Orientation::Landscape)
+        s.transpose();
+    return s;
+}
+
+bool Report::loadData()
+{
+    rows_.clear();
+    columns_.clear();
+    columnIndex_.clear();
+    pos_ = 0;
+    if (!hasSource_) {
+        rows_.push_back({});  // an unbound report prints its detail once
+        return true;
+    }
+    vk::Database own;
+    vk::Database* db = db_;
+    if (!db) {
+        if (!own.openExisting(dbFile_)) {
+            error_ = own.lastError();
+            return false;
+        }
+        db = &own;
+    }
+    const QString src = source_.trimmed();
+    QString sql = src;
+    bool ordered = false;
+    static const QRegularExpression word(QStringLiteral("^[^\\s;]+$"));
+    static const QRegularExpression plain(QStringLiteral("^select\\s+\\*\\s+from\\s+([^\\s;]+)\\s*;?$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    // A table (or a plain select of a whole table) is read in insertion order.
+    if (word.match(src).hasMatch()) {
+        sql = QStringLiteral("select * from %1 order by rowid").arg(vk::quoteId(src));
+        ordered = true;
+    } else if (const auto m = plain.match(src); m.hasMatch()) {
+        sql = QStringLiteral("select * from %1 order by rowid").arg(m.captured(1));
+        ordered = true;
+    }
+    bool ok = false;
+    QVector<vk::Row> rows = db->rows(sql, params_, &ok, &columns_);
+    if (!ok && ordered) {  // a view or a table without rowid: as it comes
+        sql = word.match(src).hasMatch() ? QStringLiteral("select * from %1").arg(vk::quoteId(src))
+                                         : src;
+        rows = db->rows(sql, params_, &ok, &columns_);
+    }
+    if (!ok) {
+        error_ = db->lastError();
+        return false;
+    }
+    rows_ = std::move(rows);
+    for (int i = 0; i < columns_.size(); ++i) {
+        const QString key = columns_[i].toLower();
+        if (!columnIndex_.contains(key))
+            columnIndex_.insert(key, i);
+    }
+    return true;
+}
+
+void Report::bindSection(Section& s)
+{
+    for (Control* c : s.controls()) {
+        if (c->kind() != Control::Kind::TextBox)
+            continue;
+        auto* t = static_cast<TextBox*>(c);
+        if (t->dataField.isEmpty() || t->summary != Summary::None)
+            continue;
+        t->value = field(t->dataField);
+        t->text = FormatNumber(t->value, t->outputFormat);
+    }
+}
+
+void Report::place(Run& r, Section& s, double x, double y)
+{
+    Page& pg = doc_.pages.last();
+    const QString sec = s.name();
+    if (s.backStyle == BackStyle::Normal && s.height > 0) {
+        Item it;
+        it.kind = Item::Kind::Fill;
+        it.name = sec;
+        it.section = sec;
+        const double w = printWidth > 0 ? printWidth
+                                        : doc_.paper.width() - PageSettings.leftMargin -
+                                              PageSettings.rightMargin;
+        it.rect = QRectF(x, y, &s == &Detail ? w / std::max(1, s.columnCount) : w, s.height);
+        it.fill = WinColor(s.backColor);
+        it.filled = true;
+        pg.items << it;
+    }
+    for (Control* c : s.controls()) {
+        if (!c->visible)
+            continue;
+        Item it;
+        it.name = c->name();
+        it.section = sec;
+        switch (c->kind()) {
+        case Control::Kind::Label:
+        case Control::Kind::TextBox: {
+            auto* t = static_cast<TextControl*>(c);
+            it.kind = Item::Kind::Text;
+            it.rect = QRectF(x + c->left, y + c->top, c->width, c->height);
+            it.font = t->font;
+            it.align = t->alignment;
+            it.wordWrap = t->wordWrap;
+            it.color = WinColor(t->foreColor);
+            it.filled = t->backStyle == BackStyle::Normal;
+            it.fill = WinColor(t->backColor);
+            if (c->kind() == Control::Kind::Label) {
+                it.text = PrintedText(static_cast<Label*>(c)->caption);
+            } else {
+                auto* tb = static_cast<TextBox*>(c);
+                if (tb->summary == Summary::PageNumber)
+                    tb->text = FormatNumber(pageNo_, tb->outputFormat);
+                if (tb->summary == Summary::PageCount)
+                    r.pageCountItems << qMakePair(int(doc_.pages.size() - 1), int(pg.items.size()));
+                it.text = PrintedText(tb->text);
+            }
+            break;
+        }
+        case Control::Kind::Line: {
+            auto* l = static_cast<Line*>(c);
+            it.kind = Item::Kind::Line;
+            it.p1 = QPointF(x + l->x1, y + l->y1);
+            it.p2 = QPointF(x + l->x2, y + l->y2);
+            it.rect = QRectF(it.p1, it.p2).normalized();
+            it.lineStyle = l->lineStyle;
+            it.lineWeight = l->lineWeight;
+            it.color = WinColor(l->lineColor);
+            break;
+        }
+        case Control::Kind::Shape: {
+            auto* sh = static_cast<Shape*>(c);
+            it.kind = sh->style == ShapeStyle::RoundRect ? Item::Kind::RoundRect
+                      : sh->style == ShapeStyle::Ellipse ? Item::Kind::Ellipse
+                                                         : Item::Kind::Rect;
+            it.rect = QRectF(x + c->left, y + c->top, c->width, c->height);
+            it.lineStyle = sh->lineStyle;
+            it.lineWeight = sh->lineWeight;
+            it.color = WinColor(sh->lineColor);
+            it.filled = sh->backStyle == BackStyle::Normal;
+            it.fill = WinColor(sh->backColor);
+            it.radius = sh->radius;
+            break;
+        }
+        }
+        pg.items << it;
+    }
+}
+
+void Report::startPage(Run& r)
+{
+    if (pageNo_ >= kMaxPages) {
+        error_ = QStringLiteral("The report did not end within %1 pages.").arg(kMaxPages);
+        stopped_ = true;
+        return;
+    }
+    doc_.pages.append(Page());
+    ++pageNo_;
+    r.pageOpen = true;
+    r.y = PageSettings.topMargin;
+    r.col = 0;
+    r.rowsOnPage = 0;
+    r.breakAfter = false;
+    bindSection(PageHeader);
+    PageHeader_Format();
+    if (PageHeader.visible) {
+        place(r, PageHeader, PageSettings.leftMargin, r.y);
+        r.y += PageHeader.height;
+    }
+}
+
+void Report::finishPage(Run& r)
+{
+    bindSection(PageFooter);
+    PageFooter_Format();
+    if (PageFooter.visible)
+        place(r, PageFooter, PageSettings.leftMargin,
+              doc_.paper.height() - PageSettings.bottomMargin - PageFooter.height);
+    r.pageOpen = false;
+}
+
+Document Report::run()
+{
+    doc_ = Document();
+    error_.clear();
+    stopped_ = cancelled_ = false;
+    pageNo_ = 0;
+    rows_.clear();
+    pos_ = 0;
+    ran_ = true;
+    Run r;
+
+    ActiveReport_Initialize();
+    ActiveReport_ReportStart();
+    doc_.paperSize = PageSettings.paperSize == PaperDefault ? PaperA4 : PageSettings.paperSize;
+    doc_.orientation = PageSettings.orientation;
+    doc_.paper = paper();
+    doc_.title = caption;
+
+    if (!stopped_ && !loadData()) {
+        stopped_ = true;
+        cancelled_ = true;
+    }
+    if (!stopped_) {
+        startPage(r);
+        while (!stopped_)
+            layoutDetail(r);
+        if (r.pageOpen && !cancelled_)
+            finishPage(r);
+    }
+    ActiveReport_ReportEnd();
+
+    for (const auto& [page, index] : r.pageCountItems) {
+        Item& it = doc_.pages[page].items[index];
+        const Control* c = control(it.name);
+        const QString fmt = c && c->kind() == Control::Kind::TextBox
+                                ? static_cast<const TextBox*>(c)->outputFormat
+                                : QString();
+        it.text = FormatNumber(doc_.pages.size(), fmt);
+    }
+    if (cancelled_)
+        doc_.pages.clear();
+    return doc_;
+}
+
+// One detail pass. Sets stopped_ when the run is over.
+void Report::layoutDetail(Run& r)
+{
+    const bool eof = dataEof();
+    bindSection(Detail);
+    layoutAction = DefaultLayoutAction;
+    Detail_Format();
+    if (stopped_)
+        return;
+    const int la = layoutAction;
+    if (eof && (la & NextRecord)) {  // the data is used up
+        stopped_ = true;
+        return;
+    }
+    const bool print = (la & PrintSection) && Detail.visible;
+    const bool move = (la & MoveLayout) && Detail.visible;  // a hidden band takes no room
+    const int columns = std::max(1, Detail.columnCount);
+    if (print || move) {
+        const double h = Detail.height;
+        const double limit = doc_.paper.height() - PageSettings.bottomMargin -
+                             (PageFooter.visible ? PageFooter.height : 0);
+        bool newPage = false;
+        if (r.rowsOnPage > 0) {
+            if (r.breakAfter || Detail.newPage == NewPage::Before ||
+                Detail.newPage == NewPage::BeforeAfter)
+                newPage = true;
+            else if (r.col == 0 && r.y + h > limit + kEps)
+                newPage = true;
+        }
+        if (newPage) {
+            if (eof) {  // rows after the data never open a page
+                stopped_ = true;
+                return;
+            }
+            finishPage(r);
+            if (stopped_)
+                return;
+            startPage(r);
+            if (stopped_)
+                return;
+        }
+        r.breakAfter = false;
+        if (print) {
+            Detail_BeforePrint();
+            const double colWidth = (printWidth > 0 ? printWidth
+                                                    : doc_.paper.width() - PageSettings.leftMargin -
+                                                          PageSettings.rightMargin) /
+                                    columns;
+            place(r, Detail, PageSettings.leftMargin + r.col * colWidth, r.y);
+        }
+        if (++r.col >= columns) {
+            r.col = 0;
+            r.y += h;
+        }
+        ++r.rowsOnPage;
+        if (Detail.newPage == NewPage::After || Detail.newPage == NewPage::BeforeAfter)
+            r.breakAfter = true;
+        if (stopped_)
+            return;
+    }
+    if (la & NextRecord) {
+        if (pos_ < rows_.size())
+            ++pos_;
+    } else if (!print && !move) {
+        // Neither placed nor advanced: step on, or the pass would repeat forever.
+        if (eof)
+            stopped_ = true;
+        else
+            ++pos_;
+    }
+}
+
+}  // namespace vk::rpt
