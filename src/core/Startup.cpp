@@ -129,6 +129,14 @@ bool OpenSystemFile(vk::Database& db, const QString& path, const QString& kind, 
             *error = msgCannotUse(path, QString::fromUtf8("データベースを更新できません。") + err);
         return false;
     }
+    if (kind == "work") {
+        // The work file holds the screens' scratch tables, written cell by
+        // cell while the user types: a write-ahead log without a disk flush
+        // per statement keeps each edit instant and still survives a crash
+        // of the program.
+        db.exec("PRAGMA journal_mode = WAL");
+        db.exec("PRAGMA synchronous = NORMAL");
+    }
     return true;
 }
 

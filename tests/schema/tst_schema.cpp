@@ -300,7 +300,8 @@ void TestSchema::workFileAsShipped()
     QVERIFY(rows.at(0).at(1).isNull());
     QVERIFY(vk::isNullValue(EnvDataPath));
     QVERIFY(vk::isNullValue(EnvYubinPath));
-    for (const char* t : {"VoHint", "w見積明細", "w見積明細ソート", "w見積明細印刷", "w見積書明細印刷", "w見積商品",
+    // The scratch tables ship empty (the hint texts are shipped rows of VoHint).
+    for (const char* t : {"w見積明細", "w見積明細ソート", "w見積明細印刷", "w見積書明細印刷", "w見積商品",
                           "w見積単位参照", "w摘要参照", "w商品マスタ", "w見積一覧"})
         QVERIFY2(vktest::WorkScalar(QString("select count(*) from \"%1\"").arg(QString::fromUtf8(t))).toInt() == 0, t);
 }

@@ -1,0 +1,133 @@
+#pragma once
+// Row sources of the grid kit.
+//
+// A GridModel is a table of rows and named fields that a vk::grid::Grid or a
+// vk::grid::DropDown shows. Column i of the grid is field i of the model.
+// Values are the raw stored values (Null is an invalid QVariant); the grid
+// does the formatting.
+//
+//  - WorkTableModel: bound to one table of a vk::Database (the work file),
+//    every row read at once in insertion order (or an order the caller
+//    gives); an edited cell is written to its row by rowid at once.
+//  - ArrayModel: an in-memory array of rows and columns (the array store of
+//    the lookup dialogs).
+#include "platform/db/Database.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace vk::grid {
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    virtual QStringList fields() const = 0;
+    // Number of data rows (the add-new row of a WorkTableModel is not counted).
+    virtual int rows() const = 0;
+    virtual QVariant value(int row, int col) const = 0;
+    // Writes one cell; false (and lastError()) when the write failed, in which
+    // case the shown value is unchanged.
+    virtual bool setValue(int row, int col, const QVariant& v) = 0;
+    // Re-reads the rows (the old data control's Refresh).
+    virtual bool refresh() { return true; }
+    // An extra blank row after the last one, where typing adds a new row.
+    virtual bool hasAddNewRow() const { return false; }
+    // Deletes a row; false when the model cannot (lastError()).
+    virtual bool deleteRow(int row)
+    {
+        lastError_ = QStringLiteral("rows cannot be deleted here");
+        return false;
+    }
+
+    // Field position by name, without letter case; -1 when unknown.
+    int fieldIndex(const QString& field) const;
+    QVariant value(int row, const QString& field) const;
+    bool setValue(int row, const QString& field, const QVariant& v);
+    QString lastError() const { return lastError_; }
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+protected:
+    QString lastError_;
+};
+
+class WorkTableModel : public GridModel {
+    Q_OBJECT
+public:
+    // tail: the where and order-by clauses with ? placeholders; empty means
+    // "order by rowid" (insertion order). The table name and the tail come
+    // from the program, never from input; values go in as params.
+    WorkTableModel(Database& db, const QString& table, const QString& tail = {},
+                   const QVariantList& params = {}, QObject* parent = nullptr);
+
+    QString table() const { return table_; }
+    Database& database() const { return *db_; }
+    bool ok() const { return ok_; }
+
+    QStringList fields() const override { return fields_; }
+    int rows() const override { return int(rows_.size()); }
+    QVariant value(int row, int col) const override;
+    using GridModel::setValue;
+    using GridModel::value;
+    bool setValue(int row, int col, const QVariant& v) override;
+    bool refresh() override;
+    bool hasAddNewRow() const override { return addNew_; }
+
+    // With the add-new row on, a value written into the row after the last
+    // one inserts a new table row (its other fields take the table's defaults).
+    void setAddNewRow(bool on);
+
+    // The rowid of a row (its bookmark); invalid for the add-new row.
+    QVariant rowid(int row) const;
+    // The row that holds a rowid; -1 when none.
+    int rowOfRowid(const QVariant& rowid) const;
+    // Deletes a row of the table; false when the delete failed.
+    bool deleteRow(int row) override;
+
+private:
+    Database* db_;
+    QString table_;
+    QString tail_;
+    QVariantList params_;
+    QStringList fields_;
+    QVector<qint64> rowids_;
+    QVector<Row> rows_;
+    bool ok_ = false;
+    bool addNew_ = false;
+};
+
+class ArrayModel : public GridModel {
+    Q_OBJECT
+public:
+    explicit ArrayModel(const QStringList& fields, QObject* parent = nullptr);
+
+    QStringList fields() const override { return fields_; }
+    int rows() const override { return int(cells_.size()); }
+    QVariant value(int row, int col) const override;
+    using GridModel::setValue;
+    using GridModel::value;
+    bool setValue(int row, int col, const QVariant& v) override;
+
+    // Sizes the array to n rows; every cell becomes Null.
+    void resize(int n);
+    // Sets a cell without telling the views (use reset() after a fill).
+    void setCell(int row, int col, const QVariant& v);
+    QVariant cell(int row, int col) const { return value(row, col); }
+    // Tells the views to read the array again from its first row.
+    void reset();
+
+private:
+    QStringList fields_;
+    QVector<Row> cells_;
+};
+
+}  // namespace vk::grid

@@ -1,0 +1,877 @@
+// The grid kit on real SQLite work tables, driven by key and mouse events.
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/grid/DropDown.h"
+#include "platform/grid/Grid.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace vk::grid;
+
+namespace {
+
+// A work file with the line table "w明細" and a product list "w商品".
+struct Fixture {
+    QTemporaryDir dir;
+    vk::Database db;
+    bool ok = false;
+
+    explicit Fixture(int lines = 20)
+    {
+        ok = dir.isValid() && db.createNew(dir.filePath("work.mdb")) &&
+             db.exec("create table w明細 (行番号 INTEGER, 商品コード INTEGER, 商品名 TEXT COLLATE NOCASE,"
+                     " 数量 REAL, 金額 REAL, 小計 INTEGER, チェック INTEGER)") &&
+             db.exec("create table w商品 (商品名 TEXT COLLATE NOCASE, 単価 REAL, 商品コード INTEGER)");
+        ok = ok && db.begin();
+        for (int i = 1; ok && i <= lines; ++i)
+            ok = db.exec("insert into w明細 (行番号, 小計, チェック) values (?, 0, 0)", {i});
+        ok = ok && db.commit();
+    }
+    QVariant scalar(const QString& sql, const QVariantList& p = {}) { return db.scalar(sql, p); }
+};
+
+// A window holding the grid, shown and active so that keys reach it.
+struct Screen {
+    QWidget host;
+    Grid* grid;
+    explicit Screen(GridModel* m)
+    {
+        host.resize(700, 360);
+        auto* lay = new QVBoxLayout(&host);
+        grid = new Grid(&host);
+        lay->addWidget(grid);
+        grid->setModel(m);
+    }
+    bool show()
+    {
+        host.show();
+        host.activateWindow();
+        if (!QTest::qWaitForWindowActive(&host))
+            return false;
+        grid->setFocus();
+        QCoreApplication::processEvents();
+        return true;
+    }
+    QWidget* target() const { return grid->focusTarget(); }
+    // Types a text key by key; characters beyond ASCII arrive as key events
+    // carrying only their text, as an input method's direct input does.
+    void type(const QString& s)
+    {
+        for (QChar c : s) {
+            if (c.unicode() < 128) {
+                QTest::keyClick(target(), char(c.unicode()));
+            } else {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QCoreApplication::sendEvent(target(), &press);
+                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+                QCoreApplication::sendEvent(target(), &release);
+            }
+        }
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(target(), k, m); }
+    QPoint cellCentre(int row, int col) const
+    {
+        auto* v = grid->splitView(grid->splitOf(col));
+        return v->visualRect(v->model()->index(row, col)).center();
+    }
+    QWidget* viewport(int col) const { return grid->splitView(grid->splitOf(col))->viewport(); }
+};
+
+}  // namespace
+
+class TestGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void bindsEveryRowInInsertionOrder();
+    void typedEditWritesTableOnCommit_data();
+    void typedEditWritesTableOnCommit();
+    void eventOrderOfAnEdit();
+    void beforeEventsCanRefuse();
+    void lockedColumnRefusesEditing();
+    void failedWriteIsShownAndKeepsTheEdit();
+    void numberFormats_data();
+    void numberFormats();
+    void rowStyleColoursTheRow();
+    void checkColumnTogglesAndShowsPicture();
+    void dropDownChoiceWritesValueAndRaisesEvents();
+    void frozenSplitStaysInStep();
+    void keyHandlerMovesAcrossSplits();
+    void rowDragReportsFromAndTo();
+    void currentRowTracking();
+    void inputMethodFollowsColumn();
+    void addNewRowAndDelete();
+};
+
+void TestGrid::bindsEveryRowInInsertionOrder()
+{
+    QTemporaryDir dir;
+    vk::Database db;
+    QVERIFY(db.createNew(dir.filePath("w.mdb")));
+    QVERIFY(db.exec("create table w一覧 (code INTEGER, 名称 TEXT)"));
+    QVERIFY(db.begin());
+    for (int i = 0; i < 300; ++i)  // codes descending: insertion order differs from any key order
+        QVERIFY(db.exec("insert into w一覧 values (?, ?)", {1000 - i, QString("名%1").arg(i)}));
+    QVERIFY(db.commit());
+
+    WorkTableModel m(db, "w一覧");
+    QVERIFY(m.ok());
+    Screen s(&m);
+    QVERIFY(s.show());
+    QCOMPARE(s.grid->rowCount(), 300);
+    QCOMPARE(s.grid->splitView(0)->model()->rowCount(), 300);
+    for (int i : {0, 1, 255, 256, 299}) {
+        QCOMPARE(s.grid->valueAt(i, 0).toInt(), 1000 - i);
+        QCOMPARE(s.grid->valueAt(i, 1).toString(), QString("名%1").arg(i));
+    }
+    // The last row is reachable and shown.
+    QVERIFY(s.grid->moveLast());
+    QCOMPARE(s.grid->currentRow(), 299);
+    QVERIFY(!s.grid->cellRect(299, 1).isEmpty());
+    QVERIFY(s.grid->moveNext());
+    QVERIFY(s.grid->eof());
+    QCOMPARE(s.grid->currentRow(), -1);
+
+    // An explicit order; a row added meanwhile appears after refresh().
+    WorkTableModel byCode(db, "w一覧", "where code > ? order by code", {990});
+    QCOMPARE(byCode.rows(), 10);
+    QCOMPARE(byCode.value(0, "code").toInt(), 991);
+    QVERIFY(db.exec("insert into w一覧 values (?, ?)", {2000, "追加"}));
+    QCOMPARE(m.rows(), 300);
+    s.grid->refresh();
+    QCOMPARE(s.grid->rowCount(), 301);
+    QCOMPARE(s.grid->valueAt(300, 1).toString(), QString("追加"));
+    QCOMPARE(s.grid->currentRow(), 0);
+}
+
+void TestGrid::typedEditWritesTableOnCommit_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QVariant>("stored");  // invalid: Null
+
+    QTest::newRow("text") << "商品名" << "ボルト M8" << true << QVariant("ボルト M8");
+    QTest::newRow("text kept as typed") << "商品名" << " 小 計 " << true << QVariant(" 小 計 ");
+    QTest::newRow("number with separators") << "数量" << "1,234.5" << true << QVariant(1234.5);
+    QTest::newRow("negative number") << "数量" << "-3" << true << QVariant(-3.0);
+    QTest::newRow("not a number is refused") << "数量" << "abc" << false << QVariant();
+}
+
+void TestGrid::typedEditWritesTableOnCommit()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QFETCH(QVariant, stored);
+
+    Fixture f;
+    QVERIFY(f.ok);
+    WorkTableModel m(f.db, "w明細");
+    Screen s(&m);
+    s.grid->setNumberFormat(s.grid->colIndex("数量"), "#,##0.##");
+    QVERIFY(s.show());
+    const int c = s.grid->colIndex(field);
+    QVERIFY(s.grid->setCurrentCell(2, c));
+    s.type(typed);
+    QVERIFY(s.grid->editActive());
+    QCOMPARE(s.grid->editText(), typed);
+    // Nothing is written before the commit.
+    QVERIFY(f.scalar(QString("select %1 from w明細 where 行番号 = 3").arg(field)).isNull());
+    s.key(Qt::Key_Return);
+    const QVariant inTable = f.scalar(QString("select %1 from w明細 where 行番号 = 3").arg(field));
+    if (!accepted) {
+        QVERIFY(s.grid->editActive());  // the cell keeps the focus
+        QCOMPARE(s.grid->col(), c);
+        QVERIFY(inTable.isNull());
+        s.key(Qt::Key_Escape);
+        QVERIFY(!s.grid->editActive());
+        return;
+    }
+    QVERIFY(!s.grid->editActive());
+    QCOMPARE(inTable, stored);
+    QCOMPARE(s.grid->col(), c + 1);  // Enter moves on to the next column
+
+    // Emptying the cell stores Null, not an empty text.
+    QVERIFY(s.grid->setCurrentCell(2, c));
+    QVERIFY(s.grid->startEdit());
+    QCOMPARE(s.grid->editText().isEmpty(), false);
+    s.grid->setEditText(QString());
+    QVERIFY(s.grid->commitEdit());
+    QVERIFY(f.scalar(QString("select %1 from w明細 where 行番号 = 3").arg(field)).isNull());
+    QCOMPARE(f.scalar(QString("select count(*) from w明細 where %1 = ''").arg(field)).toInt(), 0);
+}
+
+void TestGrid::eventOrderOfAnEdit()
+{
+    Fixture f;
+    QVERIFY(f.ok);
+    WorkTableModel m(f.db, "w明細");
+    Screen s(&m);
+    QVERIFY(s.show());
+    Grid* g = s.grid;
+    const int name = g->colIndex("商品名"), qty = g->colIndex("数量");
+    QStringList log;
+    QVariant valueSeenBefore, oldSeen;
+    g->onBeforeColEdit = [&](int col, bool&) { log << QString("BeforeColEdit %1").arg(col); };
+    g->onBeforeColUpdate = [&](int col, const QVariant& old, bool&) {
+        log << QString("BeforeColUpdate %1").arg(col);
+        oldSeen = old;
+        valueSeenBefore = g->value(col);
+    };
+    g->onAfterColUpdate = [&](int col) {
+        // The table holds the value already.
+        log << QString("AfterColUpdate %1 %2").arg(col).arg(
+                   f.scalar("select 商品名 from w明細 where 行番号 = 1").toString());
+    };
+    g->onAfterColEdit = [&](int col) { log << QString("AfterColEdit %1").arg(col); };
+    g->onRowColChange = [&](int lastRow, int lastCol) {
+        log << QString("RowColChange %1 %2 -> %3 %4").arg(lastRow).arg(lastCol).arg(g->currentRow()).arg(g->col());
+    };
+    QVERIFY(g->setCurrentCell(0, name));
+    log.clear();
+    s.type("ナット");
+    s.key(Qt::Key_Return);
+    const QStringList expected{
+        QString("BeforeColEdit %1").arg(name),
+        QString("BeforeColUpdate %1").arg(name),
+        QString("AfterColUpdate %1 ナット").arg(name),
+        QString("AfterColEdit %1").arg(name),
+        QString("RowColChange 0 %1 -> 0 %2").arg(name).arg(qty),
+    };
+    QCOMPARE(log, expected);
+    QVERIFY(oldSeen.isNull());
+    QCOMPARE(valueSeenBefore.toString(), QString("ナット"));
+
+    // A handler that puts the cell back keeps the cursor there (range check).
+    g->onAfterColEdit = [&](int col) {
+        if (col == qty && g->valueAt(g->currentRow(), qty).toDouble() > 999999.99) {
+            g->setValue(qty, QVariant());
+            g->setCol(qty);
+        }
+    };
+    s.type("1000000");
+    s.key(Qt::Key_Return);
+    QCOMPARE(g->col(), qty);
+    QVERIFY(f.scalar("select 数量 from w明細 where 行番号 = 1").isNull());
+    s.type("5");
+    s.key(Qt::Key_Return);
+    QCOMPARE(f.scalar("select 数量 from w明細 where 行番号 = 1").toDouble(), 5.0);
+    QCOMPARE(g->col(), qty + 1);
+}
+
+void TestGrid::beforeEventsCanRefuse()
+{
+    Fixture f;
+    QVERIFY(f.ok);
+    QVERIFY(f.db.exec("update w明細 set 数量 = 7 where 行番号 = 1"));
+    WorkTableModel m(f.db, "w明細");
+    Screen s(&m);
+    QVERIFY(s.show());
+    Grid* g = s.grid;
+    const int name = g->colIndex("商品名"), qty = g->colIndex("数量");
+
+    // A cancelled edit start leaves the cell as it was.
+    g->onBeforeColEdit = [&](int col, bool& cancel) { cancel = col == name; };
+    QVERIFY(g->setCurrentCell(0, name));
+    s.type("x");
+    QVERIFY(!g->editActive());
+    QVERIFY(f.scalar("select 商品名 from w明細 where 行番号 = 1").isNull());
+    g->onBeforeColEdit = nullptr;
+
+    // A refused commit empties the cell and keeps the focus in it; nothing is written.
+    g->onBeforeColUpdate = [&](int col, const QVariant&, bool& cancel) {
+        double d;
+        if (col == qty && !ParseNumber(g->editText(), &d)) {
+            g->setValue(qty, QVariant());
+            cancel = true;
+        }
+    };
+    QVERIFY(g->setCurrentCell(0, qty));
+    s.type("1x");
+    s.key(Qt::Key_Return);
+    QVERIFY(g->editActive());
+    QCOMPARE(g->col(), qty);
+    QCOMPARE(g->editText(), QString());
+    QCOMPARE(f.scalar("select 数量 from w明細 where 行番号 = 1").toDouble(), 7.0);
+    // A move by the mouse is refused too while the value is refused.
+    s.type("zz");
+    QTest::mouseClick(s.viewport(name), Qt::LeftButton, {}, s.cellCentre(3, name));
+    QCOMPARE(g->currentRow(), 0);
+    QCOMPARE(g->col(), qty);
+    s.grid->setEditText("12");
+    s.key(Qt::Key_Down);
+    QCOMPARE(f.scalar("select 数量 from w明細 where 行番号 = 1").toDouble(), 12.0);
+    QCOMPARE(g->currentRow(), 1);
+}
+
+void TestGrid::lockedColumnRefusesEditing()
+{
+    Fixture f;
+    QVERIFY(f.ok);
+    WorkTableModel m(f.db, "w明細");
+    Screen s(&m);
+    Grid* g = s.grid;
+    const int amount = g->colIndex("金額");
+    g->setLocked(amount, true);
+    QVERIFY(s.show());
+    QVERIFY(g->setCurrentCell(1, amount));
+    s.type("99");
+    QVERIFY(!g->editActive());
+    s.key(Qt::Key_F2);
+    QVERIFY(!g->editActive());
+    QTest::mouseDClick(s.viewport(amount), Qt::LeftButton, {}, s.cellCentre(1, amount));
+    QVERIFY(!g->editActive());
+    QVERIFY(f.scalar("select 金額 from w明細 where 行番号 = 2").isNull());
+    // The program still writes it.
+    QVERIFY(g->setValue(amount, 3000));
+    QCOMPARE(f.scalar("select 金額 from w明細 where 行番号 = 2").toDouble(), 3000.0);
+    // Arrows still move through a locked cell.
+    s.key(Qt::Key_Down);
+    QCOMPARE(g->currentRow(), 2);
+
+    // A list grid refuses every edit and toggle but still answers double-clicks.
+    const int name = g->colIndex("商品名"), chk = g->colIndex("チェック");
+    g->setCheckBox(chk, true);
+    g->setAllowUpdate(false);
+    int dbl = 0;
+    g->onDblClick = [&] { ++dbl; };
+    QVERIFY(g->setCurrentCell(2, name));
+    s.type("x");
+    QVERIFY(!g->editActive());
+    QTest::mouseDClick(s.viewport(name), Qt::LeftButton, {}, s.cellCentre(4, name));
+    QCOMPARE(dbl, 1);
+    QCOMPARE(g->currentRow(), 4);
+    QVERIFY(!g->editActive());
+    QTest::mouseClick(s.viewport(chk), Qt::LeftButton, {}, s.cellCentre(4, chk));
+    QCOMPARE(f.scalar("select チェック from w明細 where 行番号 = 5").toInt(), 0);
+}
+
+void TestGrid::failedWriteIsShownAndKeepsTheEdit()
+{
+    Fixture f;
+    QVERIFY(f.ok);
+    QVERIFY(f.db.exec("create trigger no_x before update of 商品名 on w明細 when new.商品名 = 'x' "
+                      "begin select raise(abort, 'refused by the table'); end"));
+    WorkTableModel m(f.db, "w明細");
+    Screen s(&m);
+    QStringList errors;
+    s.grid->onError = [&](const QString& e) { errors << e; };
+    int after = 0;
+    s.grid->onAfterColEdit = [&](int) { ++after; };
+    QVERIFY(s.show());
+    const int name = s.grid->colIndex("商品名");
+    QVERIFY(s.grid->setCurrentCell(0, name));
+    s.type("x");
+    s.key(Qt::Key_Return);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(errors.first().contains("refused by the table"));
+    QCOMPARE(after, 0);
+    QVERIFY(s.grid->editActive());
+    QCOMPARE(s.grid->editText(), QString("x"));
+    QVERIFY(s.grid->value(name).toString() == "x");
+    QVERIFY(m.value(0, name).isNull());  // the shown value is the table's
+    s.grid->setEditText("y");
+    s.key(Qt::Key_Return);
+    QCOMPARE(f.scalar("select 商品名 from w明細 where 行番号 = 1").toString(), QString("y"));
+    QCOMPARE(after, 1);
+}
+
+void TestGrid::numberFormats_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("#,### zero is empty") << QVariant(0.0) << "#,###" << "";
+    QTest::newRow("#,### groups") << QVariant(1234567.0) << "#,###" << "1,234,567";
+    QTest::newRow("#,### rounds half up") << QVariant(2.5) << "#,###" << "3";
+    QTest::newRow("#,### negative half") << QVariant(-1234.5) << "#,###" << "-1,235";
+    QTest::newRow("#,### Null") << QVariant() << "#,###" << "";
+    QTest::newRow("#,##0 zero") << QVariant(0) << "#,##0" << "0";
+    QTest::newRow("standard zero") << QVariant(0.0) << "standard" << "0.00";
+    QTest::newRow("standard") << QVariant(1234.5) << "standard" << "1,234.50";
+    QTest::newRow("standard binary half") << QVariant(1.005) << "standard" << "1.01";
+    QTest::newRow("standard Null") << QVariant() << "standard" << "";
+    QTest::newRow("#,##0.00 large") << QVariant(9999999999.99) << "#,##0.00" << "9,999,999,999.99";
+    QTest::newRow("small negative rounds to zero") << QVariant(-0.004) << "#,##0.00" << "0.00";
+    QTest::newRow("optional decimals") << QVariant(12.5) << "#,##0.##" << "12.5";
+    QTest::newRow("integer value") << QVariant(qlonglong(4200)) << "#,###" << "4,200";
+    QTest::newRow("text number") << QVariant("３０００") << "#,###" << "3,000";
+    QTest::newRow("not a number") << QVariant("abc") << "#,###" << "abc";
+}
+
+void TestGrid::numberFormats()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, format);
+    QFETCH(QString, shown);
+    QCOMPARE(FormatNumber(value, format), shown);
+
+    // The grid shows the stored value in the column's format.
+    Fixture f(1);
+    QVERIFY(f.ok);
+    QVERIFY(f.db.exec("update w明細 set 金額 = ?", {value}));
+    WorkTableModel m(f.db, "w明細");
+    Grid g;
+    g.setModel(&m);
+    const int c = g.colIndex("金額");
+    g.setNumberFormat(c, format);
+    QCOMPARE(g.text(c), shown);
+}
+
+void TestGrid::rowStyleColoursTheRow()
+{
+    Fixture f;
+    QVERIFY(f.ok);
+    QVERIFY(f.db.exec("update w明細 set 商品名 = ' 小 計', 小計 = 1, 金額 = 6000 where 行番号 = 4"));
+    WorkTableModel m(f.db, "w明細");
+    Screen s(&m);
+    Grid* g = s.grid;
+    const int name = g->colIndex("商品名"), amount = g->colIndex("金額"), sub = g->colIndex("小計");
+    g->setFrozenColumns({name});
+    g->onFetchRowStyle = [&](int row, Style& st) {
+        if (vk::isTrue(m.value(row, sub)))
+            st.backColor = FromWinRgb(0xE0E0E0);
+    };
+    QVERIFY(s.show());
+    QVERIFY(g->setCurrentCell(0, amount));
+
+    auto pixel = [&](int row, int col) {
+        QWidget* vp = s.viewport(col);
+        const QImage img = vp->grab().toImage();
+        auto* v = g->splitView(g->splitOf(col));
+        const QRect r = v->visualRect(v->model()->index(row, col));
+        // Near the right edge of a left-aligned cell, away from its text.
+        const QPoint p = (r.topRight() + QPoint(-4, r.height() / 2)) * img.devicePixelRatio();
+        return img.pixelColor(p);
+    };
+    // Style fetching off: the normal look.
+    QVERIFY(pixel(3, amount) != QColor(0xE0, 0xE0, 0xE0));
+    g->setFetchRowStyle(true);
+    QCOMPARE(pixel(3, amount), QColor(0xE0, 0xE0, 0xE0));
+    QCOMPARE(pixel(3, name), QColor(0xE0, 0xE0, 0xE0));  // across both splits
+    QVERIFY(pixel(2, amount) != QColor(0xE0, 0xE0, 0xE0));
+    QVERIFY(pixel(4, name) != QColor(0xE0, 0xE0, 0xE0));
+    QCOMPARE(FromWinRgb(0x0000FF), QColor(255, 0, 0));  // 0x00BBGGRR
+}
+
+void TestGrid::checkColumnTogglesAndShowsPicture()
+{
+    Fixture f(5);
+    QVERIFY(f.ok);
+    QVERIFY(f.db.exec("update w明細 set チェック = -1 where 行番号 = 2"));  // the old engine's True
+    WorkTableModel m(f.db, "w明細");
+    Screen s(&m);
+    Grid* g = s.grid;
+    const int chk = g->colIndex("チェック");
+    g->setCheckBox(chk, true);
+    g->setAlignment(chk, Qt::AlignCenter);
+    QVERIFY(s.show());
+    QCOMPARE(g->text(chk), QString());  // a picture, no text
+    auto checkRow = [&](int row) {
+        return f.scalar("select チェック from w明細 where 行番号 = ?", {row + 1}).toInt();
+    };
+    auto centreIsDark = [&](int row) {
+        const QImage img = s.viewport(chk)->grab().toImage();
+        return img.pixelColor(s.cellCentre(row, chk) * img.devicePixelRatio()).lightness() < 128;
+    };
+    QVERIFY(centreIsDark(1));   // -1 shows the cross
+    QVERIFY(!centreIsDark(0));  // 0 shows the empty box
+    int clicks = 0, updates = 0;
+    g->onClick = [&] { ++clicks; };
+    g->onAfterColUpdate = [&](int col) { updates += col == chk; };
+
+    QTest::mouseClick(s.viewport(chk), Qt::LeftButton, {}, s.cellCentre(0, chk));
+    QCOMPARE(checkRow(0), 1);
+    QVERIFY(centreIsDark(0));
+    QTest::mouseClick(s.viewport(chk), Qt::LeftButton, {}, s.cellCentre(1, chk));
+    QCOMPARE(checkRow(1), 0);
+    QCOMPARE(clicks, 2);
+    QCOMPARE(updates, 2);
+    s.key(Qt::Key_Space);
+    QCOMPARE(checkRow(1), 1);
+    s.type("a");  // typing does not edit a check cell
+    QVERIFY(!g->editActive());
+    QCOMPARE(checkRow(1), 1);
+
+    // The old engine's True on request.
+    g->setCheckTrueValue(-1);
+    QTest::mouseClick(s.viewport(chk), Qt::LeftButton, {}, s.cellCentre(2, chk));
+    QCOMPARE(checkRow(2), -1);
+
+    // A refused change is not written.
+    g->onBeforeColUpdate = [&](int col, const QVariant&, bool& cancel) {
+        cancel = col == chk && g->value(chk).toInt() != 0;
+    };
+    QTest::mouseClick(s.viewport(chk), Qt::LeftButton, {}, s.cellCentre(3, chk));
+    QCOMPARE(checkRow(3), 0);
+    g->onBeforeColUpdate = nullptr;
+
+    // A locked check column is toggled by the screen's own click handler only.
+    g->setLocked(chk, true);
+    QTest::mouseClick(s.viewport(chk), Qt::LeftButton, {}, s.cellCentre(4, chk));
+    QCOMPARE(checkRow(4), 0);
+    QCOMPARE(clicks, 5);
+}
+
+void TestGrid::dropDownChoiceWritesValueAndRaisesEvents()
+{
+    Fixture f;
+    QVERIFY(f.ok);
+    const QList<QVariantList> products{{"アンカーボルト", 120, 11}, {"ナット M8", 15.5, 12},
+                                       {"ナット M10", 20, 13}, {"ワッシャー", 5, 14}};
+    for (const auto& p : products)
+        QVERIFY(f.db.exec("insert into w商品 values (?, ?, ?)", p));
+    WorkTableModel lines(f.db, "w明細");
+    WorkTableModel items(f.db, "w商品");
+    Screen s(&lines);
+    Grid* g = s.grid;
+    const int name = g->colIndex("商品名"), code = g->colIndex("商品コード");
+    auto* dd = new DropDown(&s.host);
+    dd->setModel(&items);
+    dd->setListField("商品名");
+    dd->setColumnVisible(2, false);
+    dd->setColumnNumberFormat(1, "#,##0.00");
+    g->setDropDown(name, dd);
+    QList<int> chosen;
+    int chosenDuringUpdate = -2;
+    g->onDropDownChoose = [&](int col, int row) {
+        chosen << row;
+        QCOMPARE(col, name);
+        // The caller reads the other fields of the chosen row.
+        g->setValue(code, dd->value(row, "商品コード"));
+    };
+    g->onAfterColUpdate = [&](int col) {
+        if (col == name)
+            chosenDuringUpdate = g->chosenDropDownRow();
+    };
+    QVERIFY(s.show());
+    QVERIFY(g->setCurrentCell(1, name));
+
+    // Alt+Down opens the list; the typed text positions it; Down and Enter choose.
+    s.key(Qt::Key_Down, Qt::AltModifier);
+    QVERIFY(dd->isVisible());
+    QVERIFY(g->editActive());
+    s.type("ナ");
+    QCOMPARE(dd->currentRow(), 1);
+    s.key(Qt::Key_Down);
+    QCOMPARE(dd->currentRow(), 2);
+    s.key(Qt::Key_Return);
+    QVERIFY(!dd->isVisible());
+    QVERIFY(!g->editActive());
+    QCOMPARE(chosen, QList<int>{2});
+    QCOMPARE(chosenDuringUpdate, 2);
+    QCOMPARE(g->chosenDropDownRow(), -1);
+    QCOMPARE(f.scalar("select 商品名 from w明細 where 行番号 = 2").toString(), QString("ナット M10"));
+    QCOMPARE(f.scalar("select 商品コード from w明細 where 行番号 = 2").toInt(), 13);
+
+    // The cell's button opens it; a click on a row chooses that row.
+    QVERIFY(g->setCurrentCell(4, name));
+    const QRect cell = g->splitView(0)->visualRect(g->splitView(0)->model()->index(4, name));
+    QTest::mouseClick(s.viewport(name), Qt::LeftButton, {}, QPoint(cell.right() - 4, cell.center().y()));
+    QVERIFY(dd->isVisible());
+    QTableView* list = dd->view();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(3, 0)).center());
+    QVERIFY(!dd->isVisible());
+    QCOMPARE(f.scalar("select 商品名 from w明細 where 行番号 = 5").toString(), QString("ワッシャー"));
+    QCOMPARE(f.scalar("select 商品コード from w明細 where 行番号 = 5").toInt(), 14);
+    QCOMPARE(chosen, (QList<int>{2, 3}));
+
+    // Esc closes the list without choosing; a second Esc drops the edit.
+    QVERIFY(g->setCurrentCell(6, name));
+    s.key(Qt::Key_Down, Qt::AltModifier);
+    QVERIFY(dd->isVisible());
+    s.key(Qt::Key_Escape);
+    QVERIFY(!dd->isVisible());
+    s.key(Qt::Key_Escape);
+    QVERIFY(!g->editActive());
+    QVERIFY(f.scalar("select 商品名 from w明細 where 行番号 = 7").isNull());
+    QCOMPARE(chosen.size(), 2);
+}
+
+void TestGrid::frozenSplitStaysInStep()
+{
+    Fixture f(300);
+    QVERIFY(f.ok);
+    WorkTableModel m(f.db, "w明細");
+    Screen s(&m);
+    Grid* g = s.grid;
+    const int name = g->colIndex("商品名"), qty = g->colIndex("数量");
+    g->setColumnVisible(g->colIndex("行番号"), false);
+    g->setFrozenColumns({name});
+    g->setWidthTwips(name, 4800);
+    QVERIFY(s.show());
+    QCOMPARE(g->splitCount(), 2);
+    QTableView* left = g->splitView(0);
+    QTableView* right = g->splitView(1);
+    QVERIFY(!left->isColumnHidden(name));
+    QVERIFY(right->isColumnHidden(name));
+    QVERIFY(left->isColumnHidden(qty));
+    QVERIFY(!right->isColumnHidden(qty));
+    QCOMPARE(left->columnWidth(name), g->twipsToPixels(4800));
+    QCOMPARE(left->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(left->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    // Moving far down in the right part scrolls the left part with it.
+    QVERIFY(g->setCurrentCell(250, qty));
+    QVERIFY(g->firstRow() > 0);
+    QCOMPARE(left->verticalScrollBar()->value(), right->verticalScrollBar()->value());
+    QCOMPARE(left->rowAt(0), right->rowAt(0));
+    QVERIFY(!g->cellRect(250, name).isEmpty());
+    // Scrolling the right part by its bar, and by the wheel over the left part.
+    right->verticalScrollBar()->setValue(40);
+    QCOMPARE(left->rowAt(0), 40);
+    QWheelEvent wheel(QPointF(10, 10), left->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(left->viewport(), &wheel);
+    QVERIFY(right->rowAt(0) > 40);
+    QCOMPARE(left->rowAt(0), right->rowAt(0));
+    // The rows line up on screen.
+    const int r = right->rowAt(0) + 2;
+    QCOMPARE(left->visualRect(left->model()->index(r, name)).top(),
+             right->visualRect(right->model()->index(r, qty)).top());
+}
+
+void TestGrid::keyHandlerMovesAcrossSplits()
+{
+    // The estimate pattern: Enter in the name swallowed, the right split's
+    // quantity made current (which commits the name first).
+    Fixture f(5);
+    QVERIFY(f.ok);
+    WorkTableModel m(f.db, "w明細");
+    Screen s(&m);
+    Grid* g = s.grid;
+    const int name = g->colIndex("商品名"), qty = g->colIndex("数量"), amount = g->colIndex("金額");
+    g->setColumnVisible(g->colIndex("行番号"), false);
+    g->setColumnVisible(g->colIndex("商品コード"), false);
+    g->setFrozenColumns({name});
+    QStringList log;
+    g->onKeyDown = [&](int& key, int shift) {
+        if (key == 13 && g->col() == name) {
+            key = 0;
+            g->setSplit(1);
+            g->setCol(qty);
+        } else if (key == 13 && g->col() == amount) {
+            key = 0;
+            g->moveNext();
+            if (g->eof())
+                g->movePrevious();
+            g->setSplit(0);
+            g->setCol(name);
+        }
+    };
+    g->onAfterColEdit = [&](int col) { log << QString("after %1 split %2").arg(col).arg(g->split()); };
+    QVERIFY(s.show());
+    QVERIFY(g->setCurrentCell(0, name));
+    QCOMPARE(g->split(), 0);
+    s.type("ボルト");
+    s.key(Qt::Key_Return);
+    QCOMPARE(g->split(), 1);
+    QCOMPARE(g->col(), qty);
+    QCOMPARE(log, QStringList{QString("after %1 split 0").arg(name)});
+    QCOMPARE(f.scalar("select 商品名 from w明細 where 行番号 = 1").toString(), QString("ボルト"));
+    // The grid's own Enter goes on through the columns.
+    s.type("3");
+    s.key(Qt::Key_Return);
+    QCOMPARE(g->col(), amount);
+    s.key(Qt::Key_Return);
+    QCOMPARE(g->currentRow(), 1);
+    QCOMPARE(g->col(), name);
+    QCOMPARE(g->split(), 0);
+    // On the last line Enter in the amount keeps the line.
+    QVERIFY(g->setCurrentCell(4, amount));
+    s.key(Qt::Key_Return);
+    QCOMPARE(g->currentRow(), 4);
+    QCOMPARE(g->col(), name);
+    // Left from the first right-hand column goes into the fixed part.
+    QVERIFY(g->setCurrentCell(2, qty));
+    s.key(Qt::Key_Left);
+    QCOMPARE(g->col(), name);
+    QCOMPARE(g->currentRow(), 2);
+}
+
+void TestGrid::rowDragReportsFromAndTo()
+{
+    Fixture f(12);
+    QVERIFY(f.ok);
+    QVERIFY(f.db.exec("update w明細 set 小計 = 1 where 行番号 = 5"));
+    WorkTableModel m(f.db, "w明細");
+    Screen s(&m);
+    Grid* g = s.grid;
+    const int name = g->colIndex("商品名"), sub = g->colIndex("小計");
+    g->setAllowRowDrag(true);
+    QList<QPair<int, int>> drops;
+    QList<int> starts;
+    int dropCurrent = -1;
+    g->onDragStart = [&](int row, bool& cancel) {
+        starts << row;
+        cancel = vk::isTrue(g->valueAt(row, sub));
+    };
+    g->onRowDrop = [&](int from, int to) {
+        drops << qMakePair(from, to);
+        dropCurrent = g->currentRow();
+    };
+    QVERIFY(s.show());
+    QWidget* vp = s.viewport(name);
+    auto drag = [&](int fromRow, int toRow) {
+        const QPoint a = s.cellCentre(fromRow, name), b = s.cellCentre(toRow, name);
+        QTest::mousePress(vp, Qt::LeftButton, {}, a);
+        for (int i = 1; i <= 4; ++i) {
+            const QPoint p = a + (b - a) * i / 4 + QPoint(0, i == 1 ? QApplication::startDragDistance() + 1 : 0);
+            QMouseEvent mv(QEvent::MouseMove, p, vp->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(vp, &mv);
+        }
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, b);
+    };
+    drag(2, 6);
+    QCOMPARE(drops.size(), 1);
+    QCOMPARE(drops.first(), qMakePair(2, 6));
+    QCOMPARE(dropCurrent, 6);
+    QVERIFY(!g->dragging());
+    // A refused start (a subtotal line) drops nothing.
+    drag(4, 8);
+    QCOMPARE(starts.last(), 4);
+    QCOMPARE(drops.size(), 1);
+    // A plain click is no drag.
+    QTest::mouseClick(vp, Qt::LeftButton, {}, s.cellCentre(7, name));
+    QCOMPARE(drops.size(), 1);
+    QCOMPARE(g->currentRow(), 7);
+    // Without drag allowed nothing starts.
+    g->setAllowRowDrag(false);
+    drag(1, 3);
+    QCOMPARE(drops.size(), 1);
+}
+
+void TestGrid::currentRowTracking()
+{
+    Fixture f(100);
+    QVERIFY(f.ok);
+    WorkTableModel m(f.db, "w明細");
+    Screen s(&m);
+    Grid* g = s.grid;
+    const int no = g->colIndex("行番号"), name = g->colIndex("商品名");
+    QList<QPair<int, int>> changes;
+    g->onRowColChange = [&](int lastRow, int lastCol) { changes << qMakePair(lastRow, lastCol); };
+    QVERIFY(s.show());
+    QVERIFY(g->setCurrentCell(3, name));
+    QCOMPARE(changes.last(), qMakePair(0, 0));
+    s.key(Qt::Key_Down);
+    QCOMPARE(g->currentRow(), 4);
+    QCOMPARE(changes.last(), qMakePair(3, name));
+    s.key(Qt::Key_Up);
+    s.key(Qt::Key_Up);
+    QCOMPARE(g->currentRow(), 2);
+    QCOMPARE(g->value(no).toInt(), 3);
+
+    // Row is the place among the rows in view.
+    g->setFirstRow(10);
+    QCOMPARE(g->firstRow(), 10);
+    QVERIFY(g->setCurrentRow(15));
+    QCOMPARE(g->row(), 5);
+    QVERIFY(g->visibleRowCount() > 5);
+    QVERIFY(g->setRow(2));
+    QCOMPARE(g->currentRow(), 12);
+    QCOMPARE(g->value(no).toInt(), 13);
+
+    // Bookmarks survive a refresh that keeps the rows.
+    const QVariant bm = g->bookmark();
+    QVERIFY(bm.isValid());
+    g->refresh();
+    QCOMPARE(g->currentRow(), 0);
+    QVERIFY(g->setBookmark(bm));
+    QCOMPARE(g->value(no).toInt(), 13);
+
+    // The row walk of the lists: from the first row past the last.
+    int walked = 0;
+    for (g->moveFirst(); !g->eof(); g->moveNext())
+        ++walked;
+    QCOMPARE(walked, 100);
+    QCOMPARE(g->row(), -1);
+    QVERIFY(!g->moveNext());
+    QVERIFY(g->movePrevious());
+    QCOMPARE(g->currentRow(), 99);
+    QVERIFY(!g->cellRect(99, name).isEmpty());
+    QCOMPARE(g->value(no).toInt(), 100);
+    // Enter at the last column wraps to the next row, not past the last row.
+    const int lastCol = g->columnCount() - 1;
+    QVERIFY(g->setCurrentCell(5, lastCol));
+    s.key(Qt::Key_Return);
+    QCOMPARE(g->currentRow(), 6);
+    QCOMPARE(g->col(), 0);
+    QVERIFY(g->setCurrentCell(99, lastCol));
+    s.key(Qt::Key_Return);
+    QCOMPARE(g->currentRow(), 99);
+    QCOMPARE(g->col(), lastCol);
+}
+
+void TestGrid::inputMethodFollowsColumn()
+{
+    Fixture f(3);
+    QVERIFY(f.ok);
+    WorkTableModel m(f.db, "w明細");
+    Screen s(&m);
+    Grid* g = s.grid;
+    const int name = g->colIndex("商品名"), qty = g->colIndex("数量"), amount = g->colIndex("金額");
+    g->setIme(name, 1);
+    g->setIme(qty, 0);
+    QVERIFY(s.show());
+    QVERIFY(g->setCurrentCell(0, name));
+    QVERIFY(g->splitView(0)->testAttribute(Qt::WA_InputMethodEnabled));
+    s.type("あ");
+    QVERIFY(g->editor()->testAttribute(Qt::WA_InputMethodEnabled));
+    s.key(Qt::Key_Tab);
+    QCOMPARE(g->col(), qty);
+    QVERIFY(!g->splitView(0)->testAttribute(Qt::WA_InputMethodEnabled));
+    s.type("1");
+    QVERIFY(!g->editor()->testAttribute(Qt::WA_InputMethodEnabled));
+    s.key(Qt::Key_Tab);
+    QCOMPARE(g->col(), amount);  // a column without a setting leaves it as it was
+    QVERIFY(!g->splitView(0)->testAttribute(Qt::WA_InputMethodEnabled));
+
+    // Text composed by the input method starts an edit with it.
+    QVERIFY(g->setCurrentCell(1, name));
+    QInputMethodEvent ime;
+    ime.setCommitString("見積");
+    QCoreApplication::sendEvent(g->focusTarget(), &ime);
+    QVERIFY(g->editActive());
+    QCOMPARE(g->editText(), QString("見積"));
+    QVERIFY(g->commitEdit());
+    QCOMPARE(f.scalar("select 商品名 from w明細 where 行番号 = 2").toString(), QString("見積"));
+}
+
+void TestGrid::addNewRowAndDelete()
+{
+    QTemporaryDir dir;
+    vk::Database db;
+    QVERIFY(db.createNew(dir.filePath("w.mdb")));
+    QVERIFY(db.exec("create table w商品マスタ (チェック INTEGER DEFAULT 0, code INTEGER DEFAULT 0, 商品名 TEXT)"));
+    QVERIFY(db.exec("insert into w商品マスタ (code, 商品名) values (1, 'A'), (2, 'B')"));
+    WorkTableModel m(db, "w商品マスタ");
+    m.setAddNewRow(true);
+    Screen s(&m);
+    Grid* g = s.grid;
+    const int name = g->colIndex("商品名");
+    QVERIFY(s.show());
+    QCOMPARE(g->rowCount(), 3);  // two rows and the add-new row
+    QVERIFY(g->setCurrentCell(2, name));
+    s.type("C");
+    s.key(Qt::Key_Return);
+    QCOMPARE(db.scalar("select count(*) from w商品マスタ").toInt(), 3);
+    QCOMPARE(db.scalar("select code from w商品マスタ where 商品名 = 'C'").toInt(), 0);  // the table's default
+    QCOMPARE(g->rowCount(), 4);
+    QCOMPARE(g->valueAt(2, name).toString(), QString("C"));
+
+    QVERIFY(g->setCurrentCell(0, name));
+    QVERIFY(g->deleteCurrentRow());
+    QCOMPARE(db.scalar("select count(*) from w商品マスタ").toInt(), 2);
+    QCOMPARE(g->currentRow(), 0);
+    QCOMPARE(g->value(name).toString(), QString("B"));
+}
+
+QTEST_MAIN(TestGrid)
+#include "tst_grid.moc"
