@@ -1,0 +1,30 @@
+#pragma once
+// Small pieces shared by the core screens: the hint button, the unload of a
+// screen from inside one of its own handlers, and a label-and-box row.
+#include "platform/input/Controls.h"
+
+#include <QPixmap>
+#include <QString>
+
+namespace vk { class Form; }
+class QLabel;
+
+// The picture of the hint buttons.
+QPixmap HintPicture();
+// A hint button ("cmdHint" unless named otherwise) that follows the hint
+// protocol for its form: the form's name, the button's name and the form's
+// caption at the time of the click.
+vk::input::CmdButton* MakeHintButton(vk::Form* form, QWidget* parent, const QString& name = "cmdHint");
+// Hides the form at once and unloads it once the running handler has
+// returned (a form cannot be destroyed inside its own key or click handler).
+void UnloadForm(vk::Form* form);
+// Before a screen unloads itself: when it is the last loaded form, the main
+// menu is shown first so the program keeps a window.
+void KeepAWindowBeforeUnload(vk::Form* leaving);
+
+// A text to store as text: an empty text stays the empty text, never Null
+// (a null QString would be bound as Null).
+inline QString NotNull(const QString& s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}

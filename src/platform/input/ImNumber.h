@@ -1,0 +1,77 @@
+#pragma once
+// The number box: a range, a display format and an empty state distinct
+// from 0.
+//
+//   auto* n = new vk::input::ImNumber(panel);
+//   n->setRange(0, 99);
+//   n->setDisplayFormat("##");     // "####0", "#,##0", "#,##0.00", ...
+//   n->setValue(5);                // value() == 5; setValue(QVariant()) empties
+//   n->value().isNull()            // true while the box is empty
+//
+// While the box has the focus it shows the bare number; typing is limited to
+// what can still be a number of the range (digits, a minus sign where the
+// range allows one, the decimal point where the format has decimals).
+// Leaving the box (or Enter) formats it; a partial entry ("-") leaves it empty.
+#include "platform/input/InputCommon.h"
+
+#include <QLineEdit>
+#include <QVariant>
+
+namespace vk::input {
+
+// A number in an old display format: '#' optional digit, '0' required digit,
+// ',' thousands separators, '.' decimals. A zero shows at least one digit.
+QString formatNumber(double v, const QString& format);
+int decimalsOf(const QString& format);
+
+class ImNumber : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit ImNumber(QWidget* parent = nullptr);
+
+    void setRange(double min, double max);
+    double minValue() const { return min_; }
+    double maxValue() const { return max_; }
+    void setDisplayFormat(const QString& f);
+    QString displayFormat() const { return format_; }
+
+    // Null when empty; a whole number (qlonglong) for a format without
+    // decimals, otherwise a double.
+    QVariant value() const;
+    // Null empties the box; a number is shown as given (a value set by the
+    // program is not forced into the range).
+    void setValue(const QVariant& v);
+    bool isEmpty() const { return value_.isNull(); }
+
+    void setFieldMoves(bool on) { moves_ = on; }
+    void setBackColor(quint32 winRgb);
+    quint32 backColor() const { return back_; }
+
+signals:
+    void valueChanged();
+    void focusLeft();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    class Check;
+    void commit();
+    void showValue();
+    QString editText() const;
+    QVariant parse(const QString& t, bool* ok) const;
+    // The value the text in the box stands for (what leaving it would keep).
+    QVariant pendingValue() const;
+
+    Check* check_ = nullptr;
+    double min_ = -999999999.0, max_ = 999999999.0;
+    QString format_ = QStringLiteral("#,##0");
+    QVariant value_;
+    bool moves_ = true;
+    quint32 back_ = 0xFFFFFF;
+    friend class Check;
+};
+
+}  // namespace vk::input

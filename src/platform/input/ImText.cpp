@@ -1,0 +1,194 @@
+#include "platform/input/ImText.h"
+
+#include "platform/sys/Sys.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QValidator>
+
+namespace vk::input {
+
+int measureText(const QString& s, LengthUnit unit)
+{
+    if (unit == LengthUnit::Bytes)
+        return vk::sys::Cp932Length(s);
+    return int(s.toUcs4().size());
+}
+
+namespace {
+QString keepSet(const QString& s, CharSet set)
+{
+    QString out;
+    out.reserve(s.size());
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
+            if (set == CharSet::Any)
+                out += s.mid(i, 2);
+            ++i;
+            continue;
+        }
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            continue;  // control characters never enter a one-line box
+        if (set == CharSet::HalfWidth && !vk::sys::IsHalfWidth(c))
+            continue;
+        out += c;
+    }
+    return out;
+}
+
+QString cutTo(const QString& s, int room, LengthUnit unit)
+{
+    if (room <= 0)
+        return {};
+    if (unit == LengthUnit::Bytes)
+        return vk::sys::Cp932Left(s, room);
+    QString out;
+    int n = 0;
+    for (int i = 0; i < s.size() && n < room; ++i, ++n) {
+        out += s.at(i);
+        if (s.at(i).isHighSurrogate() && i + 1 < s.size())
+            out += s.at(++i);
+    }
+    return out;
+}
+}  // namespace
+
+QString filterEdit(const QString& before, const QString& after, CharSet set, int limit, LengthUnit unit,
+                   int* insertEnd)
+{
+    int p = 0;
+    const int n = int(std::min(before.size(), after.size()));
+    while (p < n && before.at(p) == after.at(p))
+        ++p;
+    int s = 0;
+    while (s < n - p && before.at(before.size() - 1 - s) == after.at(after.size() - 1 - s))
+        ++s;
+    // Never split a surrogate pair at the edges of the inserted part.
+    if (p > 0 && after.at(p - 1).isHighSurrogate())
+        --p;
+    if (s > 0 && after.at(after.size() - s).isLowSurrogate())
+        --s;
+    const QString head = after.left(p);
+    const QString tail = after.right(s);
+    QString inserted = after.mid(p, after.size() - p - s);
+    inserted = keepSet(inserted, set);
+    if (limit > 0) {
+        const int room = limit - measureText(head + tail, unit);
+        if (measureText(inserted, unit) > room)
+            inserted = cutTo(inserted, room, unit);
+    }
+    if (insertEnd)
+        *insertEnd = int(head.size() + inserted.size());
+    return head + inserted + tail;
+}
+
+// The validator rewrites each user edit to what the box accepts.
+class ImText::Filter : public QValidator {
+public:
+    explicit Filter(ImText* box) : QValidator(box), box_(box) {}
+    bool bypass = false;
+    State validate(QString& input, int& pos) const override
+    {
+        if (bypass || input == box_->last_)
+            return Acceptable;
+        int end = 0;
+        const QString kept = filterEdit(box_->last_, input, box_->set_, box_->limit_, box_->unit_, &end);
+        if (kept != input) {
+            vk::sys::Beep();
+            if (kept == box_->last_)
+                return Invalid;  // nothing of the edit is kept
+            input = kept;
+            pos = end;
+        }
+        return Acceptable;
+    }
+
+private:
+    ImText* box_;
+};
+
+ImText::ImText(QWidget* parent) : QLineEdit(parent)
+{
+    filter_ = new Filter(this);
+    setValidator(filter_);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { last_ = t; });
+}
+
+void ImText::setLengthLimit(int limit, LengthUnit unit)
+{
+    limit_ = limit;
+    unit_ = unit;
+}
+
+void ImText::setImeMode(ImeMode m)
+{
+    ime_ = m;
+    applyImeMode(this, m);
+}
+
+void ImText::setBackColor(quint32 winRgb)
+{
+    back_ = winRgb;
+    setBoxBackColor(this, winRgb);
+}
+
+void ImText::setText(const QString& t)
+{
+    filter_->bypass = true;
+    QLineEdit::setText(t);
+    filter_->bypass = false;
+    last_ = QLineEdit::text();
+}
+
+void ImText::keyPressEvent(QKeyEvent* e)
+{
+    const int move = moves_ ? fieldMoveOf(e) : 0;
+    if (move == 0) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        QLineEdit::keyPressEvent(e);  // returnPressed, editingFinished
+    focusNextPrevChild(move > 0);
+    e->accept();
+}
+
+void ImText::focusInEvent(QFocusEvent* e)
+{
+    applyImeMode(this, ime_);
+    QLineEdit::focusInEvent(e);
+    emit focusEntered();
+}
+
+void ImText::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+        emit focusLeft();
+}
+
+ImTextArea::ImTextArea(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+}
+
+void ImTextArea::setImeMode(ImeMode m)
+{
+    ime_ = m;
+    applyImeMode(this, m);
+}
+
+void ImTextArea::setBackColor(quint32 winRgb)
+{
+    back_ = winRgb;
+    setBoxBackColor(this, winRgb);
+}
+
+void ImTextArea::focusInEvent(QFocusEvent* e)
+{
+    applyImeMode(this, ime_);
+    QPlainTextEdit::focusInEvent(e);
+}
+
+}  // namespace vk::input

@@ -1,0 +1,70 @@
+#include "platform/input/InputCommon.h"
+
+#include "platform/sys/Sys.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QWidget>
+
+namespace vk::input {
+
+QColor fromWinRGB(quint32 rgb)
+{
+    return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
+}
+
+quint32 toWinRGB(const QColor& c)
+{
+    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+
+int twipsToPixels(int twips, const QWidget* w)
+{
+    const QScreen* s = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
+    return qRound(twips * dpi / 1440.0);
+}
+
+void applyImeMode(QWidget* w, ImeMode mode)
+{
+    if (!w)
+        return;
+    switch (mode) {
+    case ImeMode::NoControl: break;
+    case ImeMode::On:
+        w->setInputMethodHints(w->inputMethodHints() & ~Qt::ImhLatinOnly);
+        vk::sys::SetIME(w, true);
+        break;
+    case ImeMode::Off:
+        w->setInputMethodHints(w->inputMethodHints() & ~Qt::ImhLatinOnly);
+        vk::sys::SetIME(w, false);
+        break;
+    case ImeMode::Disabled:
+        vk::sys::SetIME(w, false);
+        w->setInputMethodHints(w->inputMethodHints() | Qt::ImhLatinOnly);
+        break;
+    }
+}
+
+int fieldMoveOf(const QKeyEvent* e)
+{
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return 0;
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Down: return 1;
+    case Qt::Key_Up: return -1;
+    default: return 0;
+    }
+}
+
+void setBoxBackColor(QWidget* w, quint32 winRgb)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, fromWinRGB(winRgb));
+    w->setPalette(p);
+}
+
+}  // namespace vk::input

@@ -1,0 +1,92 @@
+#pragma once
+// Helpers for driving the screens with keys and the mouse.
+#include "platform/forms/Form.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QtTest>
+
+namespace screentest {
+
+// Types a text key by key; each keystroke carries its character, Japanese
+// characters included.
+inline void typeText(QWidget* w, const QString& s)
+{
+    for (int i = 0; i < s.size(); ++i) {
+        QString ch = s.mid(i, 1);
+        if (s.at(i).isHighSurrogate() && i + 1 < s.size())
+            ch = s.mid(i++, 2);
+        const ushort u = ch.at(0).unicode();
+        if (u < 0x80 && QChar(u).isPrint())
+            QTest::keyClick(w, char(u));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, ch, Qt::NoModifier);
+    }
+}
+
+// Text committed by the input method.
+inline void commitText(QWidget* w, const QString& s)
+{
+    QInputMethodEvent e(QString(), {});
+    e.setCommitString(s);
+    QApplication::sendEvent(w, &e);
+}
+
+inline bool activate(QWidget* w)
+{
+    w->show();
+    w->raise();
+    QApplication::setActiveWindow(w);
+    return QTest::qWaitForWindowActive(w);
+}
+
+// A key pressed and released on whatever has the focus in the window.
+inline void keyOn(QWidget* window, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != window)
+        target = window;
+    QTest::keyClick(target, k, m);
+}
+
+// Puts the focus into a control and selects its text.
+inline void focusAndSelect(QWidget* w)
+{
+    w->setFocus(Qt::OtherFocusReason);
+    QMetaObject::invokeMethod(w, "selectAll");
+}
+
+template <class T>
+T* child(QWidget* form, const char* name)
+{
+    return form->findChild<T*>(QString::fromUtf8(name));
+}
+
+// The number of loaded forms of a name.
+inline int loadedCount(const QString& name)
+{
+    int n = 0;
+    for (vk::Form* f : vk::Forms::loaded())
+        if (f->objectName() == name)
+            ++n;
+    return n;
+}
+
+// The named controls that take the focus by Tab, in order, from first on.
+inline QStringList tabChain(QWidget* first, int count)
+{
+    QStringList names;
+    QWidget* w = first;
+    while (w && names.size() < count) {
+        const QString n = w->objectName();
+        if ((w->focusPolicy() & Qt::TabFocus) && !n.isEmpty() && !n.startsWith("qt_"))
+            names << n;
+        w = w->nextInFocusChain();
+        if (w == first)
+            break;
+    }
+    return names;
+}
+
+}  // namespace screentest

@@ -1,0 +1,559 @@
+// The input-box kit driven by key events: character sets, byte limits,
+// focus moves, number and date boxes, combo-box key filters.
+#include "platform/forms/Form.h"
+#include "platform/input/Input.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace vk::input;
+
+namespace {
+// Types a text key by key, Japanese characters included (each keystroke
+// carries its character as the key event's text).
+void typeText(QWidget* w, const QString& s)
+{
+    for (int i = 0; i < s.size(); ++i) {
+        QString ch = s.mid(i, 1);
+        if (s.at(i).isHighSurrogate() && i + 1 < s.size())
+            ch = s.mid(i++, 2);
+        const ushort u = ch.at(0).unicode();
+        if (u < 0x80 && QChar(u).isPrint())
+            QTest::keyClick(w, char(u));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, ch, Qt::NoModifier);
+    }
+}
+
+// Text committed by the input method (a finished composition).
+void commitText(QWidget* w, const QString& s)
+{
+    QInputMethodEvent e(QString(), {});
+    e.setCommitString(s);
+    QApplication::sendEvent(w, &e);
+}
+
+// A shown, active window holding the boxes under test.
+struct Window {
+    QWidget w;
+    QVBoxLayout* lay = new QVBoxLayout(&w);
+    template <class T>
+    T* add()
+    {
+        auto* b = new T(&w);
+        lay->addWidget(b);
+        return b;
+    }
+    bool show()
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        return QTest::qWaitForWindowActive(&w);
+    }
+};
+
+// A form whose key preview records the key codes it sees.
+class PreviewForm : public vk::Form {
+public:
+    PreviewForm() : vk::Form("PreviewForm") { setKeyPreview(true); }
+    void Form_KeyDown(int& keyCode, int) override { seen << keyCode; }
+    QList<int> seen;
+};
+}  // namespace
+
+class TestInput : public QObject {
+    Q_OBJECT
+private slots:
+    void textCharacterSet_data();
+    void textCharacterSet();
+    void textLengthLimit_data();
+    void textLengthLimit();
+    void pasteIsFilteredAndCut();
+    void enterDownUpMoveFocusAndKeyStillSeen();
+    void readOnlyAndBackColour();
+    void numberEmptyIsNotZero();
+    void numberRangeAndFormat_data();
+    void numberRangeAndFormat();
+    void numberDisplayFormats_data();
+    void numberDisplayFormats();
+    void dateDisplayFormats();
+    void dateParsing_data();
+    void dateParsing();
+    void dateTypedRangeAndNoDate();
+    void dateCalendarCaptionAndPick();
+    void timeBox();
+    void comboKeyFilters();
+    void comboTextOutsideListAndClearing();
+};
+
+void TestInput::textCharacterSet_data()
+{
+    QTest::addColumn<bool>("halfOnly");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("half: ascii") << true << "abc-123" << "abc-123";
+    QTest::newRow("half: half-width kana") << true << "ｱｲｳﾞ" << "ｱｲｳﾞ";
+    QTest::newRow("half: kanji refused") << true << "a漢b字c" << "abc";
+    QTest::newRow("half: full-width digits refused") << true << "１２3" << "3";
+    QTest::newRow("half: ideographic space refused") << true << "a　b" << "ab";
+    QTest::newRow("any: mixed kept") << false << "a漢ｱ１" << "a漢ｱ１";
+}
+
+void TestInput::textCharacterSet()
+{
+    QFETCH(bool, halfOnly);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    Window win;
+    auto* t = win.add<ImText>();
+    t->setCharSet(halfOnly ? CharSet::HalfWidth : CharSet::Any);
+    QVERIFY(win.show());
+    t->setFocus();
+    typeText(t, typed);
+    QCOMPARE(t->text(), expected);
+    // The same text committed at once by the input method.
+    t->setText(QString());
+    commitText(t, typed);
+    QCOMPARE(t->text(), expected);
+}
+
+void TestInput::textLengthLimit_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<bool>("bytes");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("10 bytes, digits") << 10 << true << "012-3456-7890" << "012-3456-7";
+    QTest::newRow("10 bytes, kana is 2 each") << 10 << true << "あいうえおか" << "あいうえお";
+    QTest::newRow("5 bytes, no half character") << 5 << true << "ab漢字" << "ab漢";
+    QTest::newRow("5 bytes, half-width kana 1 each") << 5 << true << "ｱｲｳｴｵｶ" << "ｱｲｳｴｵ";
+    QTest::newRow("3 characters") << 3 << false << "あいうえ" << "あいう";
+}
+
+void TestInput::textLengthLimit()
+{
+    QFETCH(int, limit);
+    QFETCH(bool, bytes);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    Window win;
+    auto* t = win.add<ImText>();
+    t->setLengthLimit(limit, bytes ? LengthUnit::Bytes : LengthUnit::Chars);
+    QVERIFY(win.show());
+    t->setFocus();
+    typeText(t, typed);
+    QCOMPARE(t->text(), expected);
+    // A deletion always passes, and room is free again.
+    QTest::keyClick(t, Qt::Key_Backspace);
+    QCOMPARE(t->text(), expected.chopped(1));
+}
+
+void TestInput::pasteIsFilteredAndCut()
+{
+    Window win;
+    auto* t = win.add<ImText>();
+    t->setCharSet(CharSet::HalfWidth);
+    t->setLengthLimit(6);
+    QVERIFY(win.show());
+    t->setFocus();
+    typeText(t, "abcd");
+    t->setCursorPosition(2);
+    QApplication::clipboard()->setText(QString::fromUtf8("X漢YZW"));
+    QTest::keySequence(t, QKeySequence::Paste);
+    // Full-width dropped, then cut to the two bytes left; the tail stays.
+    QCOMPARE(t->text(), QString("abXYcd"));
+    QCOMPARE(t->cursorPosition(), 4);
+    // Text set by the program is not filtered.
+    t->setText(QString::fromUtf8("東京都千代田区"));
+    QCOMPARE(t->text(), QString::fromUtf8("東京都千代田区"));
+}
+
+void TestInput::enterDownUpMoveFocusAndKeyStillSeen()
+{
+    PreviewForm f;
+    auto* lay = new QVBoxLayout(&f);
+    auto* a = new ImText(&f);
+    auto* b = new ImNumber(&f);
+    auto* c = new ImDate(&f);
+    auto* d = new ImText(&f);
+    for (QWidget* w : {static_cast<QWidget*>(a), static_cast<QWidget*>(b), static_cast<QWidget*>(c),
+                       static_cast<QWidget*>(d)})
+        lay->addWidget(w);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    a->setFocus();
+    QTRY_VERIFY(a->hasFocus());
+
+    QTest::keyClick(a, Qt::Key_Return);
+    QVERIFY(b->hasFocus());
+    QCOMPARE(f.seen.last(), int(vk::vbKeyReturn));  // key preview saw it first
+    QTest::keyClick(b, Qt::Key_Down);
+    QVERIFY(c->hasFocus());
+    QTest::keyClick(c, Qt::Key_Enter);
+    QVERIFY(d->hasFocus());
+    QTest::keyClick(d, Qt::Key_Up);
+    QVERIFY(c->hasFocus());
+    QTest::keyClick(c, Qt::Key_Up);
+    QVERIFY(b->hasFocus());
+    // Switched off, Enter stays in the box.
+    b->setFieldMoves(false);
+    QTest::keyClick(b, Qt::Key_Return);
+    QVERIFY(b->hasFocus());
+}
+
+void TestInput::readOnlyAndBackColour()
+{
+    Window win;
+    auto* t = win.add<ImText>();
+    QVERIFY(win.show());
+    t->setFocus();
+    t->setReadOnly(true);
+    typeText(t, "abc");
+    QCOMPARE(t->text(), QString());
+    t->setReadOnly(false);
+    typeText(t, "abc");
+    QCOMPARE(t->text(), QString("abc"));
+
+    t->setBackColor(kLightRed);  // 0x8080FF: red FF, green 80, blue 80
+    QCOMPARE(t->palette().color(QPalette::Base), QColor(255, 128, 128));
+    QCOMPARE(toWinRGB(QColor(209, 209, 205)), kPanelGrey);
+    auto* b = new CmdButton("x", &win.w);
+    b->setBackColor(kLightRed);
+    QCOMPARE(b->palette().color(QPalette::Button), QColor(255, 128, 128));
+    QCOMPARE(b->backColor(), kLightRed);
+}
+
+void TestInput::numberEmptyIsNotZero()
+{
+    Window win;
+    auto* n = win.add<ImNumber>();
+    auto* other = win.add<ImText>();
+    n->setRange(0, 99);
+    n->setDisplayFormat("##");
+    QVERIFY(win.show());
+    QVERIFY(n->value().isNull());
+    n->setValue(0);
+    QVERIFY(!n->value().isNull());
+    QCOMPARE(n->value().toInt(), 0);
+    QCOMPARE(n->text(), QString("0"));
+    n->setValue(QVariant());
+    QVERIFY(n->value().isNull());
+    QCOMPARE(n->text(), QString());
+
+    // Typed: "0" is zero; an emptied box is empty again.
+    n->setFocus();
+    typeText(n, "0");
+    QCOMPARE(n->value().toInt(), 0);  // read while still typing
+    other->setFocus();
+    QVERIFY(!n->value().isNull());
+    n->setFocus();
+    n->selectAll();
+    QTest::keyClick(n, Qt::Key_Delete);
+    QVERIFY(n->value().isNull());
+    other->setFocus();
+    QVERIFY(n->value().isNull());
+    QCOMPARE(n->text(), QString());
+}
+
+void TestInput::numberRangeAndFormat_data()
+{
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");  // after leaving the box
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("0-99: third digit refused") << 0.0 << 99.0 << "##" << "150" << "15" << QVariant(15);
+    QTest::newRow("0-99: minus refused") << 0.0 << 99.0 << "##" << "-5" << "5" << QVariant(5);
+    QTest::newRow("0-99: letters refused") << 0.0 << 99.0 << "##" << "8a" << "8" << QVariant(8);
+    QTest::newRow("0-99: full-width digits") << 0.0 << 99.0 << "##" << "４２" << "42" << QVariant(42);
+    QTest::newRow("counter: negative") << -99999.0 << 99999.0 << "####0" << "-123456" << "-12345"
+                                       << QVariant(-12345);
+    QTest::newRow("counter: lone minus is empty") << -99999.0 << 99999.0 << "####0" << "-" << ""
+                                                  << QVariant();
+    QTest::newRow("thousands") << 0.0 << 1e9 << "#,##0" << "1234567" << "1,234,567" << QVariant(1234567);
+    QTest::newRow("two decimals") << 0.0 << 1e9 << "#,##0.00" << "1234.567" << "1,234.56" << QVariant(1234.56);
+}
+
+void TestInput::numberRangeAndFormat()
+{
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QFETCH(QString, format);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QVariant, value);
+    Window win;
+    auto* n = win.add<ImNumber>();
+    auto* other = win.add<ImText>();
+    n->setRange(min, max);
+    n->setDisplayFormat(format);
+    QVERIFY(win.show());
+    n->setFocus();
+    typeText(n, typed);
+    other->setFocus();
+    QCOMPARE(n->text(), shown);
+    QCOMPARE(n->value().isNull(), value.isNull());
+    if (!value.isNull())
+        QCOMPARE(n->value().toDouble(), value.toDouble());
+}
+
+void TestInput::numberDisplayFormats_data()
+{
+    QTest::addColumn<double>("v");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("## zero shows a digit") << 0.0 << "##" << "0";
+    QTest::newRow("####0") << 12345.0 << "####0" << "12345";
+    QTest::newRow("#,##0 negative") << -1234.0 << "#,##0" << "-1,234";
+    QTest::newRow("#,##0 rounds half up") << 2.5 << "#,##0" << "3";
+    QTest::newRow("#,##0 rounds -half away") << -2.5 << "#,##0" << "-3";
+    QTest::newRow("#,##0.00") << 0.5 << "#,##0.00" << "0.50";
+    QTest::newRow("#,##0.## trims") << 1.5 << "#,##0.##" << "1.5";
+    QTest::newRow("00 pads") << 7.0 << "00" << "07";
+}
+
+void TestInput::numberDisplayFormats()
+{
+    QFETCH(double, v);
+    QFETCH(QString, format);
+    QFETCH(QString, text);
+    QCOMPARE(formatNumber(v, format), text);
+}
+
+void TestInput::dateDisplayFormats()
+{
+    ImDate d;
+    d.setDate(QDate(2026, 12, 16));
+    QCOMPARE(d.text(), QString("2026/12/16"));
+    d.setFormats("ggg ee年mm月dd日", "ggg ee年mm月dd日", "ggg ee年 mm月");
+    QCOMPARE(d.text(), QString::fromUtf8("令和 08年12月16日"));
+    d.setDate(QDate(2019, 4, 30));
+    QCOMPARE(d.text(), QString::fromUtf8("平成 31年04月30日"));
+    d.setNull();
+    QCOMPARE(d.text(), QString());
+    QVERIFY(d.value().isNull());
+    QVERIFY(d.isNull());
+}
+
+void TestInput::dateParsing_data()
+{
+    QTest::addColumn<bool>("eraBox");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("expected");  // invalid: refused
+    QTest::newRow("western slashes") << false << "2026/12/16" << QDate(2026, 12, 16);
+    QTest::newRow("western 8 digits") << false << "20261216" << QDate(2026, 12, 16);
+    QTest::newRow("western yy below 30") << false << "26/1/2" << QDate(2026, 1, 2);
+    QTest::newRow("western yy 30 up") << false << "99/1/2" << QDate(1999, 1, 2);
+    QTest::newRow("western full-width") << false << "２０２６／１２／１６" << QDate(2026, 12, 16);
+    QTest::newRow("era letter") << true << "R08/12/16" << QDate(2026, 12, 16);
+    QTest::newRow("era letter small, dots") << true << "h31.4.30" << QDate(2019, 4, 30);
+    QTest::newRow("era name as displayed") << true << "令和 08年12月16日" << QDate(2026, 12, 16);
+    QTest::newRow("era name, no blank") << true << "令和08年12月16日" << QDate(2026, 12, 16);
+    QTest::newRow("era first year") << true << "令和元年5月1日" << QDate(2019, 5, 1);
+    QTest::newRow("era 6 digits") << true << "S640107" << QDate(1989, 1, 7);
+    QTest::newRow("era box, bare era year") << true << "08/12/16" << QDate(2026, 12, 16);
+    QTest::newRow("era box, 6 digits") << true << "081216" << QDate(2026, 12, 16);
+    QTest::newRow("era box, western year") << true << "2026/12/16" << QDate(2026, 12, 16);
+    QTest::newRow("era in western box") << false << "R08/12/16" << QDate(2026, 12, 16);
+    QTest::newRow("Meiji") << true << "M01/09/08" << QDate(1868, 9, 8);
+    QTest::newRow("no such day") << false << "2026/02/30" << QDate();
+    QTest::newRow("unknown era letter") << true << "X08/12/16" << QDate();
+    QTest::newRow("two groups") << false << "12/16" << QDate();
+    QTest::newRow("garbage after") << false << "2026/12/16x" << QDate();
+}
+
+void TestInput::dateParsing()
+{
+    QFETCH(bool, eraBox);
+    QFETCH(QString, typed);
+    QFETCH(QDate, expected);
+    QCOMPARE(parseDateInput(typed, eraBox, QDate(2026, 6, 1)), expected);
+}
+
+void TestInput::dateTypedRangeAndNoDate()
+{
+    Window win;
+    auto* d = win.add<ImDate>();
+    auto* other = win.add<ImText>();
+    d->setFormats("ggg ee年mm月dd日", "ggg ee年mm月dd日", "ggg ee年 mm月");
+    QVERIFY(win.show());
+    QCOMPARE(d->minDate(), QDate(1868, 9, 8));
+    QCOMPARE(d->maxDate(), QDate(2099, 12, 31));
+
+    auto typeInto = [&](const QString& s) {
+        d->setFocus();
+        d->selectAll();
+        typeText(d, s);
+        QTest::keyClick(d, Qt::Key_Return);
+    };
+    typeInto("R08/12/16");
+    QCOMPARE(d->date(), QDate(2026, 12, 16));
+    QVERIFY(other->hasFocus());  // Enter moved on
+    QCOMPARE(d->text(), QString::fromUtf8("令和 08年12月16日"));
+
+    typeInto("1868/09/07");  // a day before the range
+    QCOMPARE(d->date(), QDate(2026, 12, 16));
+    typeInto("2100/01/01");
+    QCOMPARE(d->date(), QDate(2026, 12, 16));
+    typeInto("1868/09/08");
+    QCOMPARE(d->date(), QDate(1868, 9, 8));
+    typeInto("2099/12/31");
+    QCOMPARE(d->date(), QDate(2099, 12, 31));
+
+    // Characters that belong to no date are refused while typing.
+    d->setFocus();
+    d->selectAll();
+    typeText(d, "a2b0");
+    QCOMPARE(d->text(), QString("20"));
+
+    // Emptied: no date.
+    d->selectAll();
+    QTest::keyClick(d, Qt::Key_Delete);
+    other->setFocus();
+    QVERIFY(d->value().isNull());
+    QCOMPARE(d->text(), QString());
+
+    // A date outside the range set by the program leaves the box without one.
+    d->setValue(QDate(1800, 1, 1));
+    QVERIFY(d->isNull());
+    d->setValue(QDateTime(QDate(2001, 2, 3), QTime(4, 5)));
+    QCOMPARE(d->date(), QDate(2001, 2, 3));
+}
+
+void TestInput::dateCalendarCaptionAndPick()
+{
+    Window win;
+    auto* d = win.add<ImDate>();
+    QVERIFY(win.show());
+    d->setDate(QDate(2026, 12, 16));
+    d->setFocus();
+    QTest::keyClick(d, Qt::Key_Down, Qt::AltModifier);
+    QVERIFY(d->calendarPopup() && d->calendarPopup()->isVisible());
+    QCOMPARE(d->calendarCaption(), QString::fromUtf8("2026年 12月"));
+    QCOMPARE(d->calendar()->minimumDate(), QDate(1868, 9, 8));
+    QCOMPARE(d->calendar()->maximumDate(), QDate(2099, 12, 31));
+    d->calendar()->showNextMonth();
+    QCOMPARE(d->calendarCaption(), QString::fromUtf8("2027年 01月"));
+
+    // Pick the 20th with the keyboard.
+    d->calendar()->setSelectedDate(QDate(2027, 1, 20));
+    auto* view = d->calendar()->findChild<QTableView*>();
+    QVERIFY(view);
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(d->date(), QDate(2027, 1, 20));
+    QVERIFY(!d->calendarPopup()->isVisible());
+
+    d->setFormats("ggg ee年mm月dd日", "ggg ee年mm月dd日", "ggg ee年 mm月");
+    d->showCalendar();
+    QCOMPARE(d->calendarCaption(), QString::fromUtf8("令和 09年 01月"));
+    d->calendarPopup()->hide();
+
+    // A read-only box opens no calendar.
+    d->calendarPopup()->hide();
+    d->setReadOnly(true);
+    d->showCalendar();
+    QVERIFY(!d->calendarPopup()->isVisible());
+}
+
+void TestInput::timeBox()
+{
+    QCOMPARE(parseTimeInput("930"), QTime(9, 30));
+    QCOMPARE(parseTimeInput("12:5"), QTime(12, 5));
+    QCOMPARE(parseTimeInput("１７：４５"), QTime(17, 45));
+    QVERIFY(!parseTimeInput("25:00").isValid());
+    QVERIFY(!parseTimeInput("12").isValid());
+
+    Window win;
+    auto* t = win.add<ImTime>();
+    auto* other = win.add<ImText>();
+    QVERIFY(win.show());
+    t->setTime(QTime(8, 5));
+    QCOMPARE(t->text(), QString("08:05"));
+    t->setFocus();
+    t->selectAll();
+    typeText(t, "2399");  // no such time: refused, the box keeps 08:05
+    other->setFocus();
+    QCOMPARE(t->time(), QTime(8, 5));
+    t->setFocus();
+    t->selectAll();
+    typeText(t, "1430");
+    other->setFocus();
+    QCOMPARE(t->text(), QString("14:30"));
+    t->setNull();
+    QVERIFY(t->value().isNull());
+}
+
+void TestInput::comboKeyFilters()
+{
+    Window win;
+    auto* both = win.add<ComboBox>();    // every key press and Delete discarded
+    auto* press = win.add<ComboBox>();   // key presses discarded, Delete passes
+    auto* plain = win.add<ComboBox>();
+    for (ComboBox* c : {both, press, plain})
+        c->setItems({"外税", "内税", "非課税"});
+    both->setDiscardKeyPress(true);
+    both->setDiscardDelete(true);
+    press->setDiscardKeyPress(true);
+    QVERIFY(win.show());
+
+    both->setText("内税");
+    both->setFocus();
+    both->lineEdit()->setCursorPosition(0);
+    typeText(both, "abc");
+    QTest::keyClick(both, Qt::Key_Backspace);
+    QTest::keyClick(both, Qt::Key_Return);
+    QTest::keyClick(both, Qt::Key_Delete);
+    QTest::keyClick(both, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(both->text(), QString::fromUtf8("内税"));
+    // Picking from the list still works with the arrow keys.
+    QTest::keyClick(both, Qt::Key_Down);
+    QCOMPARE(both->text(), QString::fromUtf8("非課税"));
+
+    press->setText("内税");
+    press->setFocus();
+    press->lineEdit()->setCursorPosition(0);
+    typeText(press, "x");
+    QCOMPARE(press->text(), QString::fromUtf8("内税"));
+    QTest::keyClick(press, Qt::Key_Delete);
+    QCOMPARE(press->text(), QString::fromUtf8("税"));
+
+    plain->setFocus();
+    plain->lineEdit()->selectAll();
+    typeText(plain, "abc");
+    QCOMPARE(plain->text(), QString("abc"));
+    QCOMPARE(plain->count(), 3);  // typed text is not added to the list
+
+    // A key-down handler sees Windows codes and may discard them.
+    QList<int> seen;
+    plain->setKeyDownHandler([&](int& code, int) {
+        seen << code;
+        if (code == vk::vbKeyF5)
+            code = 0;
+    });
+    QTest::keyClick(plain, Qt::Key_F5);
+    QTest::keyClick(plain, Qt::Key_A);
+    QCOMPARE(seen, (QList<int>{vk::vbKeyF5, 'A'}));
+}
+
+void TestInput::comboTextOutsideListAndClearing()
+{
+    ComboBox c;
+    c.setItems({"しない", "数量＋単価", "数量", "単価"});
+    c.setText("小数あり");
+    QCOMPARE(c.text(), QString::fromUtf8("小数あり"));
+    QCOMPARE(c.count(), 4);
+    c.setText("数量");
+    QCOMPARE(c.currentIndex(), 2);
+    c.clearList();
+    QCOMPARE(c.count(), 0);
+    QCOMPARE(c.text(), QString());
+}
+
+QTEST_MAIN(TestInput)
+#include "tst_input.moc"
