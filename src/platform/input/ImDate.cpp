@@ -185,7 +185,7 @@ private:
     ImDate* box_;
 };
 
-ImDate::ImDate(QWidget* parent) : QLineEdit(parent)
+ImDate::ImDate(QWidget* parent) : FieldBox(parent)
 {
     check_ = new Check(this);
     setValidator(check_);
@@ -331,17 +331,7 @@ void ImDate::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
-    const int move = moves_ ? fieldMoveOf(e) : 0;
-    if (move == 0) {
-        QLineEdit::keyPressEvent(e);
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        commit();
-        QLineEdit::keyPressEvent(e);
-    }
-    focusNextPrevChild(move > 0);
-    e->accept();
+    FieldBox::keyPressEvent(e);
 }
 
 void ImDate::focusInEvent(QFocusEvent* e)
@@ -378,7 +368,7 @@ QTime parseTimeInput(const QString& text)
     return QTime(m.captured(1).toInt(), m.captured(2).toInt(), s);
 }
 
-ImTime::ImTime(QWidget* parent) : QLineEdit(parent)
+ImTime::ImTime(QWidget* parent) : FieldBox(parent)
 {
     setValidator(new QRegularExpressionValidator(
         QRegularExpression(QString::fromUtf8("^[0-9０-９:：]{0,8}$")), this));
@@ -443,21 +433,6 @@ void ImTime::commit()
         return;
     }
     setValue(t);
-}
-
-void ImTime::keyPressEvent(QKeyEvent* e)
-{
-    const int move = moves_ ? fieldMoveOf(e) : 0;
-    if (move == 0) {
-        QLineEdit::keyPressEvent(e);
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        commit();
-        QLineEdit::keyPressEvent(e);
-    }
-    focusNextPrevChild(move > 0);
-    e->accept();
 }
 
 void ImTime::focusOutEvent(QFocusEvent* e)

@@ -41,7 +41,7 @@ QDate parseDateInput(const QString& text, bool eraBox, const QDate& today = QDat
 // The first day of an era by its letter (M T S H R); invalid for others.
 QDate eraStart(QChar letter);
 
-class ImDate : public QLineEdit {
+class ImDate : public FieldBox {
     Q_OBJECT
 public:
     explicit ImDate(QWidget* parent = nullptr);
@@ -68,7 +68,6 @@ public:
     void setNull() { setValue(QVariant()); }
     bool isNull() const { return value().isNull(); }
 
-    void setFieldMoves(bool on) { moves_ = on; }
     void setBackColor(quint32 winRgb);
     quint32 backColor() const { return back_; }
 
@@ -91,6 +90,7 @@ private:
     class Check;
     class Popup;
     bool commit();
+    void commitField() override { commit(); }
     void showValue();
     bool eraBox() const;
 
@@ -102,7 +102,6 @@ private:
     QDate min_{1868, 9, 8};
     QDate max_{2099, 12, 31};
     QDate value_;
-    bool moves_ = true;
     quint32 back_ = 0xFFFFFF;
 };
 
@@ -110,7 +109,7 @@ private:
 // Typed forms: "h:m", "hh:mm", "hmm", "hhmm".
 QTime parseTimeInput(const QString& text);
 
-class ImTime : public QLineEdit {
+class ImTime : public FieldBox {
     Q_OBJECT
 public:
     explicit ImTime(QWidget* parent = nullptr);
@@ -121,21 +120,19 @@ public:
     void setValue(const QVariant& v);
     void setTime(const QTime& t) { setValue(t); }
     void setNull() { setValue(QVariant()); }
-    void setFieldMoves(bool on) { moves_ = on; }
 
 signals:
     void valueChanged();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
     void commit();
+    void commitField() override { commit(); }
     void showValue();
     QString format_ = QStringLiteral("hh:nn");
     QTime value_;
-    bool moves_ = true;
 };
 
 }  // namespace vk::input

@@ -108,7 +108,7 @@ private:
     ImNumber* box_;
 };
 
-ImNumber::ImNumber(QWidget* parent) : QLineEdit(parent)
+ImNumber::ImNumber(QWidget* parent) : FieldBox(parent)
 {
     check_ = new Check(this);
     setValidator(check_);
@@ -216,21 +216,6 @@ void ImNumber::commit()
     if (!ok && !text().trimmed().isEmpty() && pendingValue() == value_ && !value_.isNull())
         vk::sys::Beep();
     setValue(pendingValue());
-}
-
-void ImNumber::keyPressEvent(QKeyEvent* e)
-{
-    const int move = moves_ ? fieldMoveOf(e) : 0;
-    if (move == 0) {
-        QLineEdit::keyPressEvent(e);
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        commit();
-        QLineEdit::keyPressEvent(e);
-    }
-    focusNextPrevChild(move > 0);
-    e->accept();
 }
 
 void ImNumber::focusInEvent(QFocusEvent* e)

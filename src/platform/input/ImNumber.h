@@ -24,7 +24,7 @@ namespace vk::input {
 QString formatNumber(double v, const QString& format);
 int decimalsOf(const QString& format);
 
-class ImNumber : public QLineEdit {
+class ImNumber : public FieldBox {
     Q_OBJECT
 public:
     explicit ImNumber(QWidget* parent = nullptr);
@@ -43,7 +43,6 @@ public:
     void setValue(const QVariant& v);
     bool isEmpty() const { return value_.isNull(); }
 
-    void setFieldMoves(bool on) { moves_ = on; }
     void setBackColor(quint32 winRgb);
     quint32 backColor() const { return back_; }
 
@@ -52,13 +51,13 @@ signals:
     void focusLeft();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
     class Check;
     void commit();
+    void commitField() override { commit(); }
     void showValue();
     QString editText() const;
     QVariant parse(const QString& t, bool* ok) const;
@@ -69,7 +68,6 @@ private:
     double min_ = -999999999.0, max_ = 999999999.0;
     QString format_ = QStringLiteral("#,##0");
     QVariant value_;
-    bool moves_ = true;
     quint32 back_ = 0xFFFFFF;
     friend class Check;
 };

@@ -108,7 +108,7 @@ private:
     ImText* box_;
 };
 
-ImText::ImText(QWidget* parent) : QLineEdit(parent)
+ImText::ImText(QWidget* parent) : FieldBox(parent)
 {
     filter_ = new Filter(this);
     setValidator(filter_);
@@ -139,19 +139,6 @@ void ImText::setText(const QString& t)
     QLineEdit::setText(t);
     filter_->bypass = false;
     last_ = QLineEdit::text();
-}
-
-void ImText::keyPressEvent(QKeyEvent* e)
-{
-    const int move = moves_ ? fieldMoveOf(e) : 0;
-    if (move == 0) {
-        QLineEdit::keyPressEvent(e);
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        QLineEdit::keyPressEvent(e);  // returnPressed, editingFinished
-    focusNextPrevChild(move > 0);
-    e->accept();
 }
 
 void ImText::focusInEvent(QFocusEvent* e)

@@ -29,7 +29,7 @@ QString filterEdit(const QString& before, const QString& after, CharSet set, int
                    int* insertEnd = nullptr);
 int measureText(const QString& s, LengthUnit unit);
 
-class ImText : public QLineEdit {
+class ImText : public FieldBox {
     Q_OBJECT
 public:
     explicit ImText(QWidget* parent = nullptr);
@@ -45,7 +45,6 @@ public:
     ImeMode imeMode() const { return ime_; }
 
     // Enter/Down/Up move the focus (on by default).
-    void setFieldMoves(bool on) { moves_ = on; }
 
     void setBackColor(quint32 winRgb);
     quint32 backColor() const { return back_; }
@@ -60,7 +59,6 @@ signals:
     void focusLeft();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
@@ -71,7 +69,6 @@ private:
     int limit_ = 0;
     LengthUnit unit_ = LengthUnit::Bytes;
     ImeMode ime_ = ImeMode::NoControl;
-    bool moves_ = true;
     quint32 back_ = 0xFFFFFF;
     QString last_;
     friend class Filter;

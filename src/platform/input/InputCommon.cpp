@@ -67,4 +67,19 @@ void setBoxBackColor(QWidget* w, quint32 winRgb)
     w->setPalette(p);
 }
 
+void FieldBox::keyPressEvent(QKeyEvent* e)
+{
+    const int move = moves_ ? fieldMoveOf(e) : 0;
+    if (move == 0) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        commitField();
+        QLineEdit::keyPressEvent(e);  // returnPressed, editingFinished
+    }
+    focusNextPrevChild(move > 0);
+    e->accept();
+}
+
 }  // namespace vk::input

@@ -2,6 +2,7 @@
 // Shared pieces of the input-box kit: Windows colour numbers, twips, the
 // input-method modes and the moves of Enter, Down and Up between fields.
 #include <QColor>
+#include <QLineEdit>
 #include <QString>
 
 class QKeyEvent;
@@ -30,6 +31,24 @@ void applyImeMode(QWidget* w, ImeMode mode);
 // Which way a key moves the focus: Enter and Down to the next field, Up to
 // the previous one; 0 for any other key.
 int fieldMoveOf(const QKeyEvent* e);
+
+// A one-line input box whose Enter and Down move to the next field and Up to
+// the previous one (in tab order). Enter first commits the typed text.
+class FieldBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit FieldBox(QWidget* parent = nullptr) : QLineEdit(parent) {}
+    void setFieldMoves(bool on) { moves_ = on; }
+    bool fieldMoves() const { return moves_; }
+
+protected:
+    // Takes the typed text as the box's value (boxes with a value override it).
+    virtual void commitField() {}
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool moves_ = true;
+};
 
 // Sets the back colour (Base role) of an input box.
 void setBoxBackColor(QWidget* w, quint32 winRgb);
