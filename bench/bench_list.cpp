@@ -1,0 +1,160 @@
+// The estimate list: searches over 100,000 stored estimates (the ways the
+// screen searches: a month, a customer's month, a long open period in the
+// other orders) and the layout of a 1,000-row list report. Prints medians.
+#include "core/App.h"
+#include "core/ModVok.h"
+#include "core/Startup.h"
+#include "estimate/MitumoriList.h"
+#include "estimate/rpt見積一覧.h"
+#include "platform/forms/Form.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kEstimates = 100000;
+constexpr int kCustomers = 2000;
+// Ten years of estimates, spread evenly.
+const QDate kFirstDay(2015, 1, 1);
+constexpr int kDays = 3650;
+
+bool generate()
+{
+    QRandomGenerator rnd(20240301);
+    if (!DataDB.begin())
+        return false;
+    QSqlQuery q(DataDB.handle());
+    if (!q.prepare("insert into 見積書ヘッダ (伝票番号, 日付, 顧客コード, 顧客名, 担当者, 金額, ランク, 税区分) "
+                   "values (?, ?, ?, ?, ?, ?, ?, '外税')"))
+        return false;
+    const QStringList people = {"佐藤", "鈴木", "高橋", "田中", "伊藤", "渡辺", "山本", "中村"};
+    const QStringList ranks = {"A", "B", "C", "D", "E"};
+    for (int i = 0; i < kEstimates; ++i) {
+        const int day = int(qint64(i) * kDays / kEstimates);
+        const QDateTime dt(kFirstDay.addDays(day), QTime(8 + int(rnd.bounded(10)), int(rnd.bounded(60))));
+        const int cust = int(rnd.bounded(kCustomers)) + 1;
+        q.bindValue(0, QString::number(i + 1));
+        q.bindValue(1, dt.toString("yyyy-MM-dd HH:mm:ss"));
+        q.bindValue(2, cust);
+        q.bindValue(3, QString::fromUtf8("顧客%1商店").arg(cust));
+        q.bindValue(4, people.at(int(rnd.bounded(people.size()))));
+        q.bindValue(5, double(rnd.bounded(10000)) * 100);
+        q.bindValue(6, ranks.at(int(rnd.bounded(ranks.size()))));
+        if (!q.exec())
+            return false;
+    }
+    return DataDB.commit();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double timeIt(int runs, const std::function<void()>& f)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return median(ms);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
+    QTemporaryDir tmp;
+    QDir(tmp.path()).mkpath("prog");
+    QDir(tmp.path()).mkpath("home");
+    QString err;
+    if (!StartupSystem({tmp.path() + "/prog", tmp.path() + "/home"}, &err)) {
+        std::fprintf(stderr, "start-up failed: %s\n", qPrintable(err));
+        return 1;
+    }
+    QElapsedTimer gen;
+    gen.start();
+    if (!generate()) {
+        std::fprintf(stderr, "generating the estimates failed: %s\n", qPrintable(DataDB.lastError()));
+        return 1;
+    }
+    std::printf("generated %d stored estimates in %.0f ms\n", kEstimates, gen.nsecsElapsed() / 1e6);
+
+    auto* list = static_cast<MitumoriList*>(vk::Forms::load("MitumoriList"));
+    if (!list) {
+        std::fprintf(stderr, "MitumoriList is not registered\n");
+        return 1;
+    }
+    struct Case {
+        const char* what;
+        QString name;
+        QDate from, to;
+        QString order;
+    };
+    const QDate m1(2020, 6, 1), m30(2020, 6, 30);
+    const Case cases[] = {
+        {"one month by date (~830 rows)", "", m1, m30, "日付順"},
+        {"one month by rank", "", m1, m30, "ランク順"},
+        {"a customer's year (~5 rows)", QString::fromUtf8("顧客123商店"), QDate(2020, 1, 1), QDate(2020, 12, 31),
+         "日付順"},
+        {"a customer, open period, by person (~50)", QString::fromUtf8("顧客123商店"), QDate(), QDate(2030, 1, 1),
+         "担当者順"},
+        {"open start, all years by date (1000 of 100,000)", "", QDate(), QDate(2030, 1, 1), "日付順"},
+        {"open start, all years by rank (1000 of 100,000)", "", QDate(), QDate(2030, 1, 1), "ランク順"},
+        {"open start, all years by person (1000 of 100,000)", "", QDate(), QDate(2030, 1, 1), "担当者順"},
+        {"no match", QString::fromUtf8("どこにもない"), m1, m30, "日付順"},
+    };
+    std::printf("search over %d stored estimates into w見積一覧 (median of 15):\n", kEstimates);
+    for (const Case& c : cases) {
+        const double ms = timeIt(15, [&] {
+            list->cmb顧客名->setText(c.name);
+            list->cmb表示順->setText(c.order);
+            list->txt開始->setValue(c.from.isValid() ? QVariant(c.from) : QVariant());
+            list->txt終了->setValue(c.to.isValid() ? QVariant(c.to) : QVariant());
+            list->Read見積一覧();
+        });
+        const int rows = WorkDB.scalar("select count(*) from w見積一覧").toInt();
+        std::printf("  %-52s %5d rows  %7.1f ms  (budget 200 ms)\n", c.what, rows, ms);
+    }
+
+    // The list report over 1000 listed rows.
+    list->cmb顧客名->setText(QString());
+    list->cmb表示順->setText(QString::fromUtf8("日付順"));
+    list->txt開始->setNull();
+    list->txt終了->setValue(QDate(2030, 1, 1));
+    list->Read見積一覧();
+    PrnListKokyaku = QString();
+    PrnListFrom = QString();
+    PrnListTo = QStringLiteral("2030/01/01");
+    int pages = 0;
+    const double layout = timeIt(15, [&] {
+        rpt見積一覧 r;
+        pages = r.run().pageCount();
+    });
+    std::printf("list report, %d rows: layout median %.1f ms (%d pages)\n",
+                WorkDB.scalar("select count(*) from w見積一覧").toInt(), layout, pages);
+    if (argc > 1) {
+        rpt見積一覧 r;
+        if (r.writePdf(QString::fromLocal8Bit(argv[1])))
+            std::printf("written %s\n", argv[1]);
+    }
+    vk::Forms::unloadAll();
+    DataDB.close();
+    WorkDB.close();
+    return 0;
+}
