@@ -258,21 +258,18 @@ void Mitumori::buildToolbar()
     row->addStretch(1);
 
     // The legend: each key above the button that it runs.
+    // Pad with blanks measured on the whole line, so rounding of single
+    // advances does not add up along the row.
     const QFontMetrics fm(Label37->font());
-    const int space = qMax(1, fm.horizontalAdvance(QLatin1Char(' ')));
     QString line;
-    int x = 0;
     int slot = 0;
     for (const B& b : buttons) {
         const QString key = QString::fromUtf8(b.key);
         if (!key.isEmpty()) {
             const int want = slot * (width + row->spacing()) + 2;
-            while (x + space <= want) {
+            while (fm.horizontalAdvance(line + QLatin1Char(' ')) <= want)
                 line += QLatin1Char(' ');
-                x += space;
-            }
             line += key;
-            x += fm.horizontalAdvance(key);
         }
         ++slot;
     }
