@@ -1,8 +1,12 @@
 // The print dispatch of the estimate screen.
 #include "estimate/Mitumori.h"
 
+#include "platform/grid/Grid.h"
+#include "print/PrintRecord.h"
+
 void Mitumori::Exec見積印刷(bool preview)
 {
-    Q_UNUSED(preview);
-    // Filling the print record and w見積明細印刷 and running the chosen layout goes here.
+    // A cell still being edited belongs to the estimate that is printed.
+    Grid明細->commitEdit();
+    ::Exec見積印刷(this, preview);
 }

@@ -1,6 +1,7 @@
 // The estimate screen's commands and function keys: new estimate, delete,
 // previous and next number, the list hand-over, the panels, the web link.
 #include "EstimateTest.h"
+#include "print/PrintRecord.h"
 #include "core/WebPage.h"
 #include "platform/sys/Sys.h"
 
@@ -233,6 +234,15 @@ void TestCommands::registrationPanel()
     QVERIFY(!f->Cn登録->isVisible());
     QCOMPARE(env->rec->messages.size(), shown);
     QCOMPARE(cell(f, 0, M::c商品名).toString(), QString("品"));
+    // Preview runs the paper's layout on this estimate; print goes through the printer dialog.
+    QCOMPARE(env->rec->modalKinds, QStringList({"preview"}));
+    QCOMPARE(PrnMitumori.顧客名, QString("客"));
+    QCOMPARE(int(PrnMitumori.明細数), 1);
+    QCOMPARE(vktest::WorkScalar("select 商品名 from w見積明細印刷").toString(), QString("品"));
+    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
+    QTest::mouseClick(f->cmd登録サブ[3], Qt::LeftButton);
+    QCOMPARE(env->rec->modalKinds, QStringList({"preview", "printer"}));
+    QCOMPARE(vktest::Scalar("select count(*) from 見積書ヘッダ").toInt(), 0);
 }
 
 void TestCommands::conditionsPanelAndWebLink()

@@ -1,0 +1,86 @@
+// The plain A4 estimate reports: a 100-line estimate laid out (page model)
+// and written as PDF, on A4 Type A and A4 Type B. Prints medians.
+#include "core/App.h"
+#include "core/ModVok.h"
+#include "core/Startup.h"
+#include "print/PrintRecord.h"
+#include "print/a4/Rpt見積書A401.h"
+#include "print/a4/Rpt見積書A401B.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+bool fillLines(int n)
+{
+    if (!WorkDB.begin())
+        return false;
+    for (int i = 1; i <= n; ++i) {
+        const bool sub = i % 10 == 0;
+        if (!WorkDB.exec(QStringLiteral("insert into w見積明細印刷 (行番号, 商品名, 数量, 単位, 単価, 金額, 小計) "
+                                        "values (?, ?, ?, ?, ?, ?, ?)"),
+                         {i, sub ? QStringLiteral("小計") : QStringLiteral("事務用品セット 品番%1 規格A4 白").arg(i),
+                          sub ? QVariant() : QVariant(i % 7 + 1), QStringLiteral("個"), sub ? QVariant() : QVariant(1280.5),
+                          (i % 7 + 1) * 1280.5, sub ? 1 : 0}))
+            return false;
+    }
+    return WorkDB.commit();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+template <class R>
+void measure(const char* name, const QString& pdf)
+{
+    std::vector<double> layout, write;
+    for (int i = 0; i < 15; ++i) {
+        QElapsedTimer t;
+        t.start();
+        R r;
+        r.run();
+        layout.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        r.writePdf(pdf);
+        write.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("%-10s layout of 100 lines: %7.2f ms   PDF: %7.2f ms\n", name, median(layout), median(write));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
+    QTemporaryDir tmp;
+    QDir(tmp.path()).mkpath("prog");
+    QDir(tmp.path()).mkpath("home");
+    QString err;
+    if (!StartupSystem({tmp.path() + "/prog", tmp.path() + "/home"}, &err)) {
+        std::fprintf(stderr, "start-up failed: %s\n", qPrintable(err));
+        return 1;
+    }
+    if (!fillLines(100)) {
+        std::fprintf(stderr, "cannot fill the print table\n");
+        return 1;
+    }
+    PrnMitumori.顧客名 = QStringLiteral("株式会社山田商店");
+    PrnMitumori.合計 = QStringLiteral("1,234,567");
+    PrnMitumori.明細数 = 100;
+    PrnFormIdx = -1;
+    measure<Rpt見積書A401>("A4 Type A", tmp.filePath("a.pdf"));
+    measure<Rpt見積書A401B>("A4 Type B", tmp.filePath("b.pdf"));
+    return 0;
+}

@@ -1,0 +1,251 @@
+#pragma once
+// What the estimate print shares between the dispatch, the layout launchers,
+// the layout settings dialogs and the estimate reports: the print record
+// filled from the estimate screen, the layout record 印刷フォーム with its
+// in-memory cache, the launchers of the ten layouts and two small converters.
+//
+// A report reads PrnMitumori, PrnFormCache[PrnFormIdx] (its own built-in
+// settings when PrnFormIdx is -1), JisyaRec and its work table; it never
+// reads the estimate screen or the stored estimate.
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QDate;
+
+namespace vk { class Form; }
+namespace vk::rpt { class Report; }
+
+// ---- the print record -----------------------------------------------------------
+// Every print overwrites the members it fills; nothing clears the record.
+// All members but 明細数 are texts (empty, never Null).
+struct PrnMitumoriRec {
+    QString 伝票番号;
+    QString 日付;      // "yyyy年mm月dd日" (年号 "西暦") or "ggg ee年mm月dd日"; "" without a date
+    QString 顧客名;
+    QString 郵便番号;
+    QString 住所1;
+    QString 住所2;
+    QString 電話番号;
+    QString FAX;
+    QString 有効期限;
+    QString 支払条件;
+    QString 受渡場所;
+    QString 納期;
+    QString 件名;
+    QString 敬称;
+    QString 担当者;
+    QString 税抜計;    // amount texts "###,###,###,###": "1,234,567", "-5,000", "" for 0
+    QString 消費税;
+    QString 合計;
+    QString 税区分;    // the estimate's own tax class (cmb税区分): "外税", "内税", "非課税"
+    qint16 明細数 = 0; // used lines (GetLineNum見積明細): the rows of w見積明細印刷
+};
+extern PrnMitumoriRec PrnMitumori;
+
+// A used line is a row of w見積明細 whose 商品名 is not Null (an empty text
+// counts, subtotal lines count, lines after a gap count). Counting and
+// copying share this one definition, so 明細数 is the number of rows that
+// w見積明細印刷 receives.
+int GetLineNum見積明細();
+
+// The number of rows in w見積明細印刷 (what the plain reports print); the
+// reports take their page count from it, at least one page.
+int PrintTableRowCount();
+
+// The pages an estimate of `lines` used lines takes when the first page holds
+// firstPageRows rows and every later page nextPageRows: at least 1, also
+// for an estimate without lines.
+int EstimatePageCount(int lines, int firstPageRows, int nextPageRows);
+
+// ---- the layout record 印刷フォーム and its cache ----------------------------------
+// X(type, field, default when the stored field is Null), in the record's
+// declared order. Sizes are points (fractions kept: 10.5), margins tenths of
+// a millimetre, colours Windows RGB numbers.
+#define VK_PRNFORM_FIELDS(X)                                             \
+    X(QString, 型番, QString())                                          \
+    X(QString, タイトル1, QString())                                     \
+    X(QString, タイトル2, QString())                                     \
+    X(QString, タイトル3, QString())                                     \
+    X(qint64, タイトル1色, 0)                                            \
+    X(qint64, タイトル2色, 0)                                            \
+    X(qint64, タイトル3色, 0)                                            \
+    X(QString, タイトル位置, QStringLiteral("右"))                       \
+    X(qint64, LM, 0)                                                     \
+    X(qint64, TM, 0)                                                     \
+    X(qint64, T1, 0)                                                     \
+    X(qint64, T2, 0)                                                     \
+    X(qint64, T3, 0)                                                     \
+    X(qint64, TM1, 0)                                                    \
+    X(qint64, TM2, 0)                                                    \
+    X(qint64, TM3, 0)                                                    \
+    X(QString, 自社名, QString())                                        \
+    X(QString, 自社名フォント, QStringLiteral("ＭＳ Ｐ明朝"))            \
+    X(double, 自社名サイズ, 11)                                          \
+    X(bool, 自社名太字, false)                                           \
+    X(qint64, 自社名TM, 0)                                               \
+    X(qint64, 自社名LM, 0)                                               \
+    X(qint64, 自社名H, 0)                                                \
+    X(qint64, 自社名W, 0)                                                \
+    X(qint64, 自社名色, 0)                                               \
+    X(QString, 自社名2, QString())                                       \
+    X(QString, 自社名2フォント, QStringLiteral("ＭＳ Ｐ明朝"))           \
+    X(double, 自社名2サイズ, 12)                                         \
+    X(qint64, 自社名2TM, 0)                                              \
+    X(qint64, 自社名2LM, 0)                                              \
+    X(qint64, 自社名2H, 0)                                               \
+    X(qint64, 自社名2W, 0)                                               \
+    X(qint64, 自社名2色, 0)                                              \
+    X(bool, 自社情報印刷, true)                                          \
+    X(QString, 自社情報, QString())                                      \
+    X(QString, 自社情報フォント, QStringLiteral("ＭＳ Ｐ明朝"))          \
+    X(double, 自社情報サイズ, 11)                                        \
+    X(qint64, 自社情報TM, 0)                                             \
+    X(qint64, 自社情報LM, 0)                                             \
+    X(qint64, 自社情報H, 0)                                              \
+    X(qint64, 自社情報W, 0)                                              \
+    X(qint64, 自社情報色, 0)                                             \
+    X(qint64, 白紙罫線色, 0)                                             \
+    X(QString, 顧客名フォント, QStringLiteral("ＭＳ Ｐ明朝"))            \
+    X(double, 顧客名サイズ, 16)                                          \
+    X(bool, 顧客名太字, false)                                           \
+    X(qint64, 顧客名TM, 0)                                               \
+    X(qint64, 顧客名LM, 0)                                               \
+    X(qint64, 顧客名H, 0)                                                \
+    X(qint64, 顧客名W, 0)                                                \
+    X(qint64, 顧客名色, 0)                                               \
+    X(QString, 顧客情報フォント, QStringLiteral("ＭＳ Ｐ明朝"))          \
+    X(double, 顧客情報サイズ, 11)                                        \
+    X(qint64, 顧客情報TM, 0)                                             \
+    X(qint64, 顧客情報LM, 0)                                             \
+    X(qint64, 顧客情報H, 0)                                              \
+    X(qint64, 顧客情報W, 0)                                              \
+    X(qint64, 顧客情報色, 0)                                             \
+    X(bool, 顧客電話番号印刷, false)                                     \
+    X(bool, 顧客FAX番号印刷, false)                                      \
+    X(bool, 数量計印刷, true)                                            \
+    X(QString, 領収書自社名フォント, QStringLiteral("ＭＳ Ｐ明朝"))      \
+    X(double, 領収書自社名サイズ, 14)                                    \
+    X(QString, 領収書自社情報フォント, QStringLiteral("ＭＳ Ｐ明朝"))    \
+    X(double, 領収書自社情報サイズ, 11)                                  \
+    X(QString, 領収書顧客名フォント, QStringLiteral("ＭＳ Ｐ明朝"))      \
+    X(double, 領収書顧客名サイズ, 14)                                    \
+    X(QString, 領収書金額フォント, QStringLiteral("ＭＳ Ｐ明朝"))        \
+    X(double, 領収書金額サイズ, 20)                                      \
+    X(bool, 領収書番号印刷, false)                                       \
+    X(QString, 印鑑タイトル1, QString())                                 \
+    X(QString, 印鑑タイトル2, QString())                                 \
+    X(QString, 印鑑タイトル3, QString())                                 \
+    X(QString, 印鑑タイトル4, QString())                                 \
+    X(bool, ロゴ使用, false)                                             \
+    X(QString, ロゴパス, QString())                                      \
+    X(qint64, ロゴ位置X, 0)                                              \
+    X(qint64, ロゴ位置Y, 0)                                              \
+    X(qint64, ロゴH, 0)                                                  \
+    X(qint64, ロゴW, 0)                                                  \
+    X(bool, ロゴズーム, false)                                           \
+    X(QString, 日付フォント, QStringLiteral("ＭＳ Ｐ明朝"))              \
+    X(qint64, 日付色, 0)                                                 \
+    X(QString, 品名1フォント, QStringLiteral("ＭＳ Ｐ明朝"))             \
+    X(QString, 品名2フォント, QStringLiteral("ＭＳ Ｐ明朝"))             \
+    X(QString, 品名3フォント, QStringLiteral("ＭＳ Ｐ明朝"))             \
+    X(qint64, 品名1色, 0)                                                \
+    X(qint64, 品名2色, 0)                                                \
+    X(qint64, 品名3色, 0)                                                \
+    X(bool, 単価1印刷, true)                                             \
+    X(bool, 数量1印刷, true)                                             \
+    X(bool, 金額1印刷, true)                                             \
+    X(bool, 単価2印刷, true)                                             \
+    X(bool, 数量2印刷, true)                                             \
+    X(bool, 金額2印刷, true)                                             \
+    X(bool, 単価3印刷, true)                                             \
+    X(bool, 数量3印刷, true)                                             \
+    X(bool, 金額3印刷, true)                                             \
+    X(qint64, タイトル文字色, 16777215)
+
+// One row of 印刷フォーム as the reports read it. A default-constructed record
+// holds the values the loader gives Null fields; 型番 "" marks a free slot.
+struct PrnFormRec {
+#define VK_PRNFORM_MEMBER(type, name, def) type name = def;
+    VK_PRNFORM_FIELDS(VK_PRNFORM_MEMBER)
+#undef VK_PRNFORM_MEMBER
+};
+
+// Slots 0..19; slot 0 is never filled. Read印刷フォーム is the only writer.
+extern std::array<PrnFormRec, 20> PrnFormCache;
+// The slot of the layout being printed: 1..19, -1 when the layout has no
+// stored row (the report uses its built-in settings), 0 when no slot was free.
+extern int PrnFormIdx;
+
+// Loads the row of the layout key into its cache slot (the key's own slot, or
+// the first free one) and answers the slot; -1 without a row (no slot is
+// taken), 0 when no slot is free. The row is read again on every call.
+int Read印刷フォーム(const QString& 型番);
+
+// Tenths of a millimetre to twips (unit "m": twips to tenths of a millimetre),
+// rounded half to even. An empty value gives 0.
+int ConvTwip(const QVariant& value, const QString& unit);
+
+// "1234567" → "123-4567"; a code holding "-" or not seven characters long
+// comes back unchanged.
+QString Format郵便番号(const QString& code);
+
+// ---- the launchers of the ten layouts ------------------------------------------------
+// Each sets PrnFormIdx = Read印刷フォーム(its key), creates a fresh report of
+// its layout, runs it and previews it (preview true, non-modal) or prints it
+// through the printer dialog. A layout whose report is not registered yet
+// stops after the cache load.
+void Exe見積印刷A4(bool preview);        // "A4 Type A" (and any other text)  'MA4'
+void ExePrnA4B(bool preview);            // "A4 Type B"  'MA4B'
+void ExePrnA4C(bool preview);            // "A4 Type C"  'MA4C'
+void ExePrnA4D(bool preview);            // "A4 Type D"  'MA4D'
+void ExePrnA4E(bool preview);            // "A4 Type E"  'MA4E'
+void ExePrnA4F(bool preview);            // "A4 Type F"  'MA4F'
+void ExePrnA4G(bool preview);            // "A4 Type G"  'MA4G'
+void ExePrnA5(bool preview);             // "A5 Type A"  'MA5'
+void ExePrnA5B(bool preview);            // "A5 Type B"  'MA5B'
+void Exe見積印刷専用707(bool preview);   // "Q-707"      'Q707' (builds w見積書明細印刷 first)
+
+// A layout's report comes into the launcher through this registry: the
+// layout's own source registers a maker under its key, e.g.
+//   static LayoutReportRegistrar reg("MA4B", [] { return std::make_unique<Rpt見積書A401B>(); });
+using LayoutReportMaker = std::function<std::unique_ptr<vk::rpt::Report>()>;
+void RegisterLayoutReport(const QString& 型番, LayoutReportMaker maker);
+// The maker registered for a layout key; empty when none.
+LayoutReportMaker LayoutReport(const QString& 型番);
+struct LayoutReportRegistrar {
+    LayoutReportRegistrar(const char* key, LayoutReportMaker maker);
+};
+
+// The print dispatch of the estimate screen: fills PrnMitumori from the
+// screen's header controls (found by objectName under `mitumori`), rebuilds
+// w見積明細印刷 from w見積明細 and runs the launcher of the paper text of
+// cmb見積書用紙. A print table that cannot be rebuilt stops the print with a
+// message.
+void Exec見積印刷(vk::Form* mitumori, bool preview);
+
+// Empties and refills w見積明細印刷 with the used lines of w見積明細, in one
+// transaction; false (with a message, the table as it was) on failure.
+bool Rebuild見積明細印刷();
+
+// The texts of the print record: an amount as "###,###,###,###" ("" for 0),
+// a date as "yyyy年mm月dd日" with 年号 "西暦", else "ggg ee年mm月dd日".
+QString FormatAmountText(double amount);
+QString FormatPrintDate(const QDate& d);
+// An amount text as shown ("1,234", "¥-5,000"); no value when empty or no number.
+std::optional<double> ParseAmountText(const QString& text);
+
+// Rebuilds w見積書明細印刷 (the stationery's lines) from w見積明細 and the
+// print record; false (with a message) when it could not be written.
+bool Build見積書明細印刷();
+
+// The fraction digits of a value with at most two decimals: "" for a whole
+// number, else always two digits ("50" for .5, "05" for .05), without sign.
+QString FractionText(const QVariant& value);
+
+// Test hook: called with the launcher's name and the preview flag by each
+// launcher as it starts. Empty by default.
+extern std::function<void(const QString& launcher, bool preview)> PrintLauncherHook;

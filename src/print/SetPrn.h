@@ -1,0 +1,85 @@
+#pragma once
+// The layout settings dialog, one form per estimate layout (SetPrnMA4,
+// SetPrnMA4B … SetPrnQ707): title and its position, margins, fonts and sizes
+// of the four header groups, colours and the stamp-box titles of the
+// layout's 印刷フォーム row.
+#include "platform/forms/Form.h"
+#include "platform/input/Input.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+
+// What the members of the family differ in.
+struct SetPrnParams {
+    QString formName;      // "SetPrnMA4B"
+    QString key;           // 型番 'MA4B'
+    QString subject;       // register question "A4 Type B 伝票設定"
+    QString caption;       // "見積書　A4 Type B"
+    bool hasPosition = true;      // title position options and the rule colour
+    bool hasTitleColour = true;   // title colour swatch (and the field it writes)
+    QString ruleLabel;            // label of the rule colour
+    bool showT1 = false;          // numT1 visible
+    bool showT1Label = false;     // its label "Ｔ1" visible
+    bool show顧客情報 = true;
+    bool showStamps = true;
+    bool showTitleColour = true;  // the swatch visible (when it exists)
+};
+
+// The ten members, in the order of the paper list.
+const QList<SetPrnParams>& SetPrnMembers();
+
+class SetPrn : public vk::Form {
+    Q_OBJECT
+public:
+    explicit SetPrn(const SetPrnParams& params);
+    const SetPrnParams& params() const { return p_; }
+
+    void Form_Load() override;
+
+    // A member with controls of its own may extend these three.
+    virtual void Clear印刷設定();
+    // Checks the boxes, asks, then writes the row in one transaction; false
+    // when nothing was written (a refused value, No, or a failure shown).
+    virtual bool Entry印刷設定();
+    virtual void Read印刷設定();
+
+    void cmd登録_Click();
+    void cmd閉じる_Click();
+    void SelectFont自社名();
+    void SelectFont自社情報();
+    void SelectFont顧客名();
+    void SelectFont顧客情報();
+    void PickColour(QLabel* swatch, vk::input::ImNumber* box);
+
+    vk::input::ImText* txtタイトル1;
+    QRadioButton *Opt左, *Opt中央, *Opt右;
+    vk::input::ImNumber *numTM, *numLM, *numT1;
+    QLabel* lblT1;
+    vk::input::ImText *txt自社名フォント, *txt自社名サイズ, *txt自社情報フォント, *txt自社情報サイズ,
+        *txt顧客名フォント, *txt顧客名サイズ, *txt顧客情報フォント, *txt顧客情報サイズ;
+    QCheckBox *chk自社名太字, *Chk自社情報印刷, *chk顧客名太字;
+    QLabel* Pic罫線色 = nullptr;
+    vk::input::ImNumber* num白紙罫線色 = nullptr;
+    QLabel* Picタイトル文字色 = nullptr;
+    vk::input::ImNumber* numタイトル文字色 = nullptr;
+    vk::input::ImText *txt印鑑1, *txt印鑑2, *txt印鑑3, *txt印鑑4;
+    QLabel* Picture1;
+    vk::input::CmdButton *cmd登録, *cmd読込, *cmdクリア, *cmd閉じる, *cmdHint;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void selectFont(vk::input::ImText* fontBox, vk::input::ImText* sizeBox, double startSize, QCheckBox* bold);
+    void setColour(QLabel* swatch, vk::input::ImNumber* box, qint64 winRgb);
+    void clearPosition();
+
+    SetPrnParams p_;
+    QButtonGroup* position_ = nullptr;
+};
+
+// Clear values of the two colours.
+inline constexpr qint64 kClear罫線色 = 0x475034;
+inline constexpr qint64 kClearタイトル文字色 = 0xFFFFFF;

@@ -1,0 +1,195 @@
+#include "print/a4/A4Header.h"
+
+#include "core/ModVok.h"
+#include "platform/report/Format.h"
+#include "print/PrintRecord.h"
+
+namespace vk::rpt::a4 {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+TextControl* textControl(Report& r, const char* name)
+{
+    Control* c = r.control(QString::fromUtf8(name));
+    if (!c || (c->kind() != Control::Kind::Label && c->kind() != Control::Kind::TextBox))
+        return nullptr;
+    return static_cast<TextControl*>(c);
+}
+
+void setVisible(Report& r, const char* name, bool visible)
+{
+    if (Control* c = r.control(QString::fromUtf8(name)))
+        c->visible = visible;
+}
+
+void setTop(Report& r, const char* name, double top)
+{
+    if (Control* c = r.control(QString::fromUtf8(name)))
+        c->top = top;
+}
+
+void setLine(Report& r, const char* name, const QLineF& l)
+{
+    if (Line* line = r.line(QString::fromUtf8(name))) {
+        line->x1 = l.x1();
+        line->y1 = l.y1();
+        line->x2 = l.x2();
+        line->y2 = l.y2();
+    }
+}
+
+void setFont(Report& r, const char* name, double size, const QString& fontName)
+{
+    if (TextControl* t = textControl(r, name)) {
+        if (size > 0)  // a stored 0 would draw nothing: the designed size stays
+            t->font.size = size;
+        if (!fontName.isEmpty())
+            t->font.name = fontName;
+    }
+}
+}  // namespace
+
+Label* AddLabel(Section& s, const char* name, const char* caption, double left, double top,
+                double width, double height, const Font& font)
+{
+    Label* l = s.addLabel(QString::fromUtf8(name), QString::fromUtf8(caption), left, top, width, height);
+    l->font = font;
+    return l;
+}
+
+TextBox* AddText(Section& s, const char* name, double left, double top, double width,
+                 double height, const Font& font)
+{
+    TextBox* t = s.addTextBox(QString::fromUtf8(name), left, top, width, height);
+    t->font = font;
+    return t;
+}
+
+void SetText(Report& r, const char* name, const QString& text)
+{
+    if (TextBox* t = r.textBox(QString::fromUtf8(name)))
+        t->text = text;
+}
+
+void Hide(Report& r, const char* name)
+{
+    setVisible(r, name, false);
+}
+
+void SetFilled(Report& r, const char* name, qint64 back, qint64 fore)
+{
+    if (TextControl* t = textControl(r, name)) {
+        t->backStyle = BackStyle::Normal;
+        t->backColor = back;
+        t->foreColor = fore;
+    }
+}
+
+void SetLineColor(Report& r, const char* name, qint64 color)
+{
+    if (Line* l = r.line(QString::fromUtf8(name)))
+        l->lineColor = color;
+    else if (Shape* s = r.shape(QString::fromUtf8(name)))
+        s->lineColor = color;
+}
+
+QString OwnCompanyBlock()
+{
+    QString s;
+    if (!JisyaRec.郵便番号.isEmpty())
+        s = QStringLiteral("〒") + Format郵便番号(JisyaRec.郵便番号) + kCrLf;
+    if (!JisyaRec.住所.isEmpty())
+        s += JisyaRec.住所 + kCrLf;
+    if (!JisyaRec.電話番号.isEmpty())
+        s += QStringLiteral("TEL ") + JisyaRec.電話番号;
+    if (!JisyaRec.FAX.isEmpty())
+        s += QStringLiteral(" FAX ") + JisyaRec.FAX + kCrLf;
+    else
+        s += kCrLf;
+    return s;
+}
+
+QString CustomerBlock()
+{
+    QString s;
+    if (!PrnMitumori.郵便番号.isEmpty())
+        s = QStringLiteral("〒") + Format郵便番号(PrnMitumori.郵便番号) + kCrLf;
+    if (!PrnMitumori.住所1.isEmpty())
+        s += PrnMitumori.住所1 + kCrLf;
+    if (!PrnMitumori.住所2.isEmpty())
+        s += PrnMitumori.住所2 + kCrLf;
+    return s;
+}
+
+void SetStampTitles(Report& r, const PrnFormRec& slot)
+{
+    SetText(r, "txt印鑑1", slot.印鑑タイトル1);
+    SetText(r, "txt印鑑2", slot.印鑑タイトル2);
+    SetText(r, "txt印鑑3", slot.印鑑タイトル3);
+    SetText(r, "txt印鑑4", slot.印鑑タイトル4);
+}
+
+void SetTaxBlock(Report& r, const TaxBlock& p)
+{
+    if (JisyaRec.税計算) {
+        setVisible(r, "lbl税", true);
+        setVisible(r, "lbl税抜計", true);
+        setVisible(r, "Lbl税メッセージ", false);
+        for (const char* n : {"txt税抜計", "txt税額", "txt合計金額"}) {
+            if (Control* c = r.control(QString::fromUtf8(n)))
+                c->left = 1772;
+        }
+        setTop(r, "txt税抜計", p.taxOn.税抜計Top);
+        setTop(r, "txt税額", p.taxOn.税額Top);
+        setTop(r, "txt合計金額", p.taxOn.合計Top);
+        if (Control* c = r.control(QStringLiteral("txt合計金額")))
+            c->height = p.taxOn.合計Height;
+        setTop(r, "lbl税抜計", p.taxOn.lbl税抜計Top);
+        setTop(r, "lbl税", p.taxOn.lbl税Top);
+        setTop(r, "lbl合計", p.taxOn.lbl合計Top);
+        setLine(r, "Line合計", p.taxOn.line);
+        SetText(r, "txt税抜計", FormatNumber(PrnMitumori.税抜計, QStringLiteral("#,###")));
+        SetText(r, "txt税額", FormatNumber(PrnMitumori.消費税, QStringLiteral("#,###")));
+    } else {
+        setVisible(r, "lbl税", false);
+        setVisible(r, "lbl税抜計", false);
+        // 消費税 is a text that is never Null (and empty with 税計算 off), so
+        // the estimate's tax class alone decides the note.
+        setVisible(r, "Lbl税メッセージ", PrnMitumori.税区分 == QStringLiteral("外税"));
+        setTop(r, "txt合計金額", p.taxOff.合計Top);
+        setTop(r, "lbl合計", p.taxOff.lbl合計Top);
+        setLine(r, "Line合計", p.taxOff.line);
+    }
+}
+
+void SetTitleAndFonts(Report& r, const PrnFormRec* slot, const HeaderFonts& d)
+{
+    Label* title = r.label(QStringLiteral("lblタイトル"));
+    if (slot) {
+        if (title) {
+            title->caption = slot->タイトル1.isEmpty() ? QStringLiteral("見積書") : slot->タイトル1;
+            if (slot->タイトル位置 == QStringLiteral("左"))
+                title->left = 140;
+            else if (slot->タイトル位置 == QStringLiteral("中央"))
+                title->left = 3900;
+            else
+                title->left = d.rightLeft;
+        }
+        setFont(r, "txt顧客情報", slot->顧客情報サイズ, slot->顧客情報フォント);
+        setFont(r, "txt顧客名", slot->顧客名サイズ, slot->顧客名フォント);
+        setFont(r, "txt自社名", slot->自社名サイズ, slot->自社名フォント);
+        setFont(r, "txt自社情報", slot->自社情報サイズ, slot->自社情報フォント);
+    } else {
+        if (title) {
+            title->caption = d.defaultTitle;
+            title->left = d.rightLeft;
+        }
+        setFont(r, "txt顧客名", d.顧客名, QString());
+        setFont(r, "txt顧客情報", d.顧客情報, QString());
+        setFont(r, "txt自社名", d.自社名, QString());
+        setFont(r, "txt自社情報", d.自社情報, QString());
+    }
+}
+
+}  // namespace vk::rpt::a4

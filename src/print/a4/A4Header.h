@@ -1,0 +1,60 @@
+#pragma once
+// Pieces of the first-page head that the plain A4 layouts fill alike: the
+// address blocks, the stamp titles, the totals with the tax block, the title
+// and the fonts of the four text groups, and small design helpers.
+#include "platform/report/Report.h"
+
+#include <QLineF>
+#include <QString>
+
+struct PrnFormRec;
+
+namespace vk::rpt::a4 {
+
+Label* AddLabel(Section& s, const char* name, const char* caption, double left, double top,
+                double width, double height, const Font& font);
+TextBox* AddText(Section& s, const char* name, double left, double top, double width,
+                 double height, const Font& font);
+
+void SetText(Report& r, const char* name, const QString& text);
+void Hide(Report& r, const char* name);
+// A label or text box drawn as a filled box: back colour and text colour.
+void SetFilled(Report& r, const char* name, qint64 back, qint64 fore);
+// The line colour of a rule or a box.
+void SetLineColor(Report& r, const char* name, qint64 color);
+
+// The own company's postal code, address, telephone and fax (JisyaRec),
+// and the customer's postal code and two address lines (PrnMitumori), one
+// piece a line, empty pieces left out.
+QString OwnCompanyBlock();
+QString CustomerBlock();
+
+// txt印鑑1..4 from the layout row.
+void SetStampTitles(Report& r, const PrnFormRec& slot);
+
+// The places of the totals by 税計算.
+struct TaxBlock {
+    struct On {
+        double 税抜計Top, 税額Top, 合計Top, 合計Height, lbl税抜計Top, lbl税Top, lbl合計Top;
+        QLineF line;
+    } taxOn;
+    struct Off {
+        double 合計Top, lbl合計Top;
+        QLineF line;
+    } taxOff;
+};
+// With 税計算 on: the before-tax total and the tax show; off: only the
+// total, and the note that tax is not included when the estimate's tax
+// class is "外税".
+void SetTaxBlock(Report& r, const TaxBlock& places);
+
+struct HeaderFonts {
+    double rightLeft = 0;  // the title's left edge for "右" (and any other text)
+    QString defaultTitle;  // the title without a stored row
+    double 自社名 = 0, 自社情報 = 0, 顧客名 = 0, 顧客情報 = 0;  // sizes without a stored row
+};
+// The title's caption and place and the fonts of txt自社名, txt自社情報,
+// txt顧客名 and txt顧客情報 from the layout row, or the built-in values.
+void SetTitleAndFonts(Report& r, const PrnFormRec* slot, const HeaderFonts& defaults);
+
+}  // namespace vk::rpt::a4

@@ -1,0 +1,96 @@
+// The A4 Type A and Type B estimates end to end: written as PDF and read
+// back with poppler's pdftotext and pdfinfo.
+#include "common/A4Fixture.h"
+#include "core/App.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace a4test;
+
+namespace {
+
+QString runTool(const QString& tool, const QStringList& args)
+{
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text of one page, blanks removed (pdftotext spaces proportional text freely).
+QString pageText(const QString& pdf, int page)
+{
+    QString t = runTool("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    t.remove(' ').remove(QChar(0x3000));
+    return t;
+}
+
+}  // namespace
+
+class TestA4Pdf : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InstallFontSubstitutions(); }
+    void pdf_data();
+    void pdf();
+};
+
+void TestA4Pdf::pdf_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("A4 Type A") << int(TypeA) << "お見積書";
+    QTest::newRow("A4 Type B") << int(TypeB) << "見積書";
+}
+
+void TestA4Pdf::pdf()
+{
+    QFETCH(int, layout);
+    QFETCH(QString, title);
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    vktest::DataFolder folder;
+    QVERIFY2(folder.ok(), qPrintable(folder.error()));
+    PrnFormCache = {};
+    PrnFormIdx = -1;
+    FillRecord();
+    JisyaRec.小数使用 = QStringLiteral("数量＋単価");
+    QVector<Ln> lines;
+    for (int i = 1; i <= 30; ++i)
+        lines << Ln{QStringLiteral("商品%1").arg(i), 2.5, QStringLiteral("個"), 1200, 3000};
+    lines << Ln{QStringLiteral("小計"), QVariant(), QVariant(), QVariant(), 90000, true};
+    QVERIFY(AddLines(lines));
+
+    auto r = Make(layout);
+    const QString pdf = folder.path("estimate.pdf");
+    QVERIFY2(r->writePdf(pdf), qPrintable(r->lastError()));
+    const QString info = runTool("pdfinfo", {pdf});
+    QVERIFY2(info.contains(QRegularExpression("Pages:\\s+2\\b")), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts")), qPrintable(info));
+    if (!qEnvironmentVariableIsEmpty("VOK_KEEP_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("VOK_KEEP_PDF") + QString::number(layout) + ".pdf");
+
+    const QString p1 = pageText(pdf, 1);
+    for (const QString& s : {title, QStringLiteral("下記のとおりお見積り申し上げます"), QStringLiteral("株式会社山田商店"),
+                             QStringLiteral("〒123-4567"), QStringLiteral("ボック商事株式会社"), QStringLiteral("TEL06-1111-2222"),
+                             QStringLiteral("事務機器一式"), QStringLiteral("件名"), QStringLiteral("¥110,000"),
+                             QStringLiteral("100,000"), QStringLiteral("商品名"), QStringLiteral("商品1"),
+                             QStringLiteral("商品30"), QStringLiteral("2.50"), QStringLiteral("1,200.00"),
+                             QStringLiteral("90,000"), QStringLiteral("Page1/2"), QStringLiteral("メモ")})
+        QVERIFY2(p1.contains(s), qPrintable(s + " missing on page 1:\n" + p1));
+    QVERIFY(!p1.contains(QStringLiteral("商品31")));
+
+    const QString p2 = pageText(pdf, 2);
+    QVERIFY2(p2.contains(QStringLiteral("小計")), qPrintable(p2));
+    QVERIFY2(p2.contains(QStringLiteral("Page2/2")), qPrintable(p2));
+    QVERIFY(p2.contains(QStringLiteral("商品名")));
+    for (const QString& s : {title, QStringLiteral("株式会社山田商店"), QStringLiteral("メモ"), QStringLiteral("商品1")})
+        QVERIFY2(!p2.contains(s), qPrintable(s + " on page 2:\n" + p2));
+}
+
+QTEST_MAIN(TestA4Pdf)
+#include "tst_a4pdf.moc"
