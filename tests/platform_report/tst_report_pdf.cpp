@@ -106,6 +106,10 @@ void designSheet(TestReport& r)
     auto* block = r.PageHeader.addTextBox("txt自社情報", 0, 4000, 6000, 600);
     block->font = {QString::fromUtf8("ＭＳ Ｐ明朝"), 12};
     block->text = QString::fromUtf8("〒100-0005\r\n東京都千代田区丸の内\r\n三行目は入らない");
+    // A one-line box a little narrower than its text.
+    auto* date = r.PageHeader.addTextBox("txt日付", 0, 5000, 1700, 300);
+    date->font = {QString::fromUtf8("ＭＳ Ｐ明朝"), 11};
+    date->text = QString::fromUtf8("令和06年04月01日");
 }
 
 }  // namespace
@@ -164,6 +168,10 @@ void TestReportPdf::pdfTextFontsAndSizes()
     QVERIFY(l1 && l2);
     QVERIFY(l2->box.top() > l1->box.top() + 10);
     QVERIFY(!findWord(ws, QString::fromUtf8("三行目は入らない")));
+    // A one-line box prints its whole text on its line, never a cut-off end.
+    const Word* d = findWord(ws, QString::fromUtf8("令和06年04月01日"));
+    QVERIFY2(d, qPrintable(runTool("pdftotext", {pdf, "-"})));
+    QVERIFY(qAbs(d->box.top() - (1440 + 5000) / 20.0) < 3);
 }
 
 void TestReportPdf::pdfPages_data()

@@ -184,10 +184,15 @@ void Document::paintPage(QPainter& p, int pageIndex) const
             p.setFont(f);
             p.setPen(it.color);
             p.save();
-            p.setClipRect(r.adjusted(-1, 0, 1, 0));
+            // A box one line high shows its text whole on that line, even
+            // where this font runs a little wider than the one the layout was
+            // drawn for; taller boxes wrap and keep to their width.
+            const bool oneLine = r.height() < 2 * QFontMetricsF(f, dev).height() && !it.text.contains('\n');
+            if (!oneLine)
+                p.setClipRect(r.adjusted(-1, 0, 1, 0));
             QTextOption opt(hAlign(it.align));
-            opt.setWrapMode(it.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                        : QTextOption::NoWrap);
+            opt.setWrapMode(it.wordWrap && !oneLine ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                    : QTextOption::NoWrap);
             double y = r.top();
             bool first = true;
             const QStringList paragraphs = it.text.split('\n');
