@@ -192,4 +192,27 @@ void SetTitleAndFonts(Report& r, const PrnFormRec* slot, const HeaderFonts& d)
     }
 }
 
+
+void FillFirstPageHeader(Report& r, const PrnFormRec* slot, const TaxBlock& tax, const HeaderFonts& fonts)
+{
+    SetText(r, "txtNo", PrnMitumori.伝票番号);
+    SetText(r, "txtCday", PrnMitumori.日付);
+    SetText(r, "txt自社情報", OwnCompanyBlock());
+    SetText(r, "txt自社名", JisyaRec.自社名);
+    SetText(r, "txt顧客名", PrnMitumori.顧客名);
+    SetText(r, "txt顧客情報", CustomerBlock());
+    SetText(r, "txt有効期限", PrnMitumori.有効期限);
+    SetText(r, "txt支払条件", PrnMitumori.支払条件);
+    SetText(r, "txt受渡場所", PrnMitumori.受渡場所);
+    SetText(r, "txt納期", PrnMitumori.納期);
+    SetText(r, "txt件名", PrnMitumori.件名);
+    if (slot)
+        SetStampTitles(r, *slot);
+    if (!PrnMitumori.合計.isEmpty())
+        SetText(r, "txt合計金額", QStringLiteral("\\") + FormatNumber(PrnMitumori.合計, QStringLiteral("#,###")));
+    SetTaxBlock(r, tax);
+    SetText(r, "txt敬称", PrnMitumori.敬称);
+    SetTitleAndFonts(r, slot, fonts);
+}
+
 }  // namespace vk::rpt::a4

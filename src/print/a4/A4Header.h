@@ -57,4 +57,9 @@ struct HeaderFonts {
 // txt顧客名 and txt顧客情報 from the layout row, or the built-in values.
 void SetTitleAndFonts(Report& r, const PrnFormRec* slot, const HeaderFonts& defaults);
 
+// The first page's header of both A4 types: number, date, company and
+// customer blocks, conditions, stamp titles, total, tax block, honorific,
+// title and fonts; the places of the tax block and the fonts by type.
+void FillFirstPageHeader(Report& r, const PrnFormRec* slot, const TaxBlock& tax, const HeaderFonts& fonts);
+
 }  // namespace vk::rpt::a4

@@ -139,30 +139,10 @@ void Rpt見積書A401::PageHeader_Format()
 
 void Rpt見積書A401::SetHeaderFrom1()
 {
-    SetText(*this, "txtNo", PrnMitumori.伝票番号);
-    SetText(*this, "txtCday", PrnMitumori.日付);
-    SetText(*this, "txt自社情報", OwnCompanyBlock());
-    SetText(*this, "txt自社名", JisyaRec.自社名);
-    SetText(*this, "txt顧客名", PrnMitumori.顧客名);
-    SetText(*this, "txt顧客情報", CustomerBlock());
-    SetText(*this, "txt有効期限", PrnMitumori.有効期限);
-    SetText(*this, "txt支払条件", PrnMitumori.支払条件);
-    SetText(*this, "txt受渡場所", PrnMitumori.受渡場所);
-    SetText(*this, "txt納期", PrnMitumori.納期);
-    SetText(*this, "txt件名", PrnMitumori.件名);
     const PrnFormRec* slot = Slot();
-    if (slot)
-        SetStampTitles(*this, *slot);
-    if (!PrnMitumori.合計.isEmpty())
-        SetText(*this, "txt合計金額", QStringLiteral("\\") + FormatNumber(PrnMitumori.合計, QStringLiteral("#,###")));
-
     TaxBlock tax;
     tax.taxOn = {3400, 3670, 3980, 320, 3430, 3730, 4000, QLineF(283, 4310, 4860, 4310)};
     tax.taxOff = {3560, 3600, QLineF(283, 3910, 4320, 3910)};
-    SetTaxBlock(*this, tax);
-
-    SetText(*this, "txt敬称", PrnMitumori.敬称);
-
     HeaderFonts fonts;
     fonts.rightLeft = 8010;
     fonts.defaultTitle = QStringLiteral("お見積書");
@@ -170,7 +150,7 @@ void Rpt見積書A401::SetHeaderFrom1()
     fonts.自社情報 = 11;
     fonts.顧客名 = 16;
     fonts.顧客情報 = 12;
-    SetTitleAndFonts(*this, slot, fonts);
+    FillFirstPageHeader(*this, slot, tax, fonts);
     罫線色 = slot ? slot->白紙罫線色 : 0;
 }
 

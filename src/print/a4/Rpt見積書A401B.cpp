@@ -138,30 +138,10 @@ void Rpt見積書A401B::SetHeaderForm1()
         s->top = 590;
         s->left = 7016;
     }
-    SetText(*this, "txtNo", PrnMitumori.伝票番号);
-    SetText(*this, "txtCday", PrnMitumori.日付);
-    SetText(*this, "txt自社情報", OwnCompanyBlock());
-    SetText(*this, "txt自社名", JisyaRec.自社名);
-    SetText(*this, "txt顧客名", PrnMitumori.顧客名);
-    SetText(*this, "txt顧客情報", CustomerBlock());
-    SetText(*this, "txt有効期限", PrnMitumori.有効期限);
-    SetText(*this, "txt支払条件", PrnMitumori.支払条件);
-    SetText(*this, "txt受渡場所", PrnMitumori.受渡場所);
-    SetText(*this, "txt納期", PrnMitumori.納期);
-    SetText(*this, "txt件名", PrnMitumori.件名);
     const PrnFormRec* slot = Slot();
-    if (slot)
-        SetStampTitles(*this, *slot);
-    if (!PrnMitumori.合計.isEmpty())
-        SetText(*this, "txt合計金額", QStringLiteral("\\") + FormatNumber(PrnMitumori.合計, QStringLiteral("#,###")));
-
     TaxBlock tax;
     tax.taxOn = {3400, 3730, 3980, 320, 3430, 3730, 4000, QLineF(283, 4310, 4500, 4310)};
     tax.taxOff = {3560, 3600, QLineF(90, 3910, 4500, 3910)};
-    SetTaxBlock(*this, tax);
-
-    SetText(*this, "txt敬称", PrnMitumori.敬称);
-
     HeaderFonts fonts;
     fonts.rightLeft = 8200;
     fonts.defaultTitle = QStringLiteral("見積書");
@@ -169,7 +149,7 @@ void Rpt見積書A401B::SetHeaderForm1()
     fonts.自社情報 = 10;
     fonts.顧客名 = 16;
     fonts.顧客情報 = 12;
-    SetTitleAndFonts(*this, slot, fonts);
+    FillFirstPageHeader(*this, slot, tax, fonts);
 
     for (const char* n : {"lblタイトル", "Lbl件名", "Lbl支払条件", "Lbl受渡場所", "Lbl有効期限", "Lbl納期",
                           "lbl税抜計", "lbl税", "lbl合計", "Lbl日付", "Lbl小計", "Lblメモ", "Lbl番号",
