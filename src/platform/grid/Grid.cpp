@@ -994,15 +994,19 @@ bool Grid::commitEdit()
         return false;
     }
     committing_ = false;
+    raiseAfterUpdate(col);
+    return true;
+}
+
+void Grid::raiseAfterUpdate(int col)
+{
+    QPointer<Grid> self(this);
     for (SplitView* v : views_)
         v->viewport()->update();
     if (onAfterColUpdate)
         onAfterColUpdate(col);
-    if (!self)
-        return true;
-    if (onAfterColEdit)
+    if (self && onAfterColEdit)
         onAfterColEdit(col);
-    return true;
 }
 
 void Grid::cancelEdit()
@@ -1048,14 +1052,7 @@ bool Grid::toggleCheck(int col)
         reportError(model_->lastError());
         return false;
     }
-    for (SplitView* v : views_)
-        v->viewport()->update();
-    if (onAfterColUpdate)
-        onAfterColUpdate(col);
-    if (!self)
-        return true;
-    if (onAfterColEdit)
-        onAfterColEdit(col);
+    raiseAfterUpdate(col);
     return true;
 }
 

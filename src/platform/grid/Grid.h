@@ -258,6 +258,8 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    // After a value was written: repaint, then the after-update and after-edit events.
+    void raiseAfterUpdate(int col);
     friend class CellDelegate;
     friend class DropDown;
     SplitView* viewOfSplit(int split) const;

@@ -342,16 +342,6 @@ void ImDate::focusInEvent(QFocusEvent* e)
         showValue();
 }
 
-void ImDate::focusOutEvent(QFocusEvent* e)
-{
-    QLineEdit::focusOutEvent(e);
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
-        return;
-    commit();
-    showValue();
-    emit focusLeft();
-}
-
 // ---- the time box ----------------------------------------------------------------
 
 QTime parseTimeInput(const QString& text)

@@ -79,19 +79,17 @@ public:
 
 signals:
     void valueChanged();
-    void focusLeft();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     class Check;
     class Popup;
     bool commit();
     void commitField() override { commit(); }
-    void showValue();
+    void showValue() override;
     bool eraBox() const;
 
     Check* check_ = nullptr;

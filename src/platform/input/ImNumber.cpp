@@ -228,14 +228,4 @@ void ImNumber::focusInEvent(QFocusEvent* e)
     }
 }
 
-void ImNumber::focusOutEvent(QFocusEvent* e)
-{
-    QLineEdit::focusOutEvent(e);
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
-        return;
-    commit();
-    showValue();
-    emit focusLeft();
-}
-
 }  // namespace vk::input

@@ -48,17 +48,15 @@ public:
 
 signals:
     void valueChanged();
-    void focusLeft();
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     class Check;
     void commit();
     void commitField() override { commit(); }
-    void showValue();
+    void showValue() override;
     QString editText() const;
     QVariant parse(const QString& t, bool* ok) const;
     // The value the text in the box stands for (what leaving it would keep).

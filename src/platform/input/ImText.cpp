@@ -148,13 +148,6 @@ void ImText::focusInEvent(QFocusEvent* e)
     emit focusEntered();
 }
 
-void ImText::focusOutEvent(QFocusEvent* e)
-{
-    QLineEdit::focusOutEvent(e);
-    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
-        emit focusLeft();
-}
-
 ImTextArea::ImTextArea(QWidget* parent) : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);

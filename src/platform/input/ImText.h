@@ -54,13 +54,9 @@ public:
 
 signals:
     void focusEntered();
-    // The focus left the box for another control of the program (not when
-    // the window merely lost activation or a popup opened).
-    void focusLeft();
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     class Filter;

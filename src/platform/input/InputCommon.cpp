@@ -3,6 +3,7 @@
 #include "platform/sys/Sys.h"
 
 #include <QGuiApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QWidget>
@@ -65,6 +66,16 @@ void setBoxBackColor(QWidget* w, quint32 winRgb)
     QPalette p = w->palette();
     p.setColor(QPalette::Base, fromWinRGB(winRgb));
     w->setPalette(p);
+}
+
+void FieldBox::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+        return;
+    commitField();
+    showValue();
+    emit focusLeft();
 }
 
 void FieldBox::keyPressEvent(QKeyEvent* e)

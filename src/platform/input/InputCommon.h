@@ -41,10 +41,20 @@ public:
     void setFieldMoves(bool on) { moves_ = on; }
     bool fieldMoves() const { return moves_; }
 
+signals:
+    // The focus left the box for another control of the program (not when
+    // the window merely lost activation or a popup opened).
+    void focusLeft();
+
 protected:
     // Takes the typed text as the box's value (boxes with a value override it).
     virtual void commitField() {}
+    // Shows the box's value in its display form.
+    virtual void showValue() {}
     void keyPressEvent(QKeyEvent* e) override;
+    // Leaving the box for another control commits and shows the value, then
+    // tells focusLeft.
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     bool moves_ = true;
