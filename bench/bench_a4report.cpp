@@ -10,7 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
+#include "BenchSupport.h"
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -35,12 +35,6 @@ bool fillLines(int n)
     return WorkDB.commit();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 template <class R>
 void measure(const char* name, const QString& pdf)
 {
@@ -55,7 +49,7 @@ void measure(const char* name, const QString& pdf)
         r.writePdf(pdf);
         write.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("%-10s layout of 100 lines: %7.2f ms   PDF: %7.2f ms\n", name, median(layout), median(write));
+    std::printf("%-10s layout of 100 lines: %7.2f ms   PDF: %7.2f ms\n", name, bench::median(layout), bench::median(write));
 }
 
 }  // namespace
@@ -64,14 +58,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     InstallFontSubstitutions();
-    QTemporaryDir tmp;
-    QDir(tmp.path()).mkpath("prog");
-    QDir(tmp.path()).mkpath("home");
-    QString err;
-    if (!StartupSystem({tmp.path() + "/prog", tmp.path() + "/home"}, &err)) {
-        std::fprintf(stderr, "start-up failed: %s\n", qPrintable(err));
+    bench::Folder tmp;
+    if (!tmp.start())
         return 1;
-    }
     if (!fillLines(100)) {
         std::fprintf(stderr, "cannot fill the print table\n");
         return 1;

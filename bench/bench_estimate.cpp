@@ -11,23 +11,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
+#include "BenchSupport.h"
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double maxOf(const std::vector<double>& v)
-{
-    return *std::max_element(v.begin(), v.end());
-}
 
 void fill()
 {
@@ -60,14 +49,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     InstallFontSubstitutions();
     vk::dlg::Recorder answers;  // no message box waits for a person
-    QTemporaryDir tmp;
-    QDir(tmp.path()).mkpath("prog/data");
-    QDir(tmp.path()).mkpath("home");
-    QString err;
-    if (!StartupSystem({tmp.path() + "/prog", tmp.path() + "/home"}, &err)) {
-        std::fprintf(stderr, "start-up failed: %s\n", qPrintable(err));
+    bench::Folder tmp;
+    if (!tmp.start())
         return 1;
-    }
     fill();
 
     // Opening the screen (load, reset, every list and the product drop-down).
@@ -126,11 +110,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "unexpected message: %s\n", qPrintable(answers.messages.first().text));
 
     std::printf("estimate screen, open over 10,000 customers and products: median %.1f ms, max %.1f ms (budget 200 ms)\n",
-                median(opens), maxOf(opens));
+                bench::median(opens), bench::maxOf(opens));
     std::printf("line edit with recalculation, 100 lines: median %.2f ms, max %.2f ms (budget 16 ms)\n",
-                median(edits), maxOf(edits));
-    std::printf("line insert, 100 lines: median %.2f ms, max %.2f ms\n", median(inserts), maxOf(inserts));
-    std::printf("subtotal, 100 lines: median %.2f ms, max %.2f ms\n", median(subtotals), maxOf(subtotals));
+                bench::median(edits), bench::maxOf(edits));
+    std::printf("line insert, 100 lines: median %.2f ms, max %.2f ms\n", bench::median(inserts), bench::maxOf(inserts));
+    std::printf("subtotal, 100 lines: median %.2f ms, max %.2f ms\n", bench::median(subtotals), bench::maxOf(subtotals));
     vk::Forms::unloadAll();
     return 0;
 }

@@ -13,7 +13,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSqlQuery>
-#include <QTemporaryDir>
+#include "BenchSupport.h"
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -55,22 +55,12 @@ bool generate()
     return DataDB.commit();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 double timeIt(int runs, const std::function<void()>& f)
 {
     std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return median(ms);
+    for (int i = 0; i < runs; ++i)
+        ms.push_back(bench::timeMs(f));
+    return bench::median(ms);
 }
 
 }  // namespace
@@ -79,14 +69,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     InstallFontSubstitutions();
-    QTemporaryDir tmp;
-    QDir(tmp.path()).mkpath("prog");
-    QDir(tmp.path()).mkpath("home");
-    QString err;
-    if (!StartupSystem({tmp.path() + "/prog", tmp.path() + "/home"}, &err)) {
-        std::fprintf(stderr, "start-up failed: %s\n", qPrintable(err));
+    bench::Folder tmp;
+    if (!tmp.start())
         return 1;
-    }
     QElapsedTimer gen;
     gen.start();
     if (!generate()) {

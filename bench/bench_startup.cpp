@@ -10,7 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
+#include "BenchSupport.h"
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -37,18 +37,16 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     InstallFontSubstitutions();
-    QTemporaryDir tmp;
-    QDir(tmp.path()).mkpath("prog");
-    QDir(tmp.path()).mkpath("home");
-    const StartupPlaces places{tmp.path() + "/prog", tmp.path() + "/home"};
+    const bench::Folder tmp;
+    const StartupPlaces& places = tmp.places;
 
     const double first = startOnce(places);
     std::vector<double> runs;
     for (int i = 0; i < 20; ++i)
         runs.push_back(startOnce(places));
-    std::sort(runs.begin(), runs.end());
+
     std::printf("start-up, first start (files created): %.1f ms\n", first);
     std::printf("start-up to shown main menu: median %.1f ms, max %.1f ms (budget 200 ms)\n",
-                runs[runs.size() / 2], runs.back());
+                bench::median(runs), bench::maxOf(runs));
     return 0;
 }

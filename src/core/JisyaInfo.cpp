@@ -139,12 +139,7 @@ bool JisyaInfo::Entry自社情報()
     vk::Recordset rs = vk::Recordset::table(DataDB, "自社情報");
     bool ok = rs.ok();
     if (ok) {
-        if (rs.isEmpty()) {
-            rs.addNew();
-        } else {
-            rs.moveFirst();
-            rs.edit();
-        }
+        rs.editFirstOrAddNew();
         // An empty box writes the empty text, never Null.
         rs.setValue("自社名", NotNull(txt自社名->text()));
         rs.setValue("自社名2", NotNull(txt自社名2->text()));

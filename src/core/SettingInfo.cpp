@@ -327,12 +327,7 @@ bool SettingInfo::Entry設定(bool ask)
         vk::Transaction tx(DataDB);
         vk::Recordset rs = vk::Recordset::table(DataDB, "自社情報");
         if (tx.ok() && rs.ok()) {
-            if (rs.isEmpty()) {
-                rs.addNew();
-            } else {
-                rs.moveFirst();
-                rs.edit();
-            }
+            rs.editFirstOrAddNew();
             for (const Switch& s : switches())
                 rs.setValue(QString::fromUtf8(s.field), s.box->isChecked());
 

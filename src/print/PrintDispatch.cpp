@@ -111,6 +111,17 @@ QString FormatPrintDate(const QDate& d)
     return vk::sys::FormatDate(d, QStringLiteral("ggg ee年mm月dd日"));
 }
 
+// Ends the rebuild of a print table: commits what was written, or rolls it
+// all back and tells why (the rollback keeps the failing statement's error).
+static bool finishPrintTable(vk::Transaction& tx, bool ok)
+{
+    if (ok && tx.commit())
+        return true;
+    tx.rollback();
+    ReportDbError(QStringLiteral("印刷する明細を作成"), WorkDB);
+    return false;
+}
+
 bool Rebuild見積明細印刷()
 {
     vk::Transaction tx(WorkDB);
@@ -118,15 +129,8 @@ bool Rebuild見積明細印刷()
         && WorkDB.exec(QStringLiteral("delete from w見積明細印刷"))
         && WorkDB.exec(QStringLiteral("insert into w見積明細印刷 (%1) select %1 from w見積明細 "
                                       "where 商品名 is not null order by 行番号, rowid")
-                           .arg(kLineFields))
-        && tx.commit();
-    if (!ok) {
-        const QString why = WorkDB.lastError();
-        tx.rollback();
-        WorkDB.setError(why);
-        ReportDbError(QStringLiteral("印刷する明細を作成"), WorkDB);
-    }
-    return ok;
+                           .arg(kLineFields));
+    return finishPrintTable(tx, ok);
 }
 
 void Exec見積印刷(vk::Form* mitumori, bool preview)
@@ -266,12 +270,5 @@ bool Build見積書明細印刷()
             }
         }
     }
-    ok = ok && tx.commit();
-    if (!ok) {
-        const QString why = WorkDB.lastError();
-        tx.rollback();
-        WorkDB.setError(why);
-        ReportDbError(QStringLiteral("印刷する明細を作成"), WorkDB);
-    }
-    return ok;
+    return finishPrintTable(tx, ok);
 }

@@ -128,12 +128,7 @@ bool SetDenpyo::Entry伝票設定()
         vk::Transaction tx(DataDB);
         vk::Recordset rs = vk::Recordset::table(DataDB, QStringLiteral("自社情報"), QStringLiteral("order by rowid"));
         if (tx.ok() && rs.ok()) {
-            if (rs.isEmpty()) {
-                rs.addNew();
-            } else {
-                rs.moveFirst();
-                rs.edit();
-            }
+            rs.editFirstOrAddNew();
             rs.setValue("見積書用紙", NotNull(cmb見積書用紙->text()));
             ok = rs.update() && tx.commit();
             if (!ok && !rs.error().isEmpty())

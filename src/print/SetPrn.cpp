@@ -478,12 +478,7 @@ bool SetPrn::Entry印刷設定()
         vk::Recordset rs = vk::Recordset::table(DataDB, QStringLiteral("印刷フォーム"),
                                                 QStringLiteral("where 型番 = ?"), {p_.key});
         if (tx.ok() && rs.ok()) {
-            if (rs.isEmpty()) {
-                rs.addNew();
-            } else {
-                rs.moveFirst();
-                rs.edit();
-            }
+            rs.editFirstOrAddNew();
             auto fontOrNull = [](ImText* t) { return t->text().isEmpty() ? QVariant() : QVariant(t->text()); };
             auto marginOf = [](ImNumber* n) { return n->value().isNull() ? QVariant() : QVariant(n->value().toLongLong()); };
             rs.setValue("型番", p_.key);

@@ -84,6 +84,16 @@ void Recordset::addNew()
     pending_.clear();
 }
 
+void Recordset::editFirstOrAddNew()
+{
+    if (rows_.isEmpty()) {
+        addNew();
+    } else {
+        moveFirst();
+        edit();
+    }
+}
+
 void Recordset::setValue(const QString& field, const QVariant& v)
 {
     pending_.insert(field.toLower(), v);

@@ -48,6 +48,8 @@ public:
     // error() says why and the row is left as it was.
     void edit();
     void addNew();
+    // The single-row tables' write: edit the first row, or add one to an empty set.
+    void editFirstOrAddNew();
     void setValue(const QString& field, const QVariant& v);
     bool update();
     void cancelUpdate();
