@@ -37,15 +37,6 @@ QStringList AllTexts(const Document& d, const QString& name)
     return out;
 }
 
-QString runTool(const QString& tool, const QStringList& args)
-{
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 }  // namespace
 
 class TestListReport : public QObject {
@@ -203,10 +194,10 @@ void TestListReport::pdfReadsBack()
     QVERIFY2(r.writePdf(pdf), qPrintable(r.lastError()));
     const int pages = r.document().pageCount();
     QCOMPARE(pages, 2);
-    const QString info = runTool("pdfinfo", {pdf});
+    const QString info = vktest::RunTool("pdfinfo", {pdf});
     QVERIFY2(info.contains(QRegularExpression("Pages:\\s+2\\b")), qPrintable(info));
-    const QString p1 = runTool("pdftotext", {"-layout", "-f", "1", "-l", "1", pdf, "-"});
-    const QString p2 = runTool("pdftotext", {"-layout", "-f", "2", "-l", "2", pdf, "-"});
+    const QString p1 = vktest::RunTool("pdftotext", {"-layout", "-f", "1", "-l", "1", pdf, "-"});
+    const QString p2 = vktest::RunTool("pdftotext", {"-layout", "-f", "2", "-l", "2", pdf, "-"});
     for (const char* s : {"見積一覧", "顧客名", "山田商店", "期間", "24/03/01", "24/03/31", "印刷日", "24/04/02",
                           "伝票番号", "顧客1", "担当1", "1,000"})
         QVERIFY2(p1.contains(QString::fromUtf8(s)), qPrintable(QString::fromUtf8(s) + "\n" + p1));
@@ -216,7 +207,7 @@ void TestListReport::pdfReadsBack()
     QVERIFY(!p2.contains(QString::fromUtf8("顧客1 ")));
     // The heading line stays within its 10630 twips: its last word "ランク"
     // ends before the right edge and stands over the rank column (9850).
-    const QString boxes = runTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    const QString boxes = vktest::RunTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
     const auto m = QRegularExpression(QString::fromUtf8("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\"[^>]*>ランク</word>"))
                        .match(boxes);
     QVERIFY2(m.hasMatch(), qPrintable(boxes.left(3000)));

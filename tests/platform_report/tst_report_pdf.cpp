@@ -10,6 +10,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include "support/TestSupport.h"
+
 #include <QtTest>
 
 using namespace vk::rpt;
@@ -19,15 +21,6 @@ using rpttest::WorkFile;
 
 namespace {
 
-QString runTool(const QString& tool, const QStringList& args)
-{
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 struct Word {
     QString text;
     QRectF box;  // points
@@ -36,7 +29,7 @@ struct Word {
 // The words of a PDF with their boxes, from pdftotext -bbox.
 QList<Word> words(const QString& pdf, int page = 1)
 {
-    const QString html = runTool("pdftotext", {"-bbox", "-f", QString::number(page), "-l",
+    const QString html = vktest::RunTool("pdftotext", {"-bbox", "-f", QString::number(page), "-l",
                                                QString::number(page), pdf, "-"});
     static const QRegularExpression re(
         "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
@@ -63,7 +56,7 @@ const Word* findWord(const QList<Word>& ws, const QString& text)
 
 QString pdfInfo(const QString& pdf, const QString& key)
 {
-    const QString info = runTool("pdfinfo", {pdf});
+    const QString info = vktest::RunTool("pdfinfo", {pdf});
     for (const QString& line : info.split('\n')) {
         if (line.startsWith(key + ":"))
             return line.mid(key.size() + 1).trimmed();
@@ -148,7 +141,7 @@ void TestReportPdf::pdfTextFontsAndSizes()
     const Word* a = findWord(ws, QString::fromUtf8("見積一覧表"));
     const Word* b = findWord(ws, QString::fromUtf8("印刷日"));
     const Word* c = findWord(ws, QString::fromUtf8("顧客名"));
-    QVERIFY2(a && b && c, qPrintable(runTool("pdftotext", {pdf, "-"})));
+    QVERIFY2(a && b && c, qPrintable(vktest::RunTool("pdftotext", {pdf, "-"})));
     // Measured heights follow the point sizes: 10.5 pt is 10.5 pt on paper
     // (a size resolved against a twips-scaled painter would give 8.75).
     QVERIFY2(qAbs(a->box.height() - 10.5) < 0.6, qPrintable(QString::number(a->box.height())));
@@ -160,7 +153,7 @@ void TestReportPdf::pdfTextFontsAndSizes()
     QVERIFY(qAbs(b->box.top() - (1440 + 1000) / 20.0) < 3);
     // The yen sign before an amount, right-aligned in its box.
     const Word* yen = findWord(ws, QString::fromUtf8("¥1,234,567"));
-    QVERIFY2(yen, qPrintable(runTool("pdftotext", {pdf, "-"})));
+    QVERIFY2(yen, qPrintable(vktest::RunTool("pdftotext", {pdf, "-"})));
     QVERIFY(qAbs(yen->box.right() - (1440 + 3000) / 20.0) < 2);
     // CR LF breaks lines; a line that does not fit the box's height is not printed.
     const Word* l1 = findWord(ws, QString::fromUtf8("〒100-0005"));
@@ -170,7 +163,7 @@ void TestReportPdf::pdfTextFontsAndSizes()
     QVERIFY(!findWord(ws, QString::fromUtf8("三行目は入らない")));
     // A one-line box prints its whole text on its line, never a cut-off end.
     const Word* d = findWord(ws, QString::fromUtf8("令和06年04月01日"));
-    QVERIFY2(d, qPrintable(runTool("pdftotext", {pdf, "-"})));
+    QVERIFY2(d, qPrintable(vktest::RunTool("pdftotext", {pdf, "-"})));
     QVERIFY(qAbs(d->box.top() - (1440 + 5000) / 20.0) < 3);
 }
 
@@ -205,7 +198,7 @@ void TestReportPdf::pdfPages()
     QCOMPARE(pdfInfo(pdf, "Pages"), QString::number(d.pageCount()));
     QVERIFY(samePageSize(pdfInfo(pdf, "Page size"), size));
     // Each page carries its rows and "n" of the page count.
-    const QString last = runTool("pdftotext", {"-layout", "-f", QString::number(d.pageCount()), "-l",
+    const QString last = vktest::RunTool("pdftotext", {"-layout", "-f", QString::number(d.pageCount()), "-l",
                                                QString::number(d.pageCount()), pdf, "-"});
     QVERIFY2(last.contains(QString::fromUtf8("品7")), qPrintable(last));
     QVERIFY(last.contains(QString::fromUtf8("7,000")));
@@ -237,7 +230,7 @@ void TestReportPdf::printThroughPrinterDialog()
     QVERIFY(rec.messages.isEmpty());
     QCOMPARE(pdfInfo(out, "Pages"), QString("2"));
     QVERIFY(samePageSize(pdfInfo(out, "Page size"), QSizeF(500, 250)));  // 10000 x 5000 twips
-    const QString text = runTool("pdftotext", {"-layout", out, "-"});
+    const QString text = vktest::RunTool("pdftotext", {"-layout", out, "-"});
     QVERIFY2(text.contains(QString::fromUtf8("品1")) && text.contains(QString::fromUtf8("品5")),
              qPrintable(text));
 }

@@ -5,25 +5,18 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include "support/TestSupport.h"
+
 #include <QtTest>
 
 using namespace a4test;
 
 namespace {
 
-QString runTool(const QString& tool, const QStringList& args)
-{
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // The text of one page, blanks removed (pdftotext spaces proportional text freely).
 QString pageText(const QString& pdf, int page)
 {
-    QString t = runTool("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    QString t = vktest::RunTool("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
     t.remove(' ').remove(QChar(0x3000));
     return t;
 }
@@ -68,7 +61,7 @@ void TestA4Pdf::pdf()
     auto r = Make(layout);
     const QString pdf = folder.path("estimate.pdf");
     QVERIFY2(r->writePdf(pdf), qPrintable(r->lastError()));
-    const QString info = runTool("pdfinfo", {pdf});
+    const QString info = vktest::RunTool("pdfinfo", {pdf});
     QVERIFY2(info.contains(QRegularExpression("Pages:\\s+2\\b")), qPrintable(info));
     QVERIFY2(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts")), qPrintable(info));
     if (!qEnvironmentVariableIsEmpty("VOK_KEEP_PDF"))

@@ -6,6 +6,7 @@
 #include "platform/forms/Form.h"
 
 #include <QDir>
+#include <QProcess>
 
 namespace vktest {
 
@@ -47,6 +48,15 @@ bool MakeYubinFile(const QString& path, const QList<QStringList>& rows)
             return false;
     db.close();
     return true;
+}
+
+QString RunTool(const QString& tool, const QStringList& args)
+{
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QVariant Scalar(const QString& sql, const QVariantList& params)

@@ -30,6 +30,10 @@ private:
 // Writes a small postal dictionary with the given rows (code, pref, city, town).
 bool MakeYubinFile(const QString& path, const QList<QStringList>& rows);
 
+// Runs a tool (pdftotext, pdfinfo, lha) and gives what it printed; empty
+// text when it failed or took longer than 30 seconds.
+QString RunTool(const QString& tool, const QStringList& args);
+
 // Shorthands for tests on the globals' connections.
 QVariant Scalar(const QString& sql, const QVariantList& params = {});  // on DataDB
 QVariant WorkScalar(const QString& sql, const QVariantList& params = {});
