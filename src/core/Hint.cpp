@@ -177,5 +177,5 @@ void Hint::cmd編集_Click()
 
 void Hint::cmd閉じる_Click()
 {
-    UnloadForm(this);
+    vk::Forms::unloadLater(this);
 }

@@ -179,8 +179,7 @@ bool JisyaInfo::Delete自社情報()
 void JisyaInfo::cmd戻る_Click()
 {
     if (StackForm("POP", this)) {
-        KeepAWindowBeforeUnload(this);
-        UnloadForm(this);
+        CloseScreen(this);
     }
 }
 
@@ -213,8 +212,7 @@ void JisyaInfo::cmd閉じる_Click()
 {
     if (vk::Form* hint = vk::Forms::get(QStringLiteral("Hint")))
         vk::Forms::unload(hint);
-    KeepAWindowBeforeUnload(this);
-    UnloadForm(this);
+    CloseScreen(this);
 }
 
 void JisyaInfo::txt郵便番号_LostFocus()
@@ -235,8 +233,7 @@ void JisyaInfo::Form_KeyDown(int& keyCode, int)
     case vk::vbKeyF9: keyCode = 0; cmdクリア_Click(); break;
     case vk::vbKeyEscape:
         keyCode = 0;
-        KeepAWindowBeforeUnload(this);
-        UnloadForm(this);
+        CloseScreen(this);
         break;
     default: break;
     }

@@ -5,7 +5,6 @@
 
 #include <QPainter>
 #include <QPointer>
-#include <QTimer>
 
 QPixmap HintPicture()
 {
@@ -36,20 +35,15 @@ vk::input::CmdButton* MakeHintButton(vk::Form* form, QWidget* parent, const QStr
     return b;
 }
 
-void UnloadForm(vk::Form* form)
+void CloseScreen(vk::Form* form)
 {
     if (!form)
         return;
-    form->hide();
-    QTimer::singleShot(0, form, [form] { vk::Forms::unload(form); });
-}
-
-void KeepAWindowBeforeUnload(vk::Form* leaving)
-{
     int others = 0;
     for (vk::Form* f : vk::Forms::loaded())
-        if (f != leaving && f->isVisible())
+        if (f != form && f->isVisible())
             ++others;
     if (others == 0)
         vk::Forms::show(QStringLiteral("FrmMainMenu"));
+    vk::Forms::unloadLater(form);
 }

@@ -15,12 +15,9 @@ QPixmap HintPicture();
 // protocol for its form: the form's name, the button's name and the form's
 // caption at the time of the click.
 vk::input::CmdButton* MakeHintButton(vk::Form* form, QWidget* parent, const QString& name = "cmdHint");
-// Hides the form at once and unloads it once the running handler has
-// returned (a form cannot be destroyed inside its own key or click handler).
-void UnloadForm(vk::Form* form);
-// Before a screen unloads itself: when it is the last loaded form, the main
-// menu is shown first so the program keeps a window.
-void KeepAWindowBeforeUnload(vk::Form* leaving);
+// A screen's close command: the screen unloads itself; when no other screen
+// is visible the main menu is shown first, so the program keeps a window.
+void CloseScreen(vk::Form* form);
 
 // A text to store as text: an empty text stays the empty text, never Null
 // (a null QString would be bound as Null).

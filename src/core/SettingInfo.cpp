@@ -377,6 +377,5 @@ void SettingInfo::cmdメニュー_Click()
 
 void SettingInfo::cmd閉じる_Click()
 {
-    KeepAWindowBeforeUnload(this);
-    UnloadForm(this);
+    CloseScreen(this);
 }

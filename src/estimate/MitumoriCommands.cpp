@@ -112,8 +112,7 @@ void Mitumori::cmdHint_Click()
 
 void Mitumori::cmd閉じる_Click()
 {
-    KeepAWindowBeforeUnload(this);
-    UnloadForm(this);
+    CloseScreen(this);
 }
 
 void Mitumori::cmdクリア_Click()

@@ -772,6 +772,5 @@ void MitumoriList::cmdメニュー_Click()
 
 void MitumoriList::cmd閉じる_Click()
 {
-    KeepAWindowBeforeUnload(this);
-    UnloadForm(this);
+    CloseScreen(this);
 }

@@ -163,6 +163,5 @@ void SetDenpyo::cmdメニュー_Click()
 
 void SetDenpyo::cmd閉じる_Click()
 {
-    KeepAWindowBeforeUnload(this);
-    UnloadForm(this);
+    CloseScreen(this);
 }

@@ -528,8 +528,7 @@ void SetPrn::cmd登録_Click()
 
 void SetPrn::cmd閉じる_Click()
 {
-    KeepAWindowBeforeUnload(this);
-    UnloadForm(this);
+    CloseScreen(this);
 }
 
 void SetPrn::selectFont(ImText* fontBox, ImText* sizeBox, double startSize, QCheckBox* bold)

@@ -79,6 +79,7 @@ private slots:
     void companySettingsReloadForgetsOldValues();
     void mainMenuShowsScreensOnce();
     void exitClosesAndUnloadsNewestFirst();
+    void formUnloadsItselfFromItsOwnHandler();
 };
 
 void TestStartup::firstStartCreatesFilesInProgramDataFolder()
@@ -293,6 +294,25 @@ void TestStartup::exitClosesAndUnloadsNewestFirst()
     QVERIFY(!dbOpenAtEnd);
     QCOMPARE(Probe::unloaded, QStringList({"ProbeA", "ProbeB"}));
     QCOMPARE(vk::Forms::loaded(), QList<vk::Form*>{menu});
+}
+
+void TestStartup::formUnloadsItselfFromItsOwnHandler()
+{
+    Probe::loads.clear();
+    Probe::unloaded.clear();
+    vk::Form* a = vk::Forms::show("ProbeA");
+    auto* close = new QPushButton("close", a);
+    QObject::connect(close, &QPushButton::clicked, a, [a] { vk::Forms::unloadLater(a); });
+    QTest::mouseClick(close, Qt::LeftButton);  // the handler returns into a live form
+    QVERIFY(!vk::Forms::get("ProbeA"));
+    QVERIFY(!a->isVisible());
+    // Shown again before the old one is gone: a new instance, loaded anew.
+    vk::Form* again = vk::Forms::show("ProbeA");
+    QVERIFY(again && again != a);
+    QCOMPARE(Probe::loads.value("ProbeA"), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(Probe::unloaded, QStringList({"ProbeA"}));
+    QCOMPARE(vk::Forms::get("ProbeA"), again);
 }
 
 QTEST_MAIN(TestStartup)

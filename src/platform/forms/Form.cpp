@@ -201,6 +201,15 @@ void Forms::unload(Form* f)
     delete f;
 }
 
+void Forms::unloadLater(Form* f)
+{
+    if (!f)
+        return;
+    noteGone(f);
+    f->hide();
+    f->deleteLater();
+}
+
 QList<Form*> Forms::loaded()
 {
     QList<Form*> out;

@@ -84,6 +84,10 @@ public:
     static Form* show(const QString& name);
     // Unloads (destroys) a form; it leaves the loaded list.
     static void unload(Form* f);
+    // Unloads a form from inside one of its own handlers: it is hidden and
+    // leaves the loaded list at once (showing its name again creates a new
+    // instance), and is destroyed once the running handler has returned.
+    static void unloadLater(Form* f);
     // Loaded forms in load order.
     static QList<Form*> loaded();
     // Unloads every form (tests, end of program).
