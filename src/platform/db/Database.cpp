@@ -242,8 +242,8 @@ bool Database::attach(const QString& path, const QString& alias)
         lastError_ = QStringLiteral("file not found: %1").arg(path);
         return false;
     }
-    return exec("ATTACH DATABASE ? AS " + quoteId(alias), {urlFor(path, "rw")}) ||
-           exec("ATTACH DATABASE ? AS " + quoteId(alias), {QFileInfo(path).absoluteFilePath()});
+    // Opened as a URI with mode=rw, as the connections are: never created.
+    return exec("ATTACH DATABASE ? AS " + quoteId(alias), {urlFor(path, "rw")});
 }
 
 bool Database::detach(const QString& alias)
