@@ -100,6 +100,15 @@ struct Report::Run {
 Report::Report() = default;
 Report::~Report() = default;
 
+namespace {
+// The control when it is of the kind asked for, else nullptr.
+template <class T, Control::Kind K>
+T* ofKind(Control* c)
+{
+    return c && c->kind() == K ? static_cast<T*>(c) : nullptr;
+}
+}  // namespace
+
 Control* Report::control(const QString& name) const
 {
     for (const Section* s : {&PageHeader, &Detail, &PageFooter}) {
@@ -111,26 +120,22 @@ Control* Report::control(const QString& name) const
 
 Label* Report::label(const QString& name) const
 {
-    Control* c = control(name);
-    return c && c->kind() == Control::Kind::Label ? static_cast<Label*>(c) : nullptr;
+    return ofKind<Label, Control::Kind::Label>(control(name));
 }
 
 TextBox* Report::textBox(const QString& name) const
 {
-    Control* c = control(name);
-    return c && c->kind() == Control::Kind::TextBox ? static_cast<TextBox*>(c) : nullptr;
+    return ofKind<TextBox, Control::Kind::TextBox>(control(name));
 }
 
 Line* Report::line(const QString& name) const
 {
-    Control* c = control(name);
-    return c && c->kind() == Control::Kind::Line ? static_cast<Line*>(c) : nullptr;
+    return ofKind<Line, Control::Kind::Line>(control(name));
 }
 
 Shape* Report::shape(const QString& name) const
 {
-    Control* c = control(name);
-    return c && c->kind() == Control::Kind::Shape ? static_cast<Shape*>(c) : nullptr;
+    return ofKind<Shape, Control::Kind::Shape>(control(name));
 }
 
 void Report::setDataSource(vk::Database& db, const QString& tableOrSelect,
