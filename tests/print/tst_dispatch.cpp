@@ -503,8 +503,6 @@ void TestDispatch::stationeryRowsAndSummaries()
 
 void TestDispatch::estimateScreenCarriesTheControls()
 {
-    if (!vk::Forms::isRegistered("Mitumori"))
-        QSKIP("the estimate screen is not part of this build");
     vk::Form* m = vk::Forms::load("Mitumori");
     QVERIFY(m);
     for (const char* n : {"txt伝票番号", "txt日付", "cmb顧客名", "cmb敬称", "txt郵便番号", "txt住所1", "txt住所2",

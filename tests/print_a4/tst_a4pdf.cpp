@@ -44,8 +44,7 @@ void TestA4Pdf::pdf()
 {
     QFETCH(int, layout);
     QFETCH(QString, title);
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    QVERIFY2(!QStandardPaths::findExecutable("pdftotext").isEmpty(), "pdftotext (poppler-utils) is needed");
     vktest::DataFolder folder;
     QVERIFY2(folder.ok(), qPrintable(folder.error()));
     PrnFormCache = {};
