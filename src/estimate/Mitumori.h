@@ -93,12 +93,25 @@ public:
     void Read見積書();
     bool Read見積書ヘッダ();
     bool 見積書EntryCheck();
+    // Another estimate stored under the number on the screen (one the screen
+    // did not read) is replaced only when the user says so; false for No or
+    // a failed read. A number confirmed once is not asked again.
+    bool ConfirmNumberReplace();
     void Entry見積書(bool fresh);
     bool Del見積書();
     bool Del見積書ヘッダ(const QString& number);
     void Exec見積印刷(bool preview);
     void Show見積一覧();
     void Clear商品詳細();
+
+    // ---- storage: registration on save, the number box, the detail panel ----
+    void AutoEntry顧客マスタin見積書(const QString& name);  // registration alone, in its own transaction
+    void AutoEntry商品in見積書();
+    void Propose伝票番号();  // the next free number into txt伝票番号
+    void txt伝票番号_LostFocus();
+    void Entry商品詳細();
+    void cmd詳細閉じる_Click();
+    void 粗利詳細();  // gross-profit rule of the panel's price boxes
 
     // ---- controls ----
     QTabWidget* SSTab1;
@@ -119,6 +132,11 @@ public:
     vk::input::ImNumber *num粗利計, *txt税抜計, *txt税計, *txt合計;
     vk::grid::Grid* Grid明細;
     vk::grid::DropDown *DD商品名, *DD単位, *DD摘要;
+    // The product detail panel.
+    vk::input::ImNumber *numCode, *num単価, *num仕入単価, *num粗利;
+    vk::input::ImText *txt品名, *txt商品ふりがな;
+    QCheckBox* chk非課税;
+    vk::input::CmdButton *cmd詳細クリア, *cmd詳細登録, *cmd詳細閉じる;
 
     // The data sources of the grid and its drop-downs.
     vk::grid::WorkTableModel* dat明細 = nullptr;
@@ -146,6 +164,7 @@ private:
     void connectHeader();
     void connectGrid();
     void placePanel(QWidget* panel, int leftTwips, int topTwips);
+    void buildStorage();  // the detail panel's controls and the storage handlers
 
     // Header handlers.
     void cmb顧客名_LostFocus();
@@ -167,6 +186,9 @@ private:
     void amountStep();
     void profitStep();
     void fillLineFromCurSyohin();
+    // Product entry: the amount rule and the gross profit of the current
+    // line (never on a subtotal line).
+    void productAmountAndProfit();
 
     // Line rebuilds: the lines in grid order, changed by `edit`, written back
     // numbered 1..n. False (and nothing changed) when a write failed.
@@ -185,4 +207,10 @@ private:
     QString lookupName_;  // the customer name filled by the lookup, not to be re-read
     int dragFromPos_ = -1;
     int dragToPos_ = -1;
+    // The number last read or proposed (reading on leaving the number box
+    // runs only for another number), and the number whose stored estimate
+    // the screen shows (saving over any other stored number asks first).
+    QString knownNo_;
+    QString loadedNo_;
+    QString confirmedNo_;  // the number whose replacement the user confirmed
 };

@@ -118,7 +118,7 @@ void Mitumori::cmd閉じる_Click()
 void Mitumori::cmdクリア_Click()
 {
     Clear見積書(true);
-    txt伝票番号->setText(GetSetMax番号("見積書番号", "Get", "").toString());
+    Propose伝票番号();
     txt伝票番号->setFocus();
 }
 
@@ -140,7 +140,7 @@ void Mitumori::Delete見積書()
         return;
     }
     Clear見積書(true);
-    txt伝票番号->setText(GetSetMax番号("見積書番号", "Get", "").toString());
+    Propose伝票番号();
     txt伝票番号->setFocus();
 }
 
@@ -307,6 +307,9 @@ void Mitumori::cmd登録サブ_Click(int index)
             return;
         }
         if (!ShowMsg("登録", "確認", QStringLiteral(" ") + cmb顧客名->text()))
+            return;
+        // Asked before printing, so a refused save prints nothing either.
+        if (!ConfirmNumberReplace())
             return;
         Cn登録->hide();
         Exec見積印刷(false);

@@ -81,6 +81,7 @@ Mitumori::Mitumori() : vk::Form(staticFormName())
     connectCommands();
     connectHeader();
     connectGrid();
+    buildStorage();
     connect(qApp, &QApplication::focusChanged, this, &Mitumori::focusChanged);
     resize(twipsToPixels(13600, this), twipsToPixels(9400, this));
 }
@@ -118,7 +119,7 @@ void Mitumori::buildHeader(QWidget* page)
 
     // Row 0: number, date, person in charge, rank, quick-list flag.
     label(page, QStringLiteral("伝票番号"), 120, 120, 900);
-    text(txt伝票番号, "txt伝票番号", page, CharSet::HalfWidth, 10, ImeMode::Disabled);
+    text(txt伝票番号, "txt伝票番号", page, CharSet::Digits, 10, ImeMode::Disabled);
     at(txt伝票番号, 1080, 120, 1140);
     cmdMonBef = new CmdButton(QString(), page);
     cmdMonBef->setObjectName("cmdMonBef");
@@ -415,13 +416,8 @@ void Mitumori::buildPanels()
     // The product detail panel of the product entry.
     Cn商品詳細 = new ImContainer3D(this);
     Cn商品詳細->setObjectName("Cn商品詳細");
-    Cn商品詳細->resize(px(6000), px(1400));
-    label(Cn商品詳細, QStringLiteral("商品区分"), 120, 120, 900);
     combo(cmb商品区分, "cmb商品区分", Cn商品詳細, ImeMode::On);
-    at(cmb商品区分, 1080, 120, 2400);
-    label(Cn商品詳細, QStringLiteral("単位"), 120, 540, 900);
     combo(cmb単位, "cmb単位", Cn商品詳細, ImeMode::On);
-    at(cmb単位, 1080, 540, 1400);
 
     for (QWidget* p : {static_cast<QWidget*>(Cn見積条件), static_cast<QWidget*>(Cn登録),
                        static_cast<QWidget*>(Cn商品詳細)})
@@ -443,7 +439,7 @@ void Mitumori::Form_Load()
     if (!MitumoriOpenNo.isEmpty())
         return;  // the activation reads the estimate handed over
     Clear見積書(true);
-    txt伝票番号->setText(GetSetMax番号("見積書番号", "Get", "").toString());
+    Propose伝票番号();
 }
 
 void Mitumori::Forminit()

@@ -32,6 +32,8 @@ QString keepSet(const QString& s, CharSet set)
             continue;  // control characters never enter a one-line box
         if (set == CharSet::HalfWidth && !vk::sys::IsHalfWidth(c))
             continue;
+        if (set == CharSet::Digits && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            continue;
         out += c;
     }
     return out;

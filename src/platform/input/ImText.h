@@ -19,7 +19,7 @@
 
 namespace vk::input {
 
-enum class CharSet { Any, HalfWidth };
+enum class CharSet { Any, HalfWidth, Digits };  // Digits: 0-9 only
 enum class LengthUnit { Bytes, Chars };  // Bytes: CP932 bytes
 
 // The part of an edit that a box keeps: 'after' is the text an edit of

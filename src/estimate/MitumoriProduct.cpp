@@ -1,0 +1,101 @@
+// Product entry from the product lookup library: one product into the
+// current line, or the marked products into the current line and the lines
+// below it.
+#include "estimate/Mitumori.h"
+
+#include "core/ModVok.h"
+#include "platform/com/ClassFactory.h"
+
+namespace {
+
+QVariant textOrNull(const QVariant& v)
+{
+    return vk::isNullValue(v) ? QVariant() : QVariant(v.toString());
+}
+
+QVariant moneyOrNull(const QVariant& v)
+{
+    return vk::isNullValue(v) ? QVariant() : QVariant(vk::Currency::fromVariant(v).toDouble());
+}
+
+}  // namespace
+
+void Mitumori::productAmountAndProfit()
+{
+    // A subtotal line keeps its sum.
+    if (vk::isTrue(Grid明細->value(c小計)))
+        return;
+    amountStep();
+    const QVariant a = Grid明細->value(c金額);
+    const QVariant q = Grid明細->value(c数量);
+    if (vk::isNullValue(a) || vk::isNullValue(q)) {
+        Grid明細->setValue(c粗利, QVariant());
+        return;
+    }
+    const vk::Currency cost = vk::Currency::fromVariant(Grid明細->value(c仕入単価));
+    vk::Currency profit;
+    if (!cost.isZero())
+        profit = vk::Currency::fromVariant(a) - vk::toCurrency(vk::Currency::fromVariant(q) * cost);
+    Grid明細->setValue(c粗利, profit.toDouble());
+}
+
+void Mitumori::cmd商品_Click()
+{
+    // A pending cell edit is taken first; one the grid refuses stays open.
+    if (!Grid明細->commitEdit())
+        return;
+    std::unique_ptr<QObject> find = vk::com::CreateOwned(QStringLiteral("PrjItemFind.ClsItemFind"));
+    if (find) {
+        find->setProperty("pcFrmStyle", 0);
+        find->setProperty("pc単数選択", true);
+        const QString dec = JisyaRec.小数使用;
+        find->setProperty("pc小数モード", dec == QStringLiteral("数量＋単価") || dec == QStringLiteral("単価"));
+        find->setProperty("pcDataFileName", DataFile);
+        const bool shown = QMetaObject::invokeMethod(find.get(), "FormShow") ||
+                           QMetaObject::invokeMethod(find.get(), "show");
+        if (shown && QMetaObject::invokeMethod(find.get(), "SetRetVal")) {
+            if (!find->property("pc単数選択").toBool()) {
+                // Marked products, one per line from the current line down.
+                const int count = int(find->property("pcMarkCnt").toLongLong());
+                const QStringList codes = find->property("pcCodes").toString().split(QLatin1Char(','));
+                for (int i = 0; i < count; ++i) {
+                    const QString field = codes.value(i).trimmed();
+                    bool isCode = false;
+                    const qint64 code = field.toLongLong(&isCode);
+                    if (field.isEmpty() || !isCode)
+                        continue;
+                    if (Grid明細->eof() || Grid明細->currentRow() < 0)
+                        break;  // no line is added past the last one
+                    CurSyohin.code = qint32(code);
+                    Seek商品withCode();
+                    Grid明細->setValue(c商品コード, code);
+                    Grid明細->setValue(c商品名, textOrNull(CurSyohin.商品名));
+                    Grid明細->setValue(c商品区分, textOrNull(CurSyohin.商品区分));
+                    Grid明細->setValue(c単位, textOrNull(CurSyohin.単位));
+                    Grid明細->setValue(c単価, CurSyohin.単価.toDouble());
+                    Grid明細->setValue(c仕入単価, CurSyohin.仕入単価.toDouble());
+                    Grid明細->setValue(c非課税, CurSyohin.非課税 ? 1 : 0);
+                    Grid明細->setValue(cふりがな, textOrNull(CurSyohin.ふりがな));
+                    Grid明細->setValue(c小計, 0);  // a product line is no subtotal
+                    productAmountAndProfit();
+                    Grid明細->moveNext();
+                }
+            } else {
+                const QVariant code = find->property("pc商品コード");
+                if (!vk::isNullValue(code) && !code.toString().trimmed().isEmpty()) {
+                    Grid明細->setValue(c商品コード, code.toString().trimmed().toLongLong());
+                    Grid明細->setValue(c商品名, textOrNull(find->property("pc商品名")));
+                    Grid明細->setValue(c商品区分, textOrNull(find->property("pc商品区分")));
+                    Grid明細->setValue(c単位, textOrNull(find->property("pc単位")));
+                    Grid明細->setValue(c単価, moneyOrNull(find->property("pc単価")));
+                    Grid明細->setValue(c仕入単価, moneyOrNull(find->property("pc仕入単価")));
+                    Grid明細->setValue(c非課税, vk::isTrue(find->property("pc非課税")) ? 1 : 0);
+                    Grid明細->setValue(cふりがな, textOrNull(find->property("pcふりがな")));
+                    Grid明細->setValue(c小計, 0);
+                }
+                productAmountAndProfit();
+            }
+        }
+    }
+    Calc明細();
+}

@@ -1,0 +1,481 @@
+// Saving, registering, reading back and guarding stored estimates on the
+// estimate screen, on real files.
+#include "../estimate/EstimateTest.h"
+
+#include <QPushButton>
+
+using namespace esttest;
+using M = Mitumori;
+
+namespace {
+
+struct L {
+    int line;
+    QVariant name, qty, price, amount, cost, profit;
+    bool exempt = false, subtotal = false;
+    QVariant code = {}, cls = {}, kana = {}, unit = {}, remark = {};
+};
+
+bool setLines(Mitumori* f, const QList<L>& lines)
+{
+    for (const L& l : lines)
+        if (!vktest::WorkExec("update w見積明細 set 商品名 = ?, 数量 = ?, 単価 = ?, 金額 = ?, 仕入単価 = ?, 粗利 = ?, "
+                              "非課税 = ?, 小計 = ?, 商品コード = ?, 商品区分 = ?, ふりがな = ?, 単位 = ?, 備考 = ? "
+                              "where 行番号 = ?",
+                              {l.name, l.qty, l.price, l.amount, l.cost, l.profit, l.exempt ? 1 : 0,
+                               l.subtotal ? 1 : 0, l.code, l.cls, l.kana, l.unit, l.remark, l.line}))
+            return false;
+    f->Grid明細->refresh();
+    f->Calc明細();
+    return true;
+}
+
+void leaveTo(QWidget* w)
+{
+    w->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+}
+
+// Types a number into the number box and leaves it.
+void typeNumber(Mitumori* f, const QString& n)
+{
+    f->txt伝票番号->setFocus(Qt::TabFocusReason);
+    f->txt伝票番号->selectAll();
+    if (n.isEmpty())
+        QTest::keyClick(f->txt伝票番号, Qt::Key_Delete);
+    else
+        typeText(f->txt伝票番号, n);
+    leaveTo(f->txt件名);
+}
+
+// The registration panel's "登録".
+void save(Mitumori* f)
+{
+    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
+    QVERIFY(f->Cn登録->isVisible());
+    QTest::mouseClick(f->cmd登録サブ[1], Qt::LeftButton);
+}
+
+void fillHeader(Mitumori* f, const QString& customer)
+{
+    f->txt日付->setDate(QDate(2024, 3, 15));
+    f->cmb顧客名->setEditText(customer);
+    f->txtふりがな->setText("しんき");
+    f->txt住所1->setText("東京都");
+    f->txt電話番号->setText("03-1111");
+    f->cmb担当->setEditText("山田");
+    f->cmb敬称->setEditText("御中");
+    f->cmbランク->setEditText("A");
+    f->txt件名->setText("件名テスト");
+    f->txt納期->setText("至急");
+    f->cmb支払条件->setEditText("現金");
+    f->Chkクイック->setChecked(true);
+}
+
+QStringList storedNames(const QString& number)
+{
+    bool ok = false;
+    QStringList names;
+    for (const vk::Row& r : DataDB.rows("select 商品名 from 見積書 where 伝票番号 = ? and 伝票区分 = 1 order by 行番号",
+                                        {number}, &ok))
+        names << vk::nzText(r.value(0));
+    return names;
+}
+
+}  // namespace
+
+class TestStorage : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void saveAndReadBack_data();
+    void saveAndReadBack();
+    void failedSaveChangesNothing_data();
+    void failedSaveChangesNothing();
+    void registration_data();
+    void registration();
+    void numberGuard_data();
+    void numberGuard();
+    void numberGuardAsksBeforePrinting();
+    void numberBox();
+    void handOverAndNumberButtons();
+    void checkRefusesBeforeWriting();
+
+private:
+    std::unique_ptr<Env> env;
+};
+
+void TestStorage::init()
+{
+    env = std::make_unique<Env>();
+    QVERIFY2(env->ok, qPrintable(env->data->error()));
+    QVERIFY(setSetting("税率", 10));
+    QVERIFY(setSetting("税率2", 10));
+    QVERIFY(setSetting("税計算", 1));
+}
+
+void TestStorage::cleanup()
+{
+    env.reset();
+}
+
+void TestStorage::saveAndReadBack_data()
+{
+    QTest::addColumn<QString>("taxClass");
+    QTest::addColumn<QVariant>("tax");  // of the stored lines: taxable 2300, total 2800
+    QTest::newRow("外税") << "外税" << QVariant(230.0);
+    QTest::newRow("内税") << "内税" << QVariant(209.0);
+    QTest::newRow("非課税") << "非課税" << QVariant();
+}
+
+void TestStorage::saveAndReadBack()
+{
+    QFETCH(QString, taxClass);
+    QFETCH(QVariant, tax);
+    QVERIFY(setSetting("見積書番号max", 6));
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    QCOMPARE(f->txt伝票番号->text(), QString("7"));
+    fillHeader(f, "保存商事");
+    f->cmb税区分->setText(taxClass);
+    f->cmb税端数->setText("切り捨て");
+    QVERIFY(setLines(f, {{1, "  商品A ", 2, 1000, 2000, 600, 800, false, false, {}, "部品", "しょうひんえー", "個"},
+                         {2, "商品B", 1, 500, 500, 0, 0, true},
+                         {3, " 小 計", {}, {}, 2500, {}, {}, false, true},
+                         {5, "商品C", 3, 100, 300, {}, {}, false, false, {}, {}, {}, {}, "備考C"},
+                         // A line without a name is neither stored nor counted.
+                         {6, "   ", 1, 999, 999}}));
+    save(f);
+    QVERIFY2(env->rec->messages.isEmpty(), qPrintable(env->rec->messages.value(0).text));
+
+    // Every named line in screen order, numbered from 0; line 5 after the empty line 4 too.
+    QCOMPARE(storedNames("7"), QStringList({"商品A", "商品B", "小 計", "商品C"}));
+    bool ok = false;
+    const auto rows = DataDB.rows("select 行番号, 小計, 商品区分, ふりがな, 備考, 日付, 顧客コード, 担当者 from 見積書 "
+                                  "where 伝票番号 = '7' and 伝票区分 = 1 order by 行番号",
+                                  {}, &ok);
+    QVERIFY(ok);
+    for (int i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows[i].value(0).toInt(), i);
+        QCOMPARE(vk::isTrue(rows[i].value(1)), i == 2);
+        QCOMPARE(rows[i].value(5), rows[0].value(5));  // one time for all lines
+        QCOMPARE(rows[i].value(7).toString(), QString("山田"));
+    }
+    QCOMPARE(rows[0].value(2).toString(), QString("部品"));
+    QCOMPARE(rows[0].value(3).toString(), QString("しょうひんえー"));
+    QCOMPARE(rows[3].value(4).toString(), QString("備考C"));
+    QVERIFY(rows[0].value(5).toString().startsWith("2024-03-15 "));
+    // The tax row and the header's totals cover exactly the stored lines.
+    const QVariant taxRow = vktest::Scalar("select 金額 from 見積書 where 伝票番号 = '7' and 伝票区分 = 5 and 行番号 = 1 "
+                                           "and 商品名 = ' 消費税' and 日付 = '2024-03-15 23:59:50'");
+    QCOMPARE(taxRow.isValid(), tax.isValid());
+    if (tax.isValid())
+        QCOMPARE(taxRow.toDouble(), tax.toDouble());
+    const auto head = DataDB.rows("select 消費税, 税抜計, 金額, 粗利, ランク, 顧客名, クイック読込, 件名, 日付 "
+                                  "from 見積書ヘッダ where 伝票番号 = '7'",
+                                  {}, &ok);
+    QCOMPARE(head.size(), 1);
+    QCOMPARE(head[0].value(0).isNull(), !tax.isValid());
+    const double total = taxClass == "外税" ? 2800 + tax.toDouble() : 2800;
+    QCOMPARE(head[0].value(2).toDouble(), total);
+    QCOMPARE(head[0].value(3).toDouble(), 800.0);
+    QCOMPARE(head[0].value(4).toString(), QString("A"));
+    QCOMPARE(head[0].value(8), rows[0].value(5));
+    // The counter, and a fresh screen under the next number.
+    QCOMPARE(vktest::Scalar("select 見積書番号max from 自社情報").toInt(), 7);
+    QCOMPARE(f->txt伝票番号->text(), QString("8"));
+    QVERIFY(cell(f, 0, M::c商品名).isNull());
+    QVERIFY(focused() == f->txt伝票番号);
+
+    // Read back by typing the number.
+    f->cmbランク->setEditText("C");
+    typeNumber(f, "7");
+    QCOMPARE(lineNames(f, 5), QString("商品A,商品B,小 計,商品C,"));
+    QCOMPARE(cell(f, 0, M::c数量).toDouble(), 2.0);
+    QCOMPARE(cell(f, 0, M::c商品区分).toString(), QString("部品"));
+    QCOMPARE(cell(f, 0, M::cふりがな).toString(), QString("しょうひんえー"));
+    QVERIFY(vk::isTrue(cell(f, 2, M::c小計)));
+    QCOMPARE(f->Grid明細->rowStyle(2).backColor, f->SyokeiStyle.backColor);
+    QCOMPARE(f->cmb顧客名->text(), QString("保存商事"));
+    QCOMPARE(f->cmbランク->text(), QString("A"));
+    QCOMPARE(f->cmb税区分->text(), taxClass);
+    QCOMPARE(f->txt件名->text(), QString("件名テスト"));
+    QVERIFY(f->Chkクイック->isChecked());
+    QCOMPARE(f->txt日付->date(), QDate(2024, 3, 15));
+    // The new customer was registered under the next code.
+    QCOMPARE(f->txt顧客コード->text(), vktest::Scalar("select code from 顧客マスタ where 顧客名 = '保存商事'").toString());
+    QCOMPARE(rows[0].value(6).toString(), f->txt顧客コード->text());
+    QCOMPARE(boxValue(f->txt合計).toDouble(), total);
+    QCOMPARE(boxValue(f->txt税計).isNull(), !tax.isValid());
+    QCOMPARE(boxValue(f->txt税計).toDouble(), tax.toDouble());
+    // Saving what was read asks nothing and keeps the stored time.
+    const QVariant stamp = rows[0].value(5);
+    QTest::qWait(1100);
+    save(f);
+    QVERIFY(env->rec->messages.isEmpty());
+    QCOMPARE(vktest::Scalar("select 日付 from 見積書 where 伝票番号 = '7' and 行番号 = 0 and 伝票区分 = 1"), stamp);
+    QCOMPARE(storedNames("7").size(), 4);
+}
+
+void TestStorage::failedSaveChangesNothing_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("header") << "create trigger t before insert on 見積書ヘッダ begin select raise(abort, 'no'); end";
+    QTest::newRow("lines") << "create trigger t before insert on 見積書 when new.行番号 = 1 "
+                              "begin select raise(abort, 'no'); end";
+    QTest::newRow("counter") << "create trigger t before update on 自社情報 begin select raise(abort, 'no'); end";
+}
+
+void TestStorage::failedSaveChangesNothing()
+{
+    QFETCH(QString, trigger);
+    QVERIFY(setSetting("見積書番号max", 4));
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    QVERIFY(setLines(f, {{1, "元の品", 1, 100, 100}}));
+    fillHeader(f, "元の客");
+    save(f);
+    QCOMPARE(f->txt伝票番号->text(), QString("6"));
+    QCOMPARE(vktest::Scalar("select 見積書番号max from 自社情報").toInt(), 5);
+    // Read it back, change it, and store it under a larger number.
+    typeNumber(f, "5");
+    QCOMPARE(lineNames(f, 1), QString("元の品"));
+    QVERIFY(setLines(f, {{1, "新しい品", 2, 100, 200}, {2, "二行目", 1, 50, 50}}));
+    f->cmb顧客名->setEditText("新しい客");
+    f->txt顧客コード->setText("");
+    QVERIFY(vktest::DataExec("update 自社情報 set 見積書番号max = 3"));  // this save would raise it
+    QVERIFY(vktest::DataExec(trigger));
+    const int customers = vktest::Scalar("select count(*) from 顧客マスタ").toInt();
+    const int products = vktest::Scalar("select count(*) from 商品マスタ").toInt();
+    save(f);
+    QCOMPARE(env->rec->messages.size(), 1);
+    QCOMPARE(env->rec->last().title, QString("データベースエラー"));
+    QVERIFY(env->rec->last().text.contains("no"));
+    // Stored estimate, masters and counter as they were.
+    QCOMPARE(storedNames("5"), QStringList({"元の品"}));
+    QCOMPARE(vktest::Scalar("select 顧客名 from 見積書ヘッダ where 伝票番号 = '5'").toString(), QString("元の客"));
+    QCOMPARE(vktest::Scalar("select count(*) from 顧客マスタ").toInt(), customers);
+    QCOMPARE(vktest::Scalar("select count(*) from 商品マスタ").toInt(), products);
+    QCOMPARE(vktest::Scalar("select 見積書番号max from 自社情報").toInt(), 3);
+    // The screen as it was.
+    QCOMPARE(f->txt伝票番号->text(), QString("5"));
+    QCOMPARE(lineNames(f, 2), QString("新しい品,二行目"));
+    QVERIFY(cell(f, 0, M::c商品コード).isNull() || cell(f, 0, M::c商品コード).toInt() == 0);
+    QCOMPARE(f->cmb顧客名->text(), QString("新しい客"));
+    QVERIFY(f->txt顧客コード->text().isEmpty());
+}
+
+void TestStorage::registration_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("expectCode");
+    QTest::newRow("new customer") << true << "新規商事" << "" << 58;
+    QTest::newRow("matched customer keeps its code") << true << "既存商事" << "0" << 57;
+    QTest::newRow("settings off") << false << "新規商事" << "" << 0;
+}
+
+void TestStorage::registration()
+{
+    QFETCH(bool, on);
+    QFETCH(QString, customer);
+    QFETCH(QString, code);
+    QFETCH(int, expectCode);
+    QVERIFY(setSetting("顧客登録", on ? 1 : 0));
+    QVERIFY(setSetting("商品登録", on ? 1 : 0));
+    QVERIFY(addCustomer(57, "既存商事", "きそん", false, "100", "元住所"));
+    QVERIFY(addCustomer(3, "別の客", "べつ", false));
+    QVERIFY(addProduct(5, "既存品", "個", 300, 100, 200));
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    const QString number = f->txt伝票番号->text();
+    fillHeader(f, customer);
+    f->txt顧客コード->setText(code);
+    QVERIFY(setLines(f, {{1, "新製品", 1, 1000, 1000, 600},
+                         {2, "新製品 ", 2, 1200, 2400, 0},  // the same new product; this line is visited last
+                         {3, " 小 計", {}, {}, 3400, {}, {}, false, true},
+                         {4, "既存品", 1, 350, 350, 100, {}, false, false, 0},
+                         {5, "  ", 1, 10, 10}}));
+    save(f);
+    QVERIFY(env->rec->messages.isEmpty());
+
+    QCOMPARE(vktest::Scalar("select 顧客コード from 見積書ヘッダ where 伝票番号 = ?", {number}).toInt(), expectCode);
+    QCOMPARE(vktest::Scalar("select count(*) from 見積書 where 伝票番号 = ? and 顧客コード <> ?", {number, expectCode})
+                 .toInt(),
+             0);
+    // The matched customer keeps its code; no customer gets code 0.
+    QCOMPARE(vktest::Scalar("select code from 顧客マスタ where 顧客名 = '既存商事'").toInt(), 57);
+    QCOMPARE(vktest::Scalar("select count(*) from 顧客マスタ where code = 0").toInt(), 0);
+    QCOMPARE(vktest::Scalar("select count(*) from 顧客マスタ where 顧客名 = '新規商事'").toInt(),
+             on && customer == "新規商事" ? 1 : 0);
+    if (on && customer == "既存商事")
+        QCOMPARE(vktest::Scalar("select 住所1 from 顧客マスタ where code = 57").toString(), QString("東京都"));
+
+    const int newCount = vktest::Scalar("select count(*) from 商品マスタ where 商品名 = '新製品'").toInt();
+    QCOMPARE(newCount, on ? 1 : 0);
+    QCOMPARE(vktest::Scalar("select count(*) from 商品マスタ").toInt(), on ? 2 : 1);  // no subtotal, no blank name
+    QCOMPARE(vktest::Scalar("select code from 商品マスタ where 商品名 = '既存品'").toInt(), 5);
+    const auto codes = DataDB.rows("select 商品コード from 見積書 where 伝票番号 = ? and 伝票区分 = 1 order by 行番号",
+                                   {number});
+    QCOMPARE(codes.size(), 4);
+    if (on) {
+        QCOMPARE(vktest::Scalar("select code from 商品マスタ where 商品名 = '新製品'").toInt(), 6);
+        QCOMPARE(vktest::Scalar("select 単価 from 商品マスタ where code = 6").toDouble(), 1200.0);
+        QCOMPARE(vktest::Scalar("select 粗利 from 商品マスタ where code = 6").toDouble(), 0.0);
+        QCOMPARE(vktest::Scalar("select 粗利 from 商品マスタ where code = 5").toDouble(), 250.0);
+        QCOMPARE(codes[0].value(0).toInt(), 6);
+        QCOMPARE(codes[1].value(0).toInt(), 6);
+        QCOMPARE(codes[3].value(0).toInt(), 5);
+    } else {
+        for (const vk::Row& r : codes)
+            QCOMPARE(r.value(0).toInt(), 0);
+        QCOMPARE(vktest::Scalar("select 単価 from 商品マスタ where code = 5").toDouble(), 300.0);
+    }
+}
+
+void TestStorage::numberGuard_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes replaces") << true;
+    QTest::newRow("no writes nothing") << false;
+}
+
+void TestStorage::numberGuard()
+{
+    QFETCH(bool, yes);
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    QCOMPARE(f->txt伝票番号->text(), QString("1"));
+    fillHeader(f, "客");
+    QVERIFY(setLines(f, {{1, "画面の品", 1, 10, 10}}));
+    // Meanwhile an estimate was stored under the proposed number.
+    QVERIFY(vktest::DataExec("insert into 見積書ヘッダ (伝票番号, 顧客名) values ('1', '他の客')"));
+    QVERIFY(vktest::DataExec("insert into 見積書 (伝票番号, 伝票区分, 行番号, 商品名) values ('1', 1, 0, '他の品')"));
+    env->rec->answers = {yes ? vk::dlg::vbYes : vk::dlg::vbNo};
+    save(f);
+    QCOMPARE(env->rec->messages.size(), 1);
+    QCOMPARE(env->rec->last().title, QString("登録の確認"));
+    QVERIFY(env->rec->last().text.contains("伝票番号 1 "));
+    QCOMPARE(storedNames("1"), QStringList({yes ? "画面の品" : "他の品"}));
+    QCOMPARE(vktest::Scalar("select count(*) from 見積書ヘッダ where 伝票番号 = '1'").toInt(), 1);
+    QCOMPARE(vktest::Scalar("select 顧客名 from 見積書ヘッダ").toString(), QString(yes ? "客" : "他の客"));
+    QCOMPARE(vktest::Scalar("select ifnull(見積書番号max, 0) from 自社情報").toInt(), yes ? 1 : 0);
+    QCOMPARE(f->txt伝票番号->text(), QString(yes ? "2" : "1"));
+    QCOMPARE(lineNames(f, 1), QString(yes ? "" : "画面の品"));
+}
+
+void TestStorage::numberGuardAsksBeforePrinting()
+{
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    fillHeader(f, "客");
+    QVERIFY(setLines(f, {{1, "画面の品", 1, 10, 10}}));
+    QVERIFY(vktest::DataExec("insert into 見積書ヘッダ (伝票番号, 顧客名) values ('1', '他の客')"));
+    // "登録+印刷": Yes to the register question, No to replacing number 1.
+    env->rec->answers = {vk::dlg::vbYes, vk::dlg::vbNo};
+    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
+    QTest::mouseClick(f->cmd登録サブ[0], Qt::LeftButton);
+    QCOMPARE(env->rec->messages.size(), 2);
+    QVERIFY(env->rec->last().text.contains("伝票番号 1 "));
+    QVERIFY(env->rec->modalKinds.isEmpty());  // nothing printed
+    QCOMPARE(vktest::Scalar("select 顧客名 from 見積書ヘッダ").toString(), QString("他の客"));
+    // Yes to both: printed first, then saved, asked only once about the number.
+    env->rec->messages.clear();
+    env->rec->answers = {vk::dlg::vbYes, vk::dlg::vbYes};
+    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
+    QTest::mouseClick(f->cmd登録サブ[0], Qt::LeftButton);
+    QCOMPARE(env->rec->messages.size(), 2);
+    QCOMPARE(env->rec->modalKinds, QStringList({"printer"}));
+    QCOMPARE(vktest::Scalar("select 顧客名 from 見積書ヘッダ").toString(), QString("客"));
+}
+
+void TestStorage::numberBox()
+{
+    QVERIFY(setSetting("見積書番号max", 30));
+    QVERIFY(vktest::DataExec("insert into 見積書ヘッダ (伝票番号, 顧客名, 顧客コード) values ('12', '十二', 9)"));
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    QCOMPARE(f->txt伝票番号->text(), QString("31"));
+    QVERIFY(setLines(f, {{1, "打った品", 1, 10, 10}}));
+    // Entering and leaving the box under the same number keeps the lines.
+    typeNumber(f, "31");
+    QCOMPARE(lineNames(f, 1), QString("打った品"));
+    // Only digits are taken.
+    f->txt伝票番号->setFocus();
+    f->txt伝票番号->selectAll();
+    typeText(f->txt伝票番号, "1x２2");
+    QCOMPARE(f->txt伝票番号->text(), QString("12"));
+    // Leaving with another number reads it: a header without lines still
+    // gives its customer code; a Null rank and Null conditions.
+    f->cmbランク->setEditText("B");
+    leaveTo(f->txt件名);
+    QCOMPARE(lineNames(f, 1), QString(""));
+    QCOMPARE(f->cmb顧客名->text(), QString("十二"));
+    QCOMPARE(f->txt顧客コード->text(), QString("9"));
+    QVERIFY(f->cmbランク->text().isEmpty());
+    QCOMPARE(f->cmb支払条件->text(), f->cmb支払条件->count() ? f->cmb支払条件->itemText(0) : QString());
+    // An empty box gets the next number only when the setting asks for it.
+    QVERIFY(setSetting("見積書番号", 0));
+    typeNumber(f, "");
+    QVERIFY(f->txt伝票番号->text().isEmpty());
+    QVERIFY(setSetting("見積書番号", 1));
+    typeNumber(f, "");
+    QCOMPARE(f->txt伝票番号->text(), QString("31"));
+}
+
+void TestStorage::handOverAndNumberButtons()
+{
+    for (const char* n : {"4", "5"}) {
+        QVERIFY(vktest::DataExec("insert into 見積書ヘッダ (伝票番号, 顧客名) values (?, ?)", {n, QString("客") + n}));
+        QVERIFY(vktest::DataExec("insert into 見積書 (伝票番号, 伝票区分, 行番号, 商品名, 顧客コード, 日付) "
+                                 "values (?, 1, 0, ?, 0, '2023-06-0' || ? || ' 10:20:30')",
+                                 {n, QString("品") + n, n}));
+    }
+    MitumoriOpenNo = "5";
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    QCOMPARE(f->txt伝票番号->text(), QString("5"));
+    QVERIFY(MitumoriOpenNo.isEmpty());
+    QCOMPARE(lineNames(f, 1), QString("品5"));
+    QCOMPARE(f->txt日付->date(), QDate(2023, 6, 5));
+    QCOMPARE(f->dt時間->time(), QTime(10, 20, 30));
+    QTest::mouseClick(f->cmdMonBef, Qt::LeftButton);
+    QCOMPARE(f->txt伝票番号->text(), QString("4"));
+    QCOMPARE(f->cmb顧客名->text(), QString("客4"));
+    QCOMPARE(lineNames(f, 1), QString("品4"));
+    QVERIFY(focused() == f->txt日付 || f->txt日付->isAncestorOf(focused()));
+    QTest::mouseClick(f->cmdMonNext, Qt::LeftButton);
+    QCOMPARE(lineNames(f, 1), QString("品5"));
+    QTest::mouseClick(f->cmdMonNext, Qt::LeftButton);  // 6: nothing stored
+    QCOMPARE(f->txt伝票番号->text(), QString("6"));
+    QCOMPARE(lineNames(f, 1), QString(""));
+    QVERIFY(f->cmb顧客名->text().isEmpty());
+}
+
+void TestStorage::checkRefusesBeforeWriting()
+{
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    fillHeader(f, "客");
+    QVERIFY(setLines(f, {{1, "品", 1, 10, 10}}));
+    // A customer code that is not a whole number stops the save.
+    f->txt顧客コード->setText("1.5");
+    f->Entry見積書(true);
+    QCOMPARE(env->rec->messages.size(), 1);
+    QCOMPARE(env->rec->last().text, QString("顧客コードが指定範囲外です。確認してください"));
+    QCOMPARE(vktest::Scalar("select count(*) from 見積書").toInt(), 0);
+    QCOMPARE(vktest::Scalar("select count(*) from 見積書ヘッダ").toInt(), 0);
+    QCOMPARE(lineNames(f, 1), QString("品"));
+    // A number that is not digits (set by a program) is refused too.
+    f->txt顧客コード->setText("");
+    f->txt伝票番号->setText("1' or '1");
+    f->Entry見積書(true);
+    QCOMPARE(env->rec->messages.size(), 2);
+    QCOMPARE(env->rec->last().text, QString("伝票番号が指定範囲外です。確認してください"));
+    QCOMPARE(vktest::Scalar("select count(*) from 見積書").toInt(), 0);
+}
+
+QTEST_MAIN(TestStorage)
+#include "tst_storage.moc"
