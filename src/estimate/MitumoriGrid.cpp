@@ -2,12 +2,15 @@
 // checks, amount and gross profit of a line, registration of new units and
 // remarks, the keys of the grid, line drags and the grey subtotal lines.
 #include "estimate/Mitumori.h"
+#include "estimate/LineValues.h"
 
 #include "core/ModVok.h"
 #include "core/msg.h"
 #include "platform/dialogs/Dialogs.h"
 
 #include <cmath>
+
+using estimate::textOrNull;
 
 namespace {
 
@@ -34,12 +37,6 @@ QString trimHalfBlanks(const QString& s)
     while (e > b && s.at(e - 1) == QLatin1Char(' '))
         --e;
     return s.mid(b, e - b);
-}
-
-QVariant textOrNull(const QVariant& v)
-{
-    const QString t = vk::nzText(v);
-    return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
 void showAmountRefusal()
@@ -191,11 +188,7 @@ void Mitumori::profitStep()
     const QVariant q = Grid明細->value(c数量);
     if (vk::isNullValue(a) || vk::isNullValue(s) || vk::isNullValue(q))
         return;
-    const vk::Currency cost = vk::Currency::fromVariant(s);
-    vk::Currency profit;
-    if (!cost.isZero())
-        profit = vk::Currency::fromVariant(a) - vk::toCurrency(vk::Currency::fromVariant(q) * cost);
-    Grid明細->setValue(c粗利, profit.toDouble());
+    Grid明細->setValue(c粗利, estimate::lineProfit(a, q, s).toDouble());
 }
 
 void Mitumori::gridDropDownChoose(int col, int ddRow)

@@ -2,16 +2,14 @@
 // current line, or the marked products into the current line and the lines
 // below it.
 #include "estimate/Mitumori.h"
+#include "estimate/LineValues.h"
 
 #include "core/ModVok.h"
 #include "platform/com/ClassFactory.h"
 
-namespace {
+using estimate::textOrNull;
 
-QVariant textOrNull(const QVariant& v)
-{
-    return vk::isNullValue(v) ? QVariant() : QVariant(v.toString());
-}
+namespace {
 
 QVariant moneyOrNull(const QVariant& v)
 {
@@ -32,11 +30,7 @@ void Mitumori::productAmountAndProfit()
         Grid明細->setValue(c粗利, QVariant());
         return;
     }
-    const vk::Currency cost = vk::Currency::fromVariant(Grid明細->value(c仕入単価));
-    vk::Currency profit;
-    if (!cost.isZero())
-        profit = vk::Currency::fromVariant(a) - vk::toCurrency(vk::Currency::fromVariant(q) * cost);
-    Grid明細->setValue(c粗利, profit.toDouble());
+    Grid明細->setValue(c粗利, estimate::lineProfit(a, q, Grid明細->value(c仕入単価)).toDouble());
 }
 
 void Mitumori::cmd商品_Click()

@@ -7,6 +7,7 @@
 // number counter. The screen is only changed after it committed, so a failed
 // save leaves the stored estimate, the counter and the screen as they were.
 #include "estimate/Mitumori.h"
+#include "estimate/LineValues.h"
 
 #include "core/ModVok.h"
 #include "core/msg.h"
@@ -200,33 +201,17 @@ struct Totals {
 
 Totals totalsOf(const QVector<const Line*>& stored, const QString& taxClass, const QString& mode, const QVariant& date)
 {
-    vk::Currency total, taxable, profit;
-    for (const Line* l : stored) {
-        if (l->isSubtotal())
-            continue;
-        const vk::Currency amount = vk::Currency::fromVariant(l->amount);
-        total += amount;
-        if (!vk::isTrue(l->exempt))
-            taxable += amount;
-        profit += vk::Currency::fromVariant(l->profit);
-    }
+    QVector<estimate::LineAmount> lines;
+    for (const Line* l : stored)
+        lines.push_back({l->amount, l->profit, l->exempt, l->isSubtotal()});
+    const estimate::EstimateTotals e = estimate::ComputeTotals(lines, taxClass, mode, date);
     Totals t;
-    t.profit = money(profit);
-    t.total = money(total);
-    if (!JisyaRec.税計算 || (total.isZero() && taxable.isZero()))
-        return t;
-    if (taxClass == s("外税")) {
-        const vk::Currency tax = Calc端数(taxable.mulRate(Get消費税率(date)), mode);
-        t.tax = money(tax);
-        t.net = money(total);
-        t.total = money(tax + total);
-    } else if (taxClass == s("内税")) {
-        const double rate = Get消費税率(date);
-        const vk::Currency net = vk::Currency::fromDouble(taxable.toDouble() / (1.0 + rate));
-        const vk::Currency tax = Calc端数(vk::Exact{__int128((taxable - net).raw()) * vk::Currency::kScale}, mode);
-        t.tax = money(tax);
-        t.net = money(total - tax);
-    }
+    t.profit = money(e.profit);
+    t.total = money(e.grand);
+    if (e.tax)
+        t.tax = money(*e.tax);
+    if (e.net)
+        t.net = money(*e.net);
     return t;
 }
 

@@ -1,0 +1,49 @@
+#pragma once
+// Values of an estimate line as the grid, the product entry and the detail
+// panel write them.
+#include "platform/db/Recordset.h"
+#include "platform/sys/Currency.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+namespace estimate {
+
+// A text for a line field: empty text is Null (an empty 商品名 marks a free line).
+inline QVariant textOrNull(const QVariant& v)
+{
+    const QString t = vk::nzText(v);
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+// The gross profit of a line: amount − quantity × purchase price, exactly;
+// 0 when the purchase price is 0 or not given.
+inline vk::Currency lineProfit(const QVariant& amount, const QVariant& quantity, const QVariant& cost)
+{
+    const vk::Currency c = vk::Currency::fromVariant(cost);
+    if (c.isZero())
+        return {};
+    return vk::Currency::fromVariant(amount) - vk::toCurrency(vk::Currency::fromVariant(quantity) * c);
+}
+
+// What a line gives the totals.
+struct LineAmount {
+    QVariant amount, profit, exempt;
+    bool subtotal = false;
+};
+
+// The totals of an estimate's lines: subtotal lines never count; sums are
+// exact; with tax calculation on and an amount to tax, the consumption tax in
+// the tax class (外税: added; 内税: contained; 非課税: none) rounded by mode.
+struct EstimateTotals {
+    vk::Currency total;     // sum of the amounts
+    vk::Currency profit;    // sum of the gross profits
+    std::optional<vk::Currency> tax, net;  // set when tax applies
+    vk::Currency grand;     // what the estimate comes to
+};
+EstimateTotals ComputeTotals(const QVector<LineAmount>& lines, const QString& taxClass, const QString& mode,
+                             const QVariant& date);
+
+}  // namespace estimate
