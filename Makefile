@@ -6,7 +6,7 @@ JOBS  ?= $(shell nproc)
 .PHONY: run test build setup bench
 
 setup:
-	@./scripts/setup.sh
+	@BUILD=$(BUILD) ./scripts/setup.sh
 
 $(BUILD)/CMakeCache.txt: CMakeLists.txt | setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo

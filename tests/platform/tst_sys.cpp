@@ -11,6 +11,10 @@ private slots:
     void eraDates();
     void cp932Bytes_data();
     void cp932Bytes();
+    void cp932Text_data();
+    void cp932Text();
+    void halfWidthKana_data();
+    void halfWidthKana();
     void windowsPathsMapOntoHome();
     void currencyArithmetic();
     void currencyParseAndFormat_data();
@@ -66,6 +70,53 @@ void TestSys::cp932Bytes()
     QFETCH(QString, head);
     QCOMPARE(vk::sys::Cp932Length(text), bytes);
     QCOMPARE(vk::sys::Cp932Left(text, cutAt), head);
+}
+
+void TestSys::cp932Text_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("kanji and half-width kana") << QByteArray("\x96\x6B\x8A\x43\x93\xB9,\xCE\xAF\xB6\xB2\xC4\xDE\xB3")
+                                               << true << QString::fromUtf8("北海道,ﾎｯｶｲﾄﾞｳ");
+    // Windows' own characters: the circled one and the wave dash as CP932 has them.
+    QTest::newRow("CP932 extensions") << QByteArray("\x87\x40\x81\x60") << true << QString::fromUtf8("①～");
+    QTest::newRow("lead byte without trail byte") << QByteArray("a\x81") << false << QString();
+    QTest::newRow("lead byte before a blank") << QByteArray("\x81\x20") << false << QString();
+    QTest::newRow("UTF-8 is not CP932") << QString::fromUtf8("北海道").toUtf8() << false << QString();
+}
+
+void TestSys::cp932Text()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, valid);
+    QFETCH(QString, text);
+    bool ok = !valid;
+    QCOMPARE(vk::sys::FromCp932(bytes, &ok), text);
+    QCOMPARE(ok, valid);
+    if (valid)
+        QCOMPARE(vk::sys::ToCp932(text), bytes);
+}
+
+void TestSys::halfWidthKana_data()
+{
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("full-width katakana, voiced and semi-voiced")
+        << QString::fromUtf8("ホッカイドウ・パーク") << QString::fromUtf8("ﾎｯｶｲﾄﾞｳ･ﾊﾟｰｸ");
+    QTest::newRow("hiragana") << QString::fromUtf8("さっぽろし") << QString::fromUtf8("ｻｯﾎﾟﾛｼ");
+    QTest::newRow("full-width digits and brackets")
+        << QString::fromUtf8("（１－１９チョウメ）") << QString::fromUtf8("(1-19ﾁｮｳﾒ)");
+    QTest::newRow("half-width stays") << QString::fromUtf8("ｵｵﾄﾞｵﾘﾆｼ(1-19)") << QString::fromUtf8("ｵｵﾄﾞｵﾘﾆｼ(1-19)");
+    QTest::newRow("kanji stay") << QString::fromUtf8("大通西") << QString::fromUtf8("大通西");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestSys::halfWidthKana()
+{
+    QFETCH(QString, in);
+    QFETCH(QString, out);
+    QCOMPARE(vk::sys::ToHalfWidthKana(in), out);
 }
 
 void TestSys::windowsPathsMapOntoHome()

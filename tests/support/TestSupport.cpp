@@ -42,9 +42,12 @@ bool MakeYubinFile(const QString& path, const QList<QStringList>& rows)
         return false;
     if (!vk::applySchema(db, vk::schemaScripts("yubin")))
         return false;
+    // A missing or null value is stored as Null.
+    auto field = [](const QStringList& r, int i) { return r.value(i).isNull() ? QVariant() : QVariant(r.value(i)); };
     for (const auto& r : rows)
-        if (!db.exec("insert into 郵便番号 (番号, 県漢字, 市町村漢字, 町名漢字) values (?, ?, ?, ?)",
-                     {r.value(0), r.value(1), r.value(2), r.value(3)}))
+        if (!db.exec("insert into 郵便番号 (番号, 県漢字, 市町村漢字, 町名漢字, 県かな, 市町村かな, 町名かな) "
+                     "values (?, ?, ?, ?, ?, ?, ?)",
+                     {field(r, 0), field(r, 1), field(r, 2), field(r, 3), field(r, 4), field(r, 5), field(r, 6)}))
             return false;
     db.close();
     return true;

@@ -27,7 +27,9 @@ private:
     QString error_;
 };
 
-// Writes a small postal dictionary with the given rows (code, pref, city, town).
+// Writes a small postal dictionary with the given rows (code, pref, city,
+// town, and optionally the readings of pref, city and town), with every
+// table of the dictionary's schema.
 bool MakeYubinFile(const QString& path, const QList<QStringList>& rows);
 
 // Runs a tool (pdftotext, pdfinfo, lha) and gives what it printed; empty

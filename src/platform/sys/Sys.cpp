@@ -7,8 +7,10 @@
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
+#include <unicode/translit.h>
 #include <unicode/ucnv.h>
 #include <unicode/unistr.h>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -172,6 +174,64 @@ QString Cp932Left(const QString& s, int maxBytes)
         i += units;
     }
     return s.left(i);
+}
+
+QString FromCp932(const QByteArray& bytes, bool* ok)
+{
+    if (ok)
+        *ok = false;
+    // A converter of its own that stops at the first byte sequence that is
+    // not CP932, so that a text in another encoding is told apart.
+    UErrorCode e = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, void (*)(UConverter*)> conv(ucnv_open("ibm-943_P15A-2003", &e), &ucnv_close);
+    if (U_FAILURE(e) || !conv)
+        return {};
+    ucnv_setToUCallBack(conv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &e);
+    QString out(bytes.size(), Qt::Uninitialized);  // CP932 never takes fewer bytes than UTF-16 units
+    const int n = ucnv_toUChars(conv.get(), reinterpret_cast<UChar*>(out.data()), out.size(), bytes.constData(),
+                                bytes.size(), &e);
+    if (U_FAILURE(e))
+        return {};
+    out.truncate(n);
+    if (ok)
+        *ok = true;
+    return out;
+}
+
+QByteArray ToCp932(const QString& text)
+{
+    UConverter* conv = cp932();
+    if (!conv)
+        return {};
+    ucnv_reset(conv);
+    QByteArray out(text.size() * 2 + 1, Qt::Uninitialized);
+    UErrorCode e = U_ZERO_ERROR;
+    const int n = ucnv_fromUChars(conv, out.data(), out.size(), reinterpret_cast<const UChar*>(text.constData()),
+                                  text.size(), &e);
+    out.truncate(U_FAILURE(e) ? 0 : n);
+    return out;
+}
+
+QString ToHalfWidthKana(const QString& text)
+{
+    // Most readings are half-width already.
+    const bool wide = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x3000 && !(u >= 0xFF61 && u <= 0xFF9F);
+    });
+    if (!wide)
+        return text;
+    static thread_local std::unique_ptr<icu::Transliterator> tr([] {
+        UErrorCode e = U_ZERO_ERROR;
+        icu::Transliterator* t = icu::Transliterator::createInstance(
+            "Hiragana-Katakana; Fullwidth-Halfwidth", UTRANS_FORWARD, e);
+        return U_FAILURE(e) ? nullptr : t;
+    }());
+    if (!tr)
+        return text;
+    icu::UnicodeString s(reinterpret_cast<const UChar*>(text.constData()), text.size());
+    tr->transliterate(s);
+    return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
 }
 
 // ---- era dates ---------------------------------------------------------------

@@ -49,6 +49,16 @@ int Cp932Length(const QString& s);
 // cuts a double-byte character or a surrogate pair.
 QString Cp932Left(const QString& s, int maxBytes);
 bool IsHalfWidth(QChar c);  // a character of one byte in CP932
+// Text in CP932 bytes and back. Decoding gives the empty text and sets *ok
+// to false when the bytes are not valid CP932; encoding writes the
+// converter's substitute for a character outside CP932.
+QString FromCp932(const QByteArray& bytes, bool* ok = nullptr);
+QByteArray ToCp932(const QString& text);
+// Readings in the form the system stores them: hiragana and full-width
+// katakana become half-width katakana (a voiced sound two characters, as
+// "ｶﾞ"), full-width letters, digits and signs become ASCII; other text and
+// what is already half-width pass unchanged.
+QString ToHalfWidthKana(const QString& text);
 
 // Dates in the system's old format patterns: "yyyy/mm/dd", "yy/mm/dd",
 // "yyyy年mm月dd日", "ggg ee年mm月dd日", "ee/mm/dd", "gg", ... (g era, e era
