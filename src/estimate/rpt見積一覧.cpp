@@ -62,7 +62,7 @@ rpt見積一覧::rpt見積一覧()
     withFont(PageHeader.addLabel("Label10", QStringLiteral("印刷日"), 7650, 450, 810, 270), 12);
     withFont(PageHeader.addLabel("Label1", QStringLiteral("見積一覧"), 180, 90, 1530, 360), 16, true);
     withFont(PageHeader.addLabel("Label2", QStringLiteral("顧客名"), 1980, 90, 810, 270), 12);
-    withFont(PageHeader.addTextBox("txt顧客名", 2880, 90, 4410, 270), 14.5)->wordWrap = false;
+    withFont(PageHeader.addTextBox("txt顧客名", 2880, 90, 4410, 270), 14.5);
     withFont(PageHeader.addTextBox("txt開始日付", 2880, 450, 1260, 270), 12);
     withFont(PageHeader.addTextBox("txt終了日付", 4410, 450, 1350, 270), 12);
     withFont(PageHeader.addTextBox("txt印刷日", 8460, 450, 1530, 270), 12);
@@ -72,17 +72,14 @@ rpt見積一覧::rpt見積一覧()
     pageNo->alignment = Align::Right;
     pageNo->summary = Summary::PageNumber;
     withFont(PageHeader.addTextBox("Field3", 10205, 71, 425, 283), 12)->summary = Summary::PageCount;
-    auto* heading = withFont(PageHeader.addLabel("Label6", HeadingCaption(), 0, 992, 10630, 284), 12);
-    heading->wordWrap = false;
+    withFont(PageHeader.addLabel("Label6", HeadingCaption(), 0, 992, 10630, 284), 12);
     PageHeader.addShape("Shape1", 0, 496, 10701, 425);
 
     Detail.height = 345;
     auto field = [this](const char* name, double left, double width, double height, const char* column) {
-        auto* t = withFont(Detail.addTextBox(QString::fromUtf8(name), left, 0, width, height,
-                                             QString::fromUtf8(column)),
-                           12);
-        t->wordWrap = false;  // a long name is clipped to its field
-        return t;
+        return withFont(Detail.addTextBox(QString::fromUtf8(name), left, 0, width, height,
+                                          QString::fromUtf8(column)),
+                        12);
     };
     field("txt日付", 0, 1350, 270, "日付");
     field("txt伝票番号", 1410, 1170, 270, "伝票番号");

@@ -85,7 +85,7 @@ void designSheet(TestReport& r)
     r.PageSettings.leftMargin = 1440;
     r.PageHeader.height = 6000;
     auto text = [&](const QString& name, const QString& caption, double top, double size) {
-        auto* l = r.PageHeader.addLabel(name, caption, 0, top, 6000, 400);
+        auto* l = r.PageHeader.addLabel(name, caption, 0, top, 6000, 500);
         l->font = {QString::fromUtf8("ＭＳ Ｐ明朝"), size};
         return l;
     };
@@ -98,7 +98,7 @@ void designSheet(TestReport& r)
     amount->alignment = Align::Right;
     auto* block = r.PageHeader.addTextBox("txt自社情報", 0, 4000, 6000, 600);
     block->font = {QString::fromUtf8("ＭＳ Ｐ明朝"), 12};
-    block->text = QString::fromUtf8("〒100-0005\r\n東京都千代田区丸の内\r\n三行目は入らない");
+    block->text = QString::fromUtf8("〒100-0005\r\n東京都千代田区丸の内\r\n三行目も入る");
     // A one-line box a little narrower than its text.
     auto* date = r.PageHeader.addTextBox("txt日付", 0, 5000, 1700, 300);
     date->font = {QString::fromUtf8("ＭＳ Ｐ明朝"), 11};
@@ -155,16 +155,22 @@ void TestReportPdf::pdfTextFontsAndSizes()
     const Word* yen = findWord(ws, QString::fromUtf8("¥1,234,567"));
     QVERIFY2(yen, qPrintable(vktest::RunTool("pdftotext", {pdf, "-"})));
     QVERIFY(qAbs(yen->box.right() - (1440 + 3000) / 20.0) < 2);
-    // CR LF breaks lines; a line that does not fit the box's height is not printed.
+    // CR LF breaks lines; three 12 pt lines in a box of 600 twips all print,
+    // one under the other, inside the box (272 to 302 points down).
     const Word* l1 = findWord(ws, QString::fromUtf8("〒100-0005"));
     const Word* l2 = findWord(ws, QString::fromUtf8("東京都千代田区丸の内"));
-    QVERIFY(l1 && l2);
-    QVERIFY(l2->box.top() > l1->box.top() + 10);
-    QVERIFY(!findWord(ws, QString::fromUtf8("三行目は入らない")));
-    // A one-line box prints its whole text on its line, never a cut-off end.
+    const Word* l3 = findWord(ws, QString::fromUtf8("三行目も入る"));
+    QVERIFY2(l1 && l2 && l3, qPrintable(vktest::RunTool("pdftotext", {pdf, "-"})));
+    QVERIFY(l2->box.top() > l1->box.top() + 8 && l3->box.top() > l2->box.top() + 8);
+    QVERIFY2(l1->box.top() >= 272 - 0.5 && l3->box.bottom() <= 302 + 0.5,
+             qPrintable(QStringLiteral("%1 %2").arg(l1->box.top()).arg(l3->box.bottom())));
+    // A one-line box prints its whole text on its line, condensed to the
+    // box's width rather than cut or run past its right edge.
     const Word* d = findWord(ws, QString::fromUtf8("令和06年04月01日"));
     QVERIFY2(d, qPrintable(vktest::RunTool("pdftotext", {pdf, "-"})));
     QVERIFY(qAbs(d->box.top() - (1440 + 5000) / 20.0) < 3);
+    QVERIFY2(qAbs(d->box.left() - 72) < 1 && d->box.right() <= (1440 + 1700) / 20.0 + 0.5,
+             qPrintable(QStringLiteral("%1 %2").arg(d->box.left()).arg(d->box.right())));
 }
 
 void TestReportPdf::pdfPages_data()

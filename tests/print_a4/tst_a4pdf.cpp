@@ -2,6 +2,7 @@
 // back with poppler's pdftotext and pdfinfo.
 #include "common/A4Fixture.h"
 #include "core/App.h"
+#include "platform/sys/Sys.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -30,6 +31,8 @@ private slots:
     void initTestCase() { InstallFontSubstitutions(); }
     void pdf_data();
     void pdf();
+    void longestTexts_data() { pdf_data(); }
+    void longestTexts();
 };
 
 void TestA4Pdf::pdf_data()
@@ -82,6 +85,38 @@ void TestA4Pdf::pdf()
     QVERIFY(p2.contains(QStringLiteral("商品名")));
     for (const QString& s : {title, QStringLiteral("株式会社山田商店"), QStringLiteral("メモ"), QStringLiteral("商品1")})
         QVERIFY2(!p2.contains(s), qPrintable(s + " on page 2:\n" + p2));
+}
+
+// The longest texts read back whole from the paper: the second address line,
+// the fax number on the telephone's line, the long product name's 50 bytes.
+void TestA4Pdf::longestTexts()
+{
+    QFETCH(int, layout);
+    QVERIFY2(!QStandardPaths::findExecutable("pdftotext").isEmpty(), "pdftotext (poppler-utils) is needed");
+    vktest::DataFolder folder;
+    QVERIFY2(folder.ok(), qPrintable(folder.error()));
+    PrnFormCache = {};
+    PrnFormIdx = -1;
+    FillLongestRecord();
+    const QString name = LongProductName();
+    QVERIFY(AddLines({{name, 99999.99, QStringLiteral("ケース入り"), 99999999.99, 999999999},
+                      {QStringLiteral("品2"), 1, QStringLiteral("個"), 100, 100}}));
+    auto r = Make(layout);
+    const QString pdf = folder.path("longest.pdf");
+    QVERIFY2(r->writePdf(pdf), qPrintable(r->lastError()));
+    if (!qEnvironmentVariableIsEmpty("VOK_KEEP_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("VOK_KEEP_PDF") + "longest" + QString::number(layout) + ".pdf");
+
+    const QString text = pageText(pdf, 1);
+    for (const QString& s : {PrnMitumori.住所1, PrnMitumori.住所2, PrnMitumori.顧客名, PrnMitumori.件名,
+                             PrnMitumori.支払条件, JisyaRec.住所, vk::sys::Cp932Left(name, 50),
+                             QStringLiteral("¥999,999,999,999"), QStringLiteral("99,999,999.99")})
+        QVERIFY2(text.contains(s), qPrintable(s + " missing:\n" + text));
+    // Telephone and fax on one printed line.
+    bool oneLine = false;
+    for (const QString& l : text.split('\n'))
+        oneLine = oneLine || (l.contains(QStringLiteral("TEL(06)11112-2222")) && l.contains(QStringLiteral("FAX(06)11113-3333")));
+    QVERIFY2(oneLine, qPrintable(text));
 }
 
 QTEST_MAIN(TestA4Pdf)

@@ -5,6 +5,8 @@
 #include "core/App.h"
 #include "platform/report/Format.h"
 #include "platform/report/Preview.h"
+#include "platform/sys/Sys.h"
+#include "support/ReportChecks.h"
 
 #include <QtTest>
 
@@ -69,6 +71,8 @@ private slots:
     void margins();
     void launchers_data();
     void launchers();
+    void longestTexts_data();
+    void longestTexts();
 };
 
 // ---- paging: rows per page, blank rows on the last page only, numbering ----
@@ -733,6 +737,99 @@ void TestA4Report::launchers()
         ExePrnA4B(false);
     QCOMPARE(rec.modalKinds, QStringList{"printer"});
     QVERIFY(rec.messages.isEmpty());
+}
+
+// ---- every text whole and inside its box ------------------------------------
+
+void TestA4Report::longestTexts_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<bool>("tax");
+    QTest::addColumn<bool>("stored");  // a layout row with large sizes
+    for (int layout : {TypeA, TypeB}) {
+        const char* type = layout == TypeA ? "A" : "B";
+        QTest::addRow("%s, tax on", type) << layout << true << false;
+        QTest::addRow("%s, tax off", type) << layout << false << false;
+        QTest::addRow("%s, large sizes", type) << layout << true << true;
+    }
+}
+
+void TestA4Report::longestTexts()
+{
+    QFETCH(int, layout);
+    QFETCH(bool, tax);
+    QFETCH(bool, stored);
+    FillLongestRecord();
+    JisyaRec.税計算 = tax;
+    if (stored)
+        QVERIFY(StoreLayoutRow(Key(layout), {{"タイトル1", QStringLiteral("御見積書（控）")},
+                                             {"顧客情報サイズ", 14}, {"顧客名サイズ", 24},
+                                             {"自社名サイズ", 24}, {"自社情報サイズ", 14},
+                                             {"印鑑タイトル1", QStringLiteral("代表取締役社長")},
+                                             {"印鑑タイトル2", QStringLiteral("営業部長")}}) > 0);
+    const QString longName = LongProductName();
+    QVector<Ln> lines{{longName, 99999.99, QStringLiteral("ケース入り"), 99999999.99, 999999999}};
+    for (int i = 2; i <= 30; ++i)
+        lines << Ln{QStringLiteral("品%1").arg(i), 99999.99, QStringLiteral("個"), 9999.99, 999999999};
+    lines << Ln{longName, QVariant(), QVariant(), QVariant(), 29999999970.0, true};
+    QVERIFY(AddLines(lines));
+
+    auto r = Make(layout);
+    const Document d = r->run();
+    QCOMPARE(d.pageCount(), 2);
+    for (int p = 0; p < d.pageCount(); ++p)
+        QVERIFY2(vktest::TextFitFaults(d.pages[p]).isEmpty(),
+                 qPrintable(QStringLiteral("page %1:\n").arg(p + 1) + vktest::TextFitFaults(d.pages[p]).join('\n')));
+
+    // The customer block prints all three lines, the second address too;
+    // at its designed 12 points they keep the pitch of one em.
+    const Item* customer = d.find(0, QStringLiteral("txt顧客情報"));
+    QVERIFY(customer);
+    QCOMPARE(customer->lines.size(), 3);
+    QCOMPARE(customer->lines[0].text, QStringLiteral("〒123-4567"));
+    QCOMPARE(customer->lines[1].text, PrnMitumori.住所1);
+    QCOMPARE(customer->lines[2].text, PrnMitumori.住所2);
+    if (!stored) {
+        QCOMPARE(customer->em, 240.0);
+        QCOMPARE(customer->lines[2].rect.top() - customer->lines[1].rect.top(), 240.0);
+    }
+
+    // The fax number stays on the telephone's line.
+    const Item* own = d.find(0, QStringLiteral("txt自社情報"));
+    QVERIFY(own);
+    QCOMPARE(own->lines.size(), 3);
+    QCOMPARE(own->lines[2].text, QStringLiteral("TEL (06)11112-2222 FAX (06)11113-3333"));
+
+    // The long name: its first 50 bytes on one line, condensed to its box,
+    // clear of the rule before the quantity.
+    const Item* name = d.find(0, QStringLiteral("txt商品名"));
+    QVERIFY(name && name->lines.size() == 1);
+    QCOMPARE(name->lines[0].text, vk::sys::Cp932Left(longName, 50));
+    QVERIFY(name->lines[0].scaleX < 1);
+    const Item* rule = d.find(0, QStringLiteral("Line3"));
+    QVERIFY(rule && name->lines[0].rect.right() <= rule->p1.x());
+    const Item* qty = d.find(0, QStringLiteral("txt数量"));
+    QVERIFY(qty && qty->lines.size() == 1 && qty->lines[0].rect.left() >= rule->p1.x());
+    QCOMPARE(qty->text, QStringLiteral("99,999.99"));
+
+    // The totals stand clear of the rule beneath them.
+    const Item* total = d.find(0, QStringLiteral("txt合計金額"));
+    const Item* totalRule = d.find(0, QStringLiteral("Line合計"));
+    QVERIFY(total && totalRule && total->lines.size() == 1);
+    QCOMPARE(total->lines[0].text, QStringLiteral("¥999,999,999,999"));
+    QVERIFY2(total->lines[0].rect.bottom() < totalRule->p1.y(),
+             qPrintable(QStringLiteral("%1 / %2").arg(total->lines[0].rect.bottom()).arg(totalRule->p1.y())));
+    if (tax) {
+        for (const char* n : {"txt税抜計", "txt税額"}) {
+            const Item* t = d.find(0, QString::fromUtf8(n));
+            QVERIFY(t && t->lines.size() == 1 && t->lines[0].rect.bottom() < totalRule->p1.y());
+        }
+    }
+
+    // Page 2: the subtotal row's long name, bold, on its one line.
+    const Item* sub = d.find(1, QStringLiteral("txt商品名"));
+    QVERIFY(sub && sub->font.bold && sub->lines.size() == 1);
+    QCOMPARE(sub->lines[0].text, vk::sys::Cp932Left(longName, 50));
 }
 
 QTEST_MAIN(TestA4Report)

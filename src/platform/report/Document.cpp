@@ -6,13 +6,79 @@
 #include <QPageSize>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QTextLayout>
 #include <cmath>
 
 namespace vk::rpt {
 
 namespace {
 constexpr double kTwipsPerMm = 1440.0 / 25.4;
+constexpr double kTwipsPerPoint = 20;
+constexpr int kMeasurePixels = 1000;  // texts are measured at this size and scaled
+
+// The font of a text item at a size in pixels of the device it is drawn on
+// (or measured for). Unhinted, without kerning: widths scale with the size.
+QFont ReportFont(const Font& font, int pixels)
+{
+    QFont f(font.name);
+    f.setPixelSize(pixels);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+}  // namespace
+
+void LayOutText(Item& it)
+{
+    it.lines.clear();
+    it.em = std::max(0.0, it.font.size * kTwipsPerPoint);
+    QStringList own = it.text.split('\n');
+    while (!own.isEmpty() && own.last().isEmpty())  // a closing line break adds no line
+        own.removeLast();
+    const int n = int(own.size());
+    if (n == 0)
+        return;
+    const QRectF box = it.room.isNull() ? it.rect : it.room;
+    const double room = std::max(0.0, box.height());
+    const double width = std::max(0.0, box.width());
+
+    // One em apart; tighter when the box is too low for that; at the
+    // tightest pitch the size shrinks until the lines fit.
+    double pitch = it.em * kDrawnPitch;
+    if ((n - 1) * pitch + it.em > room) {
+        pitch = n > 1 ? (room - it.em) / (n - 1) : 0;
+        if (n == 1 || pitch < kTightestPitch * it.em) {
+            it.em = room / (1 + (n - 1) * kTightestPitch);
+            pitch = kTightestPitch * it.em;
+        }
+    }
+
+    const QFontMetricsF fm(ReportFont(it.font, kMeasurePixels));
+    const double k = it.em / kMeasurePixels;
+    // The line's em box holds the ascent (the IPA fonts: 0.88 em) above the
+    // baseline and the rest of the em below it.
+    const double ascent = std::min(fm.ascent() * k, it.em);
+    for (int i = 0; i < n; ++i) {
+        TextLine l;
+        l.text = own[i];
+        const double natural = fm.horizontalAdvance(l.text) * k;
+        double w = natural;
+        if (natural > width) {
+            l.scaleX = natural > 0 ? width / natural : 1;
+            w = width;
+        }
+        double x = box.left();
+        if (it.align == Align::Right)
+            x = box.right() - w;
+        else if (it.align == Align::Center)
+            x = box.left() + (width - w) / 2;
+        const double top = box.top() + i * pitch;
+        l.rect = QRectF(x, top, w, it.em);
+        l.baseline = top + ascent;
+        it.lines << l;
+    }
 }
 
 QSizeF PaperSizeTwips(int code)
@@ -104,15 +170,6 @@ Qt::PenStyle penStyle(LineStyle s)
     return Qt::SolidLine;
 }
 
-Qt::Alignment hAlign(Align a)
-{
-    switch (a) {
-    case Align::Right: return Qt::AlignRight;
-    case Align::Center: return Qt::AlignHCenter;
-    default: return Qt::AlignLeft;
-    }
-}
-
 }  // namespace
 
 void Document::paintPage(QPainter& p, int pageIndex) const
@@ -168,64 +225,32 @@ void Document::paintPage(QPainter& p, int pageIndex) const
             break;
         }
         case Item::Kind::Text: {
-            const QRectF r = devRect(it.rect);
             if (it.filled)
-                p.fillRect(r, it.fill);
-            if (it.text.isEmpty())
+                p.fillRect(devRect(it.rect), it.fill);
+            if (it.lines.isEmpty() || it.em <= 0)
                 break;
-            // Sizes in the device's own pixels: a 10.5 point text is 10.5
-            // points on paper whatever the painter's resolution.
-            QFont f(it.font.name);
-            f.setPixelSize(std::max(1, int(std::lround(it.font.size * dpiY / 72.0))));
-            f.setBold(it.font.bold);
-            f.setItalic(it.font.italic);
-            f.setUnderline(it.font.underline);
-            f.setKerning(false);
+            // The size in the device's own pixels: a point size would be
+            // resolved against the device (and come out wrong under a scaled
+            // painter). What rounding to whole pixels leaves, and the line's
+            // condensation, go to the painter's scale, measured with the
+            // device's own metrics: each line fills exactly the place the
+            // page model gave it.
+            const double emDev = it.em * sy;
+            const int px = std::max(1, int(std::lround(emDev)));
+            const QFont f = ReportFont(it.font, px);
+            const QFontMetricsF fm(f, dev);
             p.setFont(f);
             p.setPen(it.color);
-            p.save();
-            // A box one line high shows its text whole on that line, even
-            // where this font runs a little wider than the one the layout was
-            // drawn for; taller boxes wrap and keep to their width.
-            const bool oneLine = r.height() < 2 * QFontMetricsF(f, dev).height() && !it.text.contains('\n');
-            if (!oneLine)
-                p.setClipRect(r.adjusted(-1, 0, 1, 0));
-            QTextOption opt(hAlign(it.align));
-            opt.setWrapMode(it.wordWrap && !oneLine ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                                    : QTextOption::NoWrap);
-            double y = r.top();
-            bool first = true;
-            const QStringList paragraphs = it.text.split('\n');
-            for (const QString& para : paragraphs) {
-                QTextLayout layout(para, f, dev);
-                layout.setTextOption(opt);
-                layout.beginLayout();
-                double ly = 0;
-                int placed = 0;
-                bool full = false;
-                for (;;) {
-                    QTextLine line = layout.createLine();
-                    if (!line.isValid())
-                        break;
-                    line.setLineWidth(r.width());
-                    // Only whole lines are printed (the first always is).
-                    if (!first && y + ly + line.height() > r.bottom() + 0.5) {
-                        full = true;
-                        break;
-                    }
-                    line.setPosition(QPointF(0, ly));
-                    ly += line.height();
-                    ++placed;
-                    first = false;
-                }
-                layout.endLayout();
-                for (int i = 0; i < placed; ++i)
-                    layout.lineAt(i).draw(&p, QPointF(r.left(), y));
-                y += ly;
-                if (full)
-                    break;
+            for (const TextLine& l : it.lines) {
+                const double natural = fm.horizontalAdvance(l.text);
+                if (natural <= 0)
+                    continue;
+                p.save();
+                p.translate(l.rect.left() * sx, l.baseline * sy);
+                p.scale(l.rect.width() * sx / natural, emDev / px);
+                p.drawText(QPointF(0, 0), l.text);
+                p.restore();
             }
-            p.restore();
             break;
         }
         }

@@ -32,6 +32,26 @@ struct Font {
     bool operator==(const Font&) const = default;
 };
 
+// How a text sits in its box, the same for every layout: the text's own
+// lines (CR LF), never wrapped, laid from the box's top at the pitch the
+// layouts were drawn for (one em) and, when the box is too low for them, at
+// a tighter pitch down to kTightestPitch em; only a box too low even for
+// that prints its lines at a smaller size. A line wider than its box is
+// condensed horizontally to the box's width. A column rule (a vertical line
+// of the same band) that runs through a box keeps the text to the wider side
+// of it, kRuleClearance away. So every text prints whole and inside its box,
+// never cut, wrapped away or drawn over its neighbour.
+constexpr double kDrawnPitch = 1.0;      // em
+constexpr double kTightestPitch = 0.92;  // em: the ideographs of two lines stay apart
+constexpr double kRuleClearance = 60;    // twips between a column rule and the text it bounds
+
+struct TextLine {
+    QString text;
+    QRectF rect;        // twips on the page: the line's em box, as wide as it prints
+    double baseline = 0;  // twips on the page
+    double scaleX = 1;    // horizontal condensation; 1: the natural width
+};
+
 struct Item {
     enum class Kind { Text, Line, Rect, RoundRect, Ellipse, Fill };
     Kind kind = Kind::Text;
@@ -43,7 +63,9 @@ struct Item {
     QString text;  // as printed (yen sign, line breaks resolved)
     Font font;
     Align align = Align::Left;
-    bool wordWrap = true;
+    QRectF room;              // the part of rect the lines keep to (null: all of rect)
+    double em = 0;            // the size printed, twips: the font's, or less where the box is too low
+    QVector<TextLine> lines;  // where the text prints (LayOutText)
     QColor color = Qt::black;  // text colour or line colour
     bool filled = false;       // back style normal: rect filled with fill
     QColor fill = Qt::white;
@@ -80,6 +102,11 @@ struct Document {
     // twips are converted by the device's resolution.
     void paintPage(QPainter& painter, int pageIndex) const;
 };
+
+// Lays a text item's text into its box by the rule above: fills em and lines
+// from text, font, rect (or room) and align. The run lays out every text it
+// places.
+void LayOutText(Item& item);
 
 // Paper sizes by the Windows paper codes the system uses (portrait, twips).
 // 0 (the printer's default) gives A4. Unknown codes give an invalid size.

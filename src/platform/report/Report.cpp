@@ -4,6 +4,7 @@
 #include "platform/report/Format.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 namespace vk::rpt {
 
@@ -266,6 +267,29 @@ void Report::bindSection(Section& s)
     }
 }
 
+namespace {
+
+// The part of a text control's box its text keeps to: the box, less the
+// narrower side of every column rule of the band that runs through it.
+QRectF TextRoom(const Control& c, const QVector<const Line*>& rules)
+{
+    QRectF room(c.left, c.top, c.width, c.height);
+    for (const Line* l : rules) {
+        const double rx = l->x1;
+        const bool across = std::min(l->y1, l->y2) < room.bottom() - kEps &&
+                            std::max(l->y1, l->y2) > room.top() + kEps;
+        if (!across || rx <= room.left() + kEps || rx >= room.right() - kEps)
+            continue;
+        if (room.right() - rx >= rx - room.left())
+            room.setLeft(std::min(rx + kRuleClearance, room.right()));
+        else
+            room.setRight(std::max(rx - kRuleClearance, room.left()));
+    }
+    return room;
+}
+
+}  // namespace
+
 void Report::place(Run& r, Section& s, double x, double y)
 {
     Page& pg = doc_.pages.last();
@@ -283,6 +307,14 @@ void Report::place(Run& r, Section& s, double x, double y)
         it.filled = true;
         pg.items << it;
     }
+    QVector<const Line*> rules;  // the band's column rules
+    for (const Control* c : s.controls()) {
+        if (c->visible && c->kind() == Control::Kind::Line) {
+            const auto* l = static_cast<const Line*>(c);
+            if (std::abs(l->x1 - l->x2) < kEps && l->lineStyle != LineStyle::Transparent)
+                rules << l;
+        }
+    }
     for (Control* c : s.controls()) {
         if (!c->visible)
             continue;
@@ -295,9 +327,9 @@ void Report::place(Run& r, Section& s, double x, double y)
             auto* t = static_cast<TextControl*>(c);
             it.kind = Item::Kind::Text;
             it.rect = QRectF(x + c->left, y + c->top, c->width, c->height);
+            it.room = TextRoom(*c, rules).translated(x, y);
             it.font = t->font;
             it.align = t->alignment;
-            it.wordWrap = t->wordWrap;
             it.color = WinColor(t->foreColor);
             it.filled = t->backStyle == BackStyle::Normal;
             it.fill = WinColor(t->backColor);
@@ -311,6 +343,7 @@ void Report::place(Run& r, Section& s, double x, double y)
                     r.pageCountItems << qMakePair(int(doc_.pages.size() - 1), int(pg.items.size()));
                 it.text = PrintedText(tb->text);
             }
+            LayOutText(it);
             break;
         }
         case Control::Kind::Line: {
@@ -413,6 +446,7 @@ Document Report::run()
                                 ? static_cast<const TextBox*>(c)->outputFormat
                                 : QString();
         it.text = FormatNumber(doc_.pages.size(), fmt);
+        LayOutText(it);
     }
     if (cancelled_)
         doc_.pages.clear();

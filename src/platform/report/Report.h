@@ -97,7 +97,9 @@ private:
     QString name_;
 };
 
-// What labels and text boxes share.
+// What labels and text boxes share. Their texts print by the kit's one rule
+// (Document.h, LayOutText): whole and inside the box, a line a line of the
+// text, condensed where it is wider than the box.
 class TextControl : public Control {
 public:
     Font font;
@@ -105,7 +107,6 @@ public:
     qint64 foreColor = 0x000000;  // Windows RGB
     qint64 backColor = 0xFFFFFF;  // Windows RGB
     BackStyle backStyle = BackStyle::Transparent;
-    bool wordWrap = true;  // long text and CR LF break into further lines
 
 protected:
     using Control::Control;

@@ -66,7 +66,6 @@ RptA4Body::RptA4Body(const Geometry& g) : g_(g)
                                        QString::fromUtf8(column));
         t->font = Mincho(12);
         t->alignment = align;
-        t->wordWrap = false;
         t->outputFormat = QString::fromUtf8(format);
         return t;
     };

@@ -22,7 +22,6 @@ Rpt見積書A401::Rpt見積書A401() : RptA4Body({1200, 4820, 4780, 390})
 
     Label* title = AddLabel(h, "lblタイトル", "お見積書", 8010, 0, 1913, 354, Gothic(18, true));
     title->alignment = Align::Center;
-    title->wordWrap = false;
     h.addLine(QStringLiteral("Line1"), 90, 380, 10080, 380)->lineWeight = 3;
     AddText(h, "txt顧客情報", 283, 445, 5882, 720, Mincho(10));
     AddText(h, "txt顧客名", 283, 1200, 4819, 400, Mincho(16));

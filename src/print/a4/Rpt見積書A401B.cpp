@@ -32,8 +32,7 @@ Rpt見積書A401B::Rpt見積書A401B() : RptA4Body({800, 4880, 4816, 540})
     Section& h = PageHeader;
     h.height = 4995;
 
-    Label* title = filled(AddLabel(h, "lblタイトル", "見積書", 8200, 0, 1842, 425, Gothic(18, true)));
-    title->wordWrap = false;
+    filled(AddLabel(h, "lblタイトル", "見積書", 8200, 0, 1842, 425, Gothic(18, true)));
     Line* line1 = h.addLine(QStringLiteral("Line1"), 71, 420, 10040, 420);
     line1->lineWeight = 2;
     AddText(h, "txt顧客情報", 283, 500, 5882, 740, Mincho(10));

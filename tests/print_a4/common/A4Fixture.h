@@ -80,6 +80,54 @@ inline void FillRecord()
     JisyaRec.小数使用 = QStringLiteral("しない");
 }
 
+// The longest texts the estimate screen and the company settings let into
+// the print record: 60-byte addresses and subject, 40-character code-list
+// texts and customer name, 14-byte telephone and fax numbers, a 40-byte
+// company name and a 56-byte company address, and amounts of twelve digits.
+inline void FillLongestRecord()
+{
+    FillRecord();
+    const auto wide = [](const char* head, int chars) {
+        QString s = QString::fromUtf8(head);
+        const QString more = QStringLiteral("第一営業部東西南北中央支店本館別館号室");
+        while (s.size() < chars)
+            s += more.at(s.size() % more.size());
+        return s.left(chars);
+    };
+    PrnMitumori.伝票番号 = QStringLiteral("9999999999");
+    PrnMitumori.日付 = QStringLiteral("平成 31年04月30日");
+    PrnMitumori.顧客名 = wide("株式会社山田商店東京本社営業本部", 40);
+    PrnMitumori.敬称 = wide("御中", 40);
+    PrnMitumori.郵便番号 = QStringLiteral("1234567");
+    PrnMitumori.住所1 = wide("東京都千代田区丸の内一丁目", 30);
+    PrnMitumori.住所2 = wide("山田ビル三階", 30);
+    PrnMitumori.件名 = wide("事務機器一式", 30);
+    PrnMitumori.有効期限 = wide("御見積後", 40);
+    PrnMitumori.支払条件 = wide("月末締め翌月払い", 40);
+    PrnMitumori.受渡場所 = wide("貴社指定場所", 40);
+    PrnMitumori.納期 = wide("受注後", 20);
+    PrnMitumori.税抜計 = QStringLiteral("909,090,909,090");
+    PrnMitumori.消費税 = QStringLiteral("90,909,090,909");
+    PrnMitumori.合計 = QStringLiteral("999,999,999,999");
+
+    JisyaRec.自社名 = wide("ボック商事株式会社", 20);
+    JisyaRec.郵便番号 = QStringLiteral("7654321");
+    JisyaRec.住所 = wide("大阪府大阪市北区梅田", 28);
+    JisyaRec.電話番号 = QStringLiteral("(06)11112-2222");
+    JisyaRec.FAX = QStringLiteral("(06)11113-3333");
+    JisyaRec.小数使用 = QStringLiteral("数量＋単価");
+}
+
+// A product name of 156 characters (the layouts print its first 50 bytes).
+inline QString LongProductName()
+{
+    const QString more = QStringLiteral("高性能業務用カラー複合機（両面印刷・無線ＬＡＮ対応）保守契約付き");
+    QString s;
+    while (s.size() < 156)
+        s += more.at(s.size() % more.size());
+    return s;
+}
+
 // Stores a layout row with the given fields (the others Null) and loads it
 // into the cache as the launcher does; answers the slot.
 inline int StoreLayoutRow(const QString& key, const QVariantMap& fields)

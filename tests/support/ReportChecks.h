@@ -1,0 +1,92 @@
+#pragma once
+// Checks on the report kit's page model shared by the report tests: every
+// text prints whole and inside its box.
+#include "platform/report/Document.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace vktest {
+
+// Why a text item does not print whole inside its box; empty when it does.
+// Whole: its lines are the text's own lines, every one of them, none added
+// or cut. Inside: each line's em box lies within the item's box (within the
+// room a column rule leaves it), a line is condensed only where its natural
+// width exceeds that and then exactly to its width, and the lines keep
+// between the tightest pitch and the drawn pitch of one em, never above the
+// designed size.
+inline QString TextFitFault(const vk::rpt::Item& it)
+{
+    using vk::rpt::Item;
+    if (it.kind != Item::Kind::Text)
+        return {};
+    constexpr double eps = 0.5;  // twips
+    const QString who = it.section + "/" + it.name + " \"" + QString(it.text).replace('\n', "|") + "\": ";
+    QStringList own = it.text.split('\n');
+    while (!own.isEmpty() && own.last().isEmpty())
+        own.removeLast();
+    if (it.lines.size() != own.size())
+        return who + QStringLiteral("%1 lines printed of %2").arg(it.lines.size()).arg(own.size());
+    const QRectF box = it.room.isNull() ? it.rect : it.room;
+    if (box.left() < it.rect.left() - eps || box.right() > it.rect.right() + eps ||
+        box.top() < it.rect.top() - eps || box.bottom() > it.rect.bottom() + eps)
+        return who + "room outside the box";
+    const double designed = it.font.size * 20;
+    if (!own.isEmpty() && (it.em <= 0 || it.em > designed + eps))
+        return who + QStringLiteral("size %1 twips for a %2 pt font").arg(it.em).arg(it.font.size);
+    for (int i = 0; i < it.lines.size(); ++i) {
+        const auto& l = it.lines[i];
+        const QString at = who + QStringLiteral("line %1: ").arg(i + 1);
+        if (l.text != own[i])
+            return at + "prints \"" + l.text + "\"";
+        if (std::abs(l.rect.height() - it.em) > eps)
+            return at + QStringLiteral("%1 twips high for an em of %2").arg(l.rect.height()).arg(it.em);
+        if (l.rect.left() < box.left() - eps || l.rect.right() > box.right() + eps ||
+            l.rect.top() < box.top() - eps || l.rect.bottom() > box.bottom() + eps)
+            return at + QStringLiteral("(%1, %2, %3 x %4) outside its box (%5, %6, %7 x %8)")
+                            .arg(l.rect.left()).arg(l.rect.top()).arg(l.rect.width()).arg(l.rect.height())
+                            .arg(box.left()).arg(box.top()).arg(box.width()).arg(box.height());
+        if (l.baseline < l.rect.top() || l.baseline > l.rect.bottom())
+            return at + "baseline outside the line";
+        if (!(l.scaleX > 0 && l.scaleX <= 1))
+            return at + QStringLiteral("horizontal scale %1").arg(l.scaleX);
+        if (l.scaleX < 1 && std::abs(l.rect.width() - box.width()) > eps)
+            return at + QStringLiteral("condensed to %1 twips in a box of %2").arg(l.rect.width()).arg(box.width());
+        if (i > 0) {
+            const double pitch = l.rect.top() - it.lines[i - 1].rect.top();
+            if (pitch < vk::rpt::kTightestPitch * it.em - eps || pitch > it.em * vk::rpt::kDrawnPitch + eps)
+                return at + QStringLiteral("pitch %1 for an em of %2").arg(pitch).arg(it.em);
+        }
+    }
+    return {};
+}
+
+// The faults of every text item of a page, and every printed line that a
+// column rule (a vertical line) of the page runs through.
+inline QStringList TextFitFaults(const vk::rpt::Page& page)
+{
+    using vk::rpt::Item;
+    constexpr double eps = 0.5;
+    QStringList out;
+    for (const auto& it : page.items) {
+        const QString f = TextFitFault(it);
+        if (!f.isEmpty())
+            out << f;
+        if (it.kind != Item::Kind::Text)
+            continue;
+        for (const auto& l : it.lines) {
+            for (const auto& rule : page.items) {
+                if (rule.kind != Item::Kind::Line || std::abs(rule.p1.x() - rule.p2.x()) > eps)
+                    continue;
+                const double x = rule.p1.x();
+                const bool across = std::min(rule.p1.y(), rule.p2.y()) < l.rect.bottom() - eps &&
+                                    std::max(rule.p1.y(), rule.p2.y()) > l.rect.top() + eps;
+                if (across && x > l.rect.left() + eps && x < l.rect.right() - eps)
+                    out << it.section + "/" + it.name + " \"" + l.text + "\": crossed by " + rule.name;
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace vktest
