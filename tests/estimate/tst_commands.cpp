@@ -134,12 +134,14 @@ void TestCommands::previousAndNextNumber()
     QVERIFY(f);
     f->txt伝票番号->setText(start);
     f->txt件名->setText("typed");
+    f->txt納期->setText("typed");
     QVERIFY(putLine(f, 1, "typed", 10));
     QTest::mouseClick(next ? f->cmdMonNext : f->cmdMonBef, Qt::LeftButton);
     QCOMPARE(f->txt伝票番号->text(), result);
     // A number with no stored estimate gives an emptied screen under it.
     QCOMPARE(cell(f, 0, M::c商品名).isNull(), read);
     QCOMPARE(f->txt件名->text().isEmpty(), read);
+    QCOMPARE(f->txt納期->text().isEmpty(), read);
     if (read)
         QVERIFY(f->txt日付->isAncestorOf(focused()) || focused() == f->txt日付);
 }
