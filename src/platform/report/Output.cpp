@@ -2,6 +2,7 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 
+#include <QAction>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -42,6 +43,13 @@ PreviewDialog::PreviewDialog(const Document& doc, std::unique_ptr<QPrinter> prin
     connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
         PaintDocument(doc_, *p, 0, int(doc_.pages.size()) - 1);
     });
+    // The preview fills the screen and shows the page at the window's width,
+    // readable at once (Qt opens a small window with the whole page in it).
+    setWindowState(windowState() | Qt::WindowMaximized);
+    if (auto* fitWidth = findChild<QAction*>(QStringLiteral("fitWidthAction")))
+        fitWidth->trigger();  // the tool bar shows the mode too
+    else if (auto* w = findChild<QPrintPreviewWidget*>())
+        w->fitToWidth();
 }
 
 PreviewDialog::~PreviewDialog() = default;
