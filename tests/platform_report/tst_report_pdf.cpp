@@ -8,7 +8,9 @@
 #include <QFont>
 #include <QAction>
 #include <QPrintDialog>
+#include <QGraphicsView>
 #include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -323,6 +325,26 @@ void TestReportPdf::previewOpensMaximisedAtPageWidth()
     QVERIFY(opensAtPageWidth(pv));
     QTRY_VERIFY(pv->isMaximized());
     auto* w = pv->findChild<QPrintPreviewWidget*>();
+    // It shows the top of the first page, taller than the window.
+    auto* view = w->findChild<QGraphicsView*>();
+    QVERIFY(view);
+    QScrollBar* bar = view->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > bar->minimum());
+    QCOMPARE(bar->value(), bar->minimum());
+    // Also after the window manager has given the window its size (it may
+    // do so after the window appeared).
+    const QSize full = pv->size();
+    pv->resize(full.width() * 2 / 3, full.height() * 2 / 3);
+    QCoreApplication::processEvents();
+    pv->resize(full);
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), bar->minimum());
+    // Where the user scrolled to stays.
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QVERIFY(bar->value() > bar->minimum());
+    pv->resize(full.width() - 10, full.height());
+    QCoreApplication::processEvents();
+    QVERIFY(bar->value() > bar->minimum());
     const double atWidth = w->zoomFactor();
     w->fitInView();
     QVERIFY2(atWidth > w->zoomFactor(), qPrintable(QString::number(atWidth)));
