@@ -73,7 +73,7 @@ private slots:
     void cleanup() { vk::Forms::unloadAll(); }
     void eachKeyOnceWhateverTheHandlerDoes_data();
     void eachKeyOnceWhateverTheHandlerDoes();
-    void handlerThatClosesTheFormEndsTheKey();
+    void handlerThatUnloadsItsFormSeesTheKeyOnce();
 };
 
 void TestKeyPreview::eachKeyOnceWhateverTheHandlerDoes_data()
@@ -135,9 +135,9 @@ void TestKeyPreview::eachKeyOnceWhateverTheHandlerDoes()
     QVERIFY(other.downs.isEmpty());
 }
 
-void TestKeyPreview::handlerThatClosesTheFormEndsTheKey()
+void TestKeyPreview::handlerThatUnloadsItsFormSeesTheKeyOnce()
 {
-    // A handler that unloads its own form: the key goes nowhere else.
+    // A handler that unloads its own form (hiding it takes the focus away).
     auto* form = new KeyForm("KeyFormC");
     QPointer<KeyForm> guard(form);
     QVERIFY(showActive(form));
