@@ -7,7 +7,7 @@ set -e
 BUILD=${BUILD:-build}
 PKGS="g++ cmake make pkgconf qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
 libicu-dev libarchive-dev fonts-ipafont fonts-ipafont-mincho fonts-ipafont-gothic
-lhasa poppler-utils xvfb xauth"
+lhasa poppler-utils xvfb xauth qt6-translations-l10n"
 missing=""
 for p in $PKGS; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then

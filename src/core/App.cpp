@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 void InstallFontSubstitutions()
 {
@@ -21,11 +24,29 @@ void InstallFontSubstitutions()
     QFont::insertSubstitution("MS Gothic", "IPAGothic");
 }
 
+bool InstallQtTranslations()
+{
+    static QTranslator* installed = nullptr;
+    if (installed)
+        return true;
+    auto* qt = new QTranslator(QCoreApplication::instance());
+    // The users of the program read Japanese whatever the machine's locale.
+    if (!qt->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(qt)) {
+        delete qt;
+        return false;
+    }
+    installed = qt;
+    return true;
+}
+
 int RunVok(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("PrjVok");
     InstallFontSubstitutions();
+    InstallQtTranslations();
     QApplication::setFont(QFont("IPAPGothic", 10));
 
     QString error;

@@ -185,7 +185,10 @@ void Mitumori::Clear見積書(bool full)
     // No estimate is stored under the previous customer's code.
     txt顧客コード->setText(QString());
     lookupName_.clear();
+    // The subject and the delivery date belong to one estimate: neither is
+    // carried to the next customer's.
     txt件名->setText(QString());
+    txt納期->setText(QString());
     num粗利計->setValue(0);
     Clear商品参照();
     Clear見積明細();

@@ -19,6 +19,8 @@ namespace {
 vk::FormRegistrar<Mitumori> reg("Mitumori");
 
 const QString kCaption = QStringLiteral("見積書     ");
+// The longest text a text field of the data file takes (the masters' limit).
+constexpr int kTextFieldChars = 255;
 
 // The small arrow pictures of the number buttons and the lookup buttons.
 QPixmap arrowPicture(bool left)
@@ -497,6 +499,9 @@ void Mitumori::Forminit()
     Grid明細->setAlignment(c金額, Qt::AlignRight);
     Grid明細->setAlignment(c粗利, Qt::AlignRight);
     Grid明細->setAlignment(c備考, Qt::AlignLeft);
+    // The text columns take what a text field of the masters takes.
+    for (int c : {c商品名, c単位, c備考})
+        Grid明細->setMaxLength(c, kTextFieldChars);
     SetGridForm(JisyaRec.粗利表示);
 
     const QString plain = QStringLiteral("#,###");

@@ -22,6 +22,8 @@ private slots:
     void previousAndNextNumber();
     void listButtonHandsOverCustomerAndDate();
     void functionKeys();
+    void keysThatOpenABoxRunOnce_data();
+    void keysThatOpenABoxRunOnce();
     void registrationPanel();
     void conditionsPanelAndWebLink();
 
@@ -132,12 +134,14 @@ void TestCommands::previousAndNextNumber()
     QVERIFY(f);
     f->txt伝票番号->setText(start);
     f->txt件名->setText("typed");
+    f->txt納期->setText("typed");
     QVERIFY(putLine(f, 1, "typed", 10));
     QTest::mouseClick(next ? f->cmdMonNext : f->cmdMonBef, Qt::LeftButton);
     QCOMPARE(f->txt伝票番号->text(), result);
     // A number with no stored estimate gives an emptied screen under it.
     QCOMPARE(cell(f, 0, M::c商品名).isNull(), read);
     QCOMPARE(f->txt件名->text().isEmpty(), read);
+    QCOMPARE(f->txt納期->text().isEmpty(), read);
     if (read)
         QVERIFY(f->txt日付->isAncestorOf(focused()) || focused() == f->txt日付);
 }
@@ -197,6 +201,44 @@ void TestCommands::functionKeys()
     QVERIFY(vk::Forms::get("FrmMainMenu"));
     QVERIFY(vk::Forms::get("Mitumori"));
     QVERIFY(env->rec->messages.isEmpty());
+}
+
+void TestCommands::keysThatOpenABoxRunOnce_data()
+{
+    QTest::addColumn<bool>("insert");
+    QTest::newRow("F6 in the number box") << false;
+    QTest::newRow("F12 on a full grid") << true;
+}
+
+void TestCommands::keysThatOpenABoxRunOnce()
+{
+    // Real modal boxes: each takes the focus from the screen while it is open.
+    QFETCH(bool, insert);
+    vktest::ModalRecorder boxes;
+    QVERIFY(vktest::DataExec("update 自社情報 set 見積書番号max = 30"));
+    Load自社情報();
+    QVERIFY(storeEstimate("12"));
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    if (insert) {
+        QVERIFY(vktest::WorkExec("update w見積明細 set 商品名 = 'L' || 行番号"));
+        f->Grid明細->refresh();
+        f->Grid明細->setFocus();
+        f->Grid明細->setCurrentRow(4);
+        QTest::keyClick(f->Grid明細->focusTarget(), Qt::Key_F12);
+        QCOMPARE(boxes.messages.size(), 1);
+        QCOMPARE(boxes.last().text, QString("行挿入する余白はありません。"));
+        QCOMPARE(cell(f, 4, M::c商品名).toString(), QString("L5"));
+        return;
+    }
+    f->txt伝票番号->setText("12");
+    f->txt伝票番号->setFocus();
+    boxes.answers = {vk::dlg::vbYes};
+    QTest::keyClick(f->txt伝票番号, Qt::Key_F6);
+    QCOMPARE(boxes.messages.size(), 1);
+    QCOMPARE(boxes.last().text, QString("12  を削除します。よろしいですか"));
+    QCOMPARE(vktest::Scalar("select count(*) from 見積書ヘッダ where 伝票番号 = '12'").toInt(), 0);
+    QCOMPARE(f->txt伝票番号->text(), QString("31"));
 }
 
 void TestCommands::registrationPanel()

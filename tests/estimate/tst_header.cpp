@@ -248,8 +248,9 @@ void TestHeader::resetTakesTheSettings()
     QVERIFY(f->cmb顧客名->text().isEmpty());
     QCOMPARE(items(f->cmb顧客名), QStringList({"快速"}));
     QCOMPARE(f->cmb税区分->text(), QString("内税"));
+    // A new estimate starts without the last customer's delivery date.
     QVERIFY(f->txt件名->text().isEmpty());
-    QCOMPARE(f->txt納期->text(), QString("来週"));
+    QVERIFY(f->txt納期->text().isEmpty());
     QVERIFY(hasFocus(f->txt伝票番号));
 }
 

@@ -25,6 +25,8 @@ private slots:
     void rangeChecks();
     void nonNumberKeepsTheCellOpen();
     void newUnitAndRemarkAreRegisteredOnce();
+    void nameAndRemarkTakeAtMost255Characters_data();
+    void nameAndRemarkTakeAtMost255Characters();
     void gridKeys();
     void dragOnASubtotalLineDoesNothing();
     void subtotalLinesAreGrey();
@@ -306,6 +308,40 @@ void TestLineEdit::newUnitAndRemarkAreRegisteredOnce()
     typeCell(f, 2, M::c単位, "パレット");
     QCOMPARE(vktest::Scalar("select count(*) from コードマスタ where sname = 'パレット'").toInt(), 0);
     QCOMPARE(cell(f, 2, M::c単位).toString(), QString("パレット"));
+}
+
+void TestLineEdit::nameAndRemarkTakeAtMost255Characters_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("商品名") << int(M::c商品名) << "商品名";
+    QTest::newRow("摘要") << int(M::c備考) << "備考";
+}
+
+void TestLineEdit::nameAndRemarkTakeAtMost255Characters()
+{
+    QFETCH(int, col);
+    QFETCH(QString, field);
+    Mitumori* f = open();
+    QVERIFY(f);
+    vk::grid::Grid* g = f->Grid明細;
+    g->setFocus();
+    QVERIFY(g->setCurrentCell(0, col));
+    // A character of four bytes typed on a cell not yet in edit starts the
+    // edit whole; then far more text than the column takes.
+    const QString yoshi = QString::fromUtf8("𠮷");
+    QTest::sendKeyEvent(QTest::Click, g->focusTarget(), Qt::Key_unknown, yoshi, Qt::NoModifier);
+    QVERIFY(g->editActive());
+    QCOMPARE(g->editText(), yoshi);
+    QInputMethodEvent ime(QString(), {});
+    ime.setCommitString(QString(10000, QChar(0x6F22)));
+    QApplication::sendEvent(g->focusTarget(), &ime);
+    QTest::keyClick(g->focusTarget(), Qt::Key_Tab);
+    const QString stored = vktest::WorkScalar(QString("select %1 from w見積明細 where 行番号 = 1").arg(field)).toString();
+    QCOMPARE(int(stored.toUcs4().size()), 255);
+    QVERIFY(stored.startsWith(yoshi));
+    // A remark registered in the code list is no longer than the cell.
+    QVERIFY(vktest::Scalar("select max(length(sname)) from コードマスタ").toInt() <= 255);
 }
 
 void TestLineEdit::gridKeys()

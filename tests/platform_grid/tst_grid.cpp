@@ -5,6 +5,7 @@
 #include "platform/grid/Grid.h"
 
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
@@ -91,6 +92,7 @@ private slots:
     void bindsEveryRowInInsertionOrder();
     void typedEditWritesTableOnCommit_data();
     void typedEditWritesTableOnCommit();
+    void typedTextKeepsToTheColumnLimit();
     void eventOrderOfAnEdit();
     void beforeEventsCanRefuse();
     void lockedColumnRefusesEditing();
@@ -205,6 +207,45 @@ void TestGrid::typedEditWritesTableOnCommit()
     QVERIFY(s.grid->commitEdit());
     QVERIFY(f.scalar(QString("select %1 from w明細 where 行番号 = 3").arg(field)).isNull());
     QCOMPARE(f.scalar(QString("select count(*) from w明細 where %1 = ''").arg(field)).toInt(), 0);
+}
+
+void TestGrid::typedTextKeepsToTheColumnLimit()
+{
+    Fixture f;
+    QVERIFY(f.ok);
+    WorkTableModel m(f.db, "w明細");
+    Screen s(&m);
+    const int name = s.grid->colIndex("商品名");
+    s.grid->setMaxLength(name, 5);
+    QVERIFY(s.show());
+    QVERIFY(s.grid->setCurrentCell(1, name));
+    // A character outside the basic plane (a surrogate pair) typed on a cell
+    // that is not being edited starts the edit whole.
+    const QString yoshi = QString::fromUtf8("𠮷");
+    QTest::sendKeyEvent(QTest::Click, s.target(), Qt::Key_unknown, yoshi, Qt::NoModifier);
+    QVERIFY(s.grid->editActive());
+    QCOMPARE(s.grid->editText(), yoshi);
+    // The limit counts characters: the pair is one of the five.
+    s.type("abcdef");
+    QCOMPARE(s.grid->editText(), yoshi + "abcd");
+    // Text committed by the input method is cut to what is left.
+    s.key(Qt::Key_Backspace);
+    s.key(Qt::Key_Backspace);
+    QInputMethodEvent ime(QString(), {});
+    ime.setCommitString(yoshi + yoshi + yoshi);
+    QCoreApplication::sendEvent(s.target(), &ime);
+    QCOMPARE(s.grid->editText(), yoshi + "ab" + yoshi + yoshi);
+    s.key(Qt::Key_Return);
+    QCOMPARE(f.scalar("select 商品名 from w明細 where 行番号 = 2").toString(), yoshi + "ab" + yoshi + yoshi);
+
+    // Long text committed on a cell not yet in edit.
+    QVERIFY(s.grid->setCurrentCell(2, name));
+    QInputMethodEvent longIme(QString(), {});
+    longIme.setCommitString(QString(10000, QChar(0x6F22)));
+    QCoreApplication::sendEvent(s.target(), &longIme);
+    QCOMPARE(s.grid->editText(), QString(5, QChar(0x6F22)));
+    QVERIFY(s.grid->commitEdit());
+    QCOMPARE(f.scalar("select length(商品名) from w明細 where 行番号 = 3").toInt(), 5);
 }
 
 void TestGrid::eventOrderOfAnEdit()

@@ -2,9 +2,11 @@
 // focus moves, number and date boxes, combo-box key filters.
 #include "platform/forms/Form.h"
 #include "platform/input/Input.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QMessageBox>
 #include <QClipboard>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -78,6 +80,8 @@ private slots:
     void numberEmptyIsNotZero();
     void numberRangeAndFormat_data();
     void numberRangeAndFormat();
+    void typedValueCountsWhenTheWindowLosesTheFocus_data();
+    void typedValueCountsWhenTheWindowLosesTheFocus();
     void numberDisplayFormats_data();
     void numberDisplayFormats();
     void dateDisplayFormats();
@@ -301,6 +305,75 @@ void TestInput::numberRangeAndFormat()
     QCOMPARE(n->value().isNull(), value.isNull());
     if (!value.isNull())
         QCOMPARE(n->value().toDouble(), value.toDouble());
+}
+
+void TestInput::typedValueCountsWhenTheWindowLosesTheFocus_data()
+{
+    QTest::addColumn<bool>("modalBox");
+    QTest::newRow("another window is activated") << false;
+    QTest::newRow("a modal box opens") << true;
+}
+
+void TestInput::typedValueCountsWhenTheWindowLosesTheFocus()
+{
+    // A command that opens a question before it reads the boxes: the focus
+    // goes to another window while the typed text is still in the box.
+    QFETCH(bool, modalBox);
+    Window win;
+    auto* n = win.add<ImNumber>();
+    auto* d = win.add<ImDate>();
+    auto* t = win.add<ImTime>();
+    n->setDisplayFormat("#,##0");
+    n->setValue(5);
+    d->setDate(QDate(2020, 1, 2));
+    t->setTime(QTime(8, 0));
+    auto activate = [](QWidget* w) {
+        w->show();
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        return QTest::qWaitForWindowActive(w);
+    };
+    QVERIFY(activate(&win.w));
+    QWidget other;
+    other.move(500, 0);
+
+    auto typeAndLeave = [&](QWidget* box, const QString& typed) {
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QMetaObject::invokeMethod(box, "selectAll");
+        typeText(box, typed);
+        if (modalBox) {
+            QMessageBox q(&win.w);
+            q.setText(QString::fromUtf8("登録します。よろしいですか"));
+            vktest::RunRealModal(&q, 0);
+        } else {
+            QVERIFY(activate(&other));
+        }
+        QVERIFY(!box->hasFocus());
+    };
+    typeAndLeave(n, "1234");
+    QCOMPARE(n->value(), QVariant(qlonglong(1234)));
+    QVERIFY(!n->isEmpty());
+    QVERIFY(activate(&win.w));
+    typeAndLeave(d, "2026/12/16");
+    QCOMPARE(d->value(), QVariant(QDate(2026, 12, 16)));
+    QVERIFY(activate(&win.w));
+    typeAndLeave(t, "1430");
+    QCOMPARE(t->value(), QVariant(QTime(14, 30)));
+
+    // An emptied box reads as empty; a value set by the program replaces the text.
+    QVERIFY(activate(&win.w));
+    n->setFocus();
+    QTRY_VERIFY(n->hasFocus());
+    n->selectAll();
+    QTest::keyClick(n, Qt::Key_Delete);
+    QVERIFY(activate(&other));
+    QVERIFY(!n->hasFocus());
+    QVERIFY(n->value().isNull());
+    QVERIFY(n->isEmpty());
+    n->setValue(77);
+    QCOMPARE(n->value(), QVariant(qlonglong(77)));
+    QCOMPARE(n->text(), QString("77"));
 }
 
 void TestInput::numberDisplayFormats_data()

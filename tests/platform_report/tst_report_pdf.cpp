@@ -6,7 +6,11 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QAction>
 #include <QPrintDialog>
+#include <QGraphicsView>
+#include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -117,6 +121,7 @@ private slots:
     void printThroughPrinterDialog();
     void printCancelPrintsNothing();
     void previewThroughSeam();
+    void previewOpensMaximisedAtPageWidth();
     void previewsAreNonModalAndKeepTheirPages();
 };
 
@@ -288,6 +293,69 @@ void TestReportPdf::previewThroughSeam()
     QCOMPARE(rec.modalKinds, QStringList({"preview"}));
     QCOMPARE(pages, 3);
     QCOMPARE(title, QString::fromUtf8("顧客一覧"));
+}
+
+void TestReportPdf::previewOpensMaximisedAtPageWidth()
+{
+    WorkFile wf(7);
+    QVERIFY(wf.ok);
+    TestReport r;
+    DesignSmall(r);
+    r.setDataSource(wf.db, QString::fromUtf8("w明細"));
+    r.run();
+    auto opensAtPageWidth = [](PreviewDialog* pv) {
+        auto* w = pv->findChild<QPrintPreviewWidget*>();
+        auto* fitWidth = pv->findChild<QAction*>("fitWidthAction");
+        return w && fitWidth && (pv->windowState() & Qt::WindowMaximized) &&
+               w->zoomMode() == QPrintPreviewWidget::FitToWidth && fitWidth->isChecked();
+    };
+    {
+        // Through the seam, as the tests see it.
+        vk::dlg::Recorder rec;
+        bool atWidth = false;
+        rec.modalHandlers.push_back({"preview", [&](QDialog* d) {
+                                         auto* pv = dynamic_cast<PreviewDialog*>(d);
+                                         atWidth = pv && opensAtPageWidth(pv);
+                                         return int(QDialog::Rejected);
+                                     }});
+        QVERIFY(r.preview(nullptr));
+        QVERIFY(atWidth);
+    }
+    // On the screen: the window fills it and the page fills the window's width.
+    QVERIFY(r.preview(nullptr));
+    PreviewDialog* pv = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = dynamic_cast<PreviewDialog*>(w); p && p->isVisible())
+            pv = p;
+    QVERIFY(pv);
+    QVERIFY(opensAtPageWidth(pv));
+    QTRY_VERIFY(pv->isMaximized());
+    auto* w = pv->findChild<QPrintPreviewWidget*>();
+    // It shows the top of the first page, taller than the window.
+    auto* view = w->findChild<QGraphicsView*>();
+    QVERIFY(view);
+    QScrollBar* bar = view->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > bar->minimum());
+    QCOMPARE(bar->value(), bar->minimum());
+    // Also after the window manager has given the window its size (it may
+    // do so after the window appeared).
+    const QSize full = pv->size();
+    pv->resize(full.width() * 2 / 3, full.height() * 2 / 3);
+    QCoreApplication::processEvents();
+    pv->resize(full);
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), bar->minimum());
+    // Where the user scrolled to stays.
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QVERIFY(bar->value() > bar->minimum());
+    pv->resize(full.width() - 10, full.height());
+    QCoreApplication::processEvents();
+    QVERIFY(bar->value() > bar->minimum());
+    const double atWidth = w->zoomFactor();
+    w->fitInView();
+    QVERIFY2(atWidth > w->zoomFactor(), qPrintable(QString::number(atWidth)));
+    pv->close();
+    QTRY_VERIFY(QApplication::topLevelWidgets().indexOf(pv) < 0);
 }
 
 void TestReportPdf::previewsAreNonModalAndKeepTheirPages()

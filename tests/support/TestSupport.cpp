@@ -5,10 +5,38 @@
 #include "platform/db/Schema.h"
 #include "platform/forms/Form.h"
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QMessageBox>
 #include <QProcess>
+#include <QTimer>
 
 namespace vktest {
+
+int RunRealModal(QDialog* dialog, int result)
+{
+    dialog->setWindowModality(Qt::ApplicationModal);
+    QTimer poll;
+    const QDeadlineTimer deadline(5000);
+    QObject::connect(&poll, &QTimer::timeout, dialog, [&] {
+        // Closed once it holds the focus (or when the platform never gives it).
+        if (QApplication::activeWindow() == dialog || deadline.hasExpired())
+            dialog->done(result);
+    });
+    poll.start(10);
+    return dialog->exec();
+}
+
+int ModalRecorder::messageBox(const vk::dlg::MessageBoxCall& call)
+{
+    const int answer = Recorder::messageBox(call);
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(call.title);
+    box.setText(call.text);
+    RunRealModal(&box, 0);
+    return answer;
+}
 
 DataFolder::DataFolder()
 {

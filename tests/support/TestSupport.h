@@ -7,7 +7,21 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class QDialog;
+
 namespace vktest {
+
+// Runs a dialog modally as a person's screen would: it is shown, becomes the
+// active window (taking the focus from the window behind it) and is then
+// closed with the given result.
+int RunRealModal(QDialog* dialog, int result);
+
+// Records and answers message boxes like vk::dlg::Recorder, but each answer
+// comes from a real modal box that takes the focus away while it is open.
+class ModalRecorder : public vk::dlg::Recorder {
+public:
+    int messageBox(const vk::dlg::MessageBoxCall& call) override;
+};
 
 // A fresh data folder with the work file and the data file created as the
 // first start creates them, both connections open and the company settings

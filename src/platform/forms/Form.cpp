@@ -121,37 +121,46 @@ bool Form::event(QEvent* e)
 
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!keyPreview_)
-        return false;
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+    if (!keyPreview_ || event->type() != QEvent::KeyPress || event == forwarding_)
         return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != this)
         return false;
-    // Dispatch only for the widget that receives the key first (the focus
-    // widget, or the form itself), once per keystroke.
-    QWidget* target = QApplication::focusWidget();
-    if (!target || target->window() != this)
-        target = this;
-    if (w != target)
-        return false;
+    // The first widget of this form that a keystroke reaches is the one it is
+    // meant for: the focus widget, or the form itself. The form sees the key
+    // there, once; then the key goes on to that widget and up through its
+    // parents as it would have, whatever the handler did to the focus
+    // meanwhile (a message box takes it away, another screen may take it
+    // over). Deciding by the focus widget again on the way up would show the
+    // form the same key twice.
     auto* ke = static_cast<QKeyEvent*>(event);
-    if (event->type() == QEvent::ShortcutOverride)
-        return false;
+    QPointer<Form> self(this);
+    QPointer<QWidget> receiver(w);
+    bool consumed = false;
     int code = vbKeyCode(ke);
     if (code != 0) {
         Form_KeyDown(code, vbShiftState(ke));
-        if (code == 0)
-            return true;
+        consumed = code == 0;
     }
     const QString t = ke->text();
-    if (!t.isEmpty() && (t.at(0).unicode() >= 32 || t.at(0) == '\r' || t.at(0) == '\b')) {
+    if (!consumed && self && !t.isEmpty() &&
+        (t.at(0).unicode() >= 32 || t.at(0) == '\r' || t.at(0) == '\b')) {
         int ascii = t.at(0).unicode();
         Form_KeyPress(ascii);
-        if (ascii == 0)
-            return true;
+        consumed = ascii == 0;
     }
-    return false;
+    if (!consumed && self && receiver) {
+        QEvent* outer = forwarding_;
+        forwarding_ = event;
+        // notify() rather than sendEvent(): the key keeps its spontaneous state.
+        QCoreApplication::instance()->notify(receiver, event);
+        if (self)
+            forwarding_ = outer;
+    }
+    // The key has been delivered (or consumed, or its receiver is gone): it
+    // goes no further up the chain that brought it here.
+    ke->accept();
+    return true;
 }
 
 void Forms::registerFactory(const QString& name, Factory f)

@@ -39,8 +39,10 @@ public:
     virtual void Form_Load() {}
     // Runs each time the form becomes the active window.
     virtual void Form_Activate() {}
-    // Key preview: sees key-downs before the focused control. Setting keyCode
-    // to 0 consumes the key; otherwise it still reaches the control.
+    // Key preview: sees each key-down once, before the control it is meant
+    // for (the focus widget when the key was pressed). Setting keyCode to 0
+    // consumes the key; otherwise it still reaches that control afterwards,
+    // even when the handler moved the focus or opened a modal window.
     virtual void Form_KeyDown(int& keyCode, int shift) {}
     // Key preview of typed characters (keyAscii 0 discards the character).
     virtual void Form_KeyPress(int& keyAscii) {}
@@ -67,6 +69,8 @@ protected:
 private:
     bool keyPreview_ = false;
     bool loaded_ = false;
+    // The key being delivered to this form's controls after its preview.
+    QEvent* forwarding_ = nullptr;
 };
 
 // The registry of the program's forms.

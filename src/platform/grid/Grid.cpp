@@ -5,6 +5,7 @@
 #include "platform/forms/Form.h"
 #include "platform/grid/DropDown.h"
 #include "platform/grid/GridPrivate.h"
+#include "platform/input/ImText.h"
 #include "platform/sys/Sys.h"
 
 #include <QApplication>
@@ -17,9 +18,46 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <cmath>
 
 namespace vk::grid {
+
+namespace {
+
+// Keeps what is typed, pasted or composed into a cell within its column's
+// length limit, counted in characters as the input boxes count them (a
+// surrogate pair is one character); input beyond it is cut, with a beep.
+class CellLimit : public QValidator {
+public:
+    CellLimit(QLineEdit* editor, std::function<int()> limit) : QValidator(editor), limit_(std::move(limit))
+    {
+        connect(editor, &QLineEdit::textChanged, this, [this](const QString& t) { last_ = t; });
+    }
+    State validate(QString& input, int& pos) const override
+    {
+        const int limit = limit_();
+        if (limit <= 0 || input == last_)
+            return Acceptable;
+        int end = 0;
+        const QString kept = vk::input::filterEdit(last_, input, vk::input::CharSet::Any, limit,
+                                                   vk::input::LengthUnit::Chars, &end);
+        if (kept != input) {
+            vk::sys::Beep();
+            if (kept == last_)
+                return Invalid;  // nothing of the edit is kept
+            input = kept;
+            pos = end;
+        }
+        return Acceptable;
+    }
+
+private:
+    std::function<int()> limit_;
+    QString last_;
+};
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Formatting
@@ -310,6 +348,9 @@ Grid::Grid(QWidget* parent) : QWidget(parent)
     editor_->setFrame(false);
     editor_->hide();
     editor_->installEventFilter(this);
+    editor_->setValidator(new CellLimit(editor_, [this] {
+        return editCol_ >= 0 && editCol_ < cols_.size() ? cols_.at(editCol_).maxLength : 0;
+    }));
     connect(editor_, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (openDd_ && openDd_->isOpen())
             openDd_->positionOn(t);
@@ -916,7 +957,6 @@ bool Grid::beginEdit(const QString* replaceWith)
     if (editor_->parentWidget() != v->viewport())
         editor_->setParent(v->viewport());
     editor_->setAlignment((c.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
-    editor_->setMaxLength(c.maxLength > 0 ? c.maxLength : 32767);
     editor_->setText(replaceWith ? *replaceWith : rawEditText(editCol_, editOld_));
     editor_->end(false);
     if (c.ime >= 0)
@@ -1189,6 +1229,14 @@ bool Grid::navigate(int rowDelta, int colDir, bool wrap)
     return moveCell(qBound(0, from + rowDelta, n - 1), curCol_);
 }
 
+// Whether a key's text is a character to type; a surrogate pair (a character
+// outside the basic plane, such as 𠮷) is the one character it stands for.
+static bool typesCharacter(const QString& t)
+{
+    const QList<uint> chars = t.toUcs4();
+    return !chars.isEmpty() && QChar::isPrint(char32_t(chars.first()));
+}
+
 bool Grid::handleKey(QKeyEvent* e, bool fromEditor)
 {
     QPointer<Grid> self(this);
@@ -1287,14 +1335,14 @@ bool Grid::handleKey(QKeyEvent* e, bool fromEditor)
         break;
     default: break;
     }
-    if (!editing && !t.isEmpty() && !ctrlAlt && t.at(0).isPrint()) {
+    if (!editing && !ctrlAlt && typesCharacter(t)) {
         if (!startEditWith(t))
             vk::sys::Beep();
         return true;
     }
     if (fromEditor)
         return false;
-    return !t.isEmpty() && t.at(0).isPrint();
+    return typesCharacter(t);
 }
 
 // A key the grid does not use goes on to the widgets around the grid, as an

@@ -229,7 +229,7 @@ void ImDate::setRange(const QDate& min, const QDate& max)
 QVariant ImDate::value() const
 {
     QDate d = value_;
-    if (hasFocus() && !isReadOnly()) {
+    if (typing() && !isReadOnly()) {
         const QString t = text().trimmed();
         if (t.isEmpty())
             d = QDate();
@@ -374,7 +374,7 @@ void ImTime::setFormat(const QString& f)
 QVariant ImTime::value() const
 {
     QTime t = value_;
-    if (hasFocus()) {
+    if (typing()) {
         const QString s = text().trimmed();
         if (s.isEmpty())
             t = QTime();

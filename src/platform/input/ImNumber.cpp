@@ -206,7 +206,7 @@ QVariant ImNumber::pendingValue() const
 QVariant ImNumber::value() const
 {
     // While the box is being typed in, its text counts.
-    return hasFocus() ? pendingValue() : value_;
+    return typing() ? pendingValue() : value_;
 }
 
 void ImNumber::commit()

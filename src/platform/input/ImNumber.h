@@ -36,12 +36,13 @@ public:
     QString displayFormat() const { return format_; }
 
     // Null when empty; a whole number (qlonglong) for a format without
-    // decimals, otherwise a double.
+    // decimals, otherwise a double. A number still being typed counts, also
+    // when the focus went to another window before it left the box.
     QVariant value() const;
     // Null empties the box; a number is shown as given (a value set by the
     // program is not forced into the range).
     void setValue(const QVariant& v);
-    bool isEmpty() const { return value_.isNull(); }
+    bool isEmpty() const { return value().isNull(); }
 
     void setBackColor(quint32 winRgb);
     quint32 backColor() const { return back_; }

@@ -47,6 +47,11 @@ signals:
     void focusLeft();
 
 protected:
+    // The text in the box is what the user is typing, not yet taken as the
+    // box's value: the box has the focus, or its text was changed by the user
+    // and the focus went to another window (a question box, another screen)
+    // before it left the box. A value read then is the typed one.
+    bool typing() const { return hasFocus() || isModified(); }
     // Takes the typed text as the box's value (boxes with a value override it).
     virtual void commitField() {}
     // Shows the box's value in its display form.

@@ -2,11 +2,14 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 
+#include <QAction>
+#include <QGraphicsView>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScrollBar>
 
 namespace vk::rpt {
 
@@ -41,6 +44,26 @@ PreviewDialog::PreviewDialog(const Document& doc, std::unique_ptr<QPrinter> prin
         setWindowTitle(doc_.title);
     connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
         PaintDocument(doc_, *p, 0, int(doc_.pages.size()) - 1);
+    });
+    // The preview fills the screen and shows the page at the window's width,
+    // readable at once (Qt opens a small window with the whole page in it).
+    setWindowState(windowState() | Qt::WindowMaximized);
+    auto* preview = findChild<QPrintPreviewWidget*>();
+    if (auto* fitWidth = findChild<QAction*>(QStringLiteral("fitWidthAction")))
+        fitWidth->trigger();  // the tool bar shows the mode too
+    else if (preview)
+        preview->fitToWidth();
+    // At the page width the page is taller than the window: its top shows,
+    // also when the window gets its size after it appeared (Qt keeps the
+    // middle of the view), until the user scrolls or turns the page.
+    auto* view = preview ? preview->findChild<QGraphicsView*>() : nullptr;
+    if (!view)
+        return;
+    QScrollBar* bar = view->verticalScrollBar();
+    connect(bar, &QAbstractSlider::actionTriggered, this, [this] { scrolled_ = true; });
+    connect(preview, &QPrintPreviewWidget::previewChanged, this, [this, preview, bar] {
+        if (!scrolled_ && preview->currentPage() == 1 && preview->zoomMode() == QPrintPreviewWidget::FitToWidth)
+            bar->setValue(bar->minimum());
     });
 }
 

@@ -22,6 +22,7 @@ public:
 private:
     Document doc_;
     std::unique_ptr<QPrinter> printer_;
+    bool scrolled_ = false;  // the user moved the view
 };
 
 // A printer set to the document's paper, with coordinates from the paper's corner.
