@@ -4,6 +4,7 @@
 
 #include "core/ModVok.h"
 #include "core/ScreenParts.h"
+#include "platform/sys/Format.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -437,7 +438,7 @@ void Mitumori::placePanel(QWidget* panel, int leftTwips, int topTwips)
 void Mitumori::Form_Load()
 {
     Forminit();
-    SyokeiStyle.backColor = vk::grid::FromWinRgb(0xE0E0E0);
+    SyokeiStyle.backColor = vk::sys::WinColor(0xE0E0E0);
     if (!MitumoriOpenNo.isEmpty())
         return;  // the activation reads the estimate handed over
     Clear見積書(true);

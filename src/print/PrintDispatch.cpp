@@ -7,6 +7,7 @@
 #include "platform/forms/Form.h"
 #include "platform/input/ImDate.h"
 #include "platform/input/ImNumber.h"
+#include "platform/sys/Format.h"
 #include "platform/sys/Sys.h"
 
 #include <QComboBox>
@@ -57,50 +58,32 @@ QDate dateOf(vk::Form* form, const char* name)
     return ParseDateText(textOf(form, name).trimmed());
 }
 
-// The amount a number box stands for; no value when it is empty or no number.
-std::optional<double> amountOf(vk::Form* form, const char* name)
+// The amount a number box stands for; 0 when it is empty or no number.
+vk::Currency amountOf(vk::Form* form, const char* name)
 {
     QWidget* w = controlOf(form, name);
-    if (!w)
-        return std::nullopt;
-    if (auto* n = qobject_cast<vk::input::ImNumber*>(w)) {
-        const QVariant v = n->value();
-        if (v.isNull())
-            return std::nullopt;
-        return v.toDouble();
-    }
-    return ParseAmountText(textOf(form, name));
+    vk::Currency c;
+    if (auto* n = qobject_cast<vk::input::ImNumber*>(w))
+        vk::sys::ToNumber(n->value(), &c);
+    else if (w)
+        vk::sys::ParseNumber(textOf(form, name), &c);
+    return c;
+}
+
+// An amount of the print record as the screen shows it: "###,###,###,###",
+// nothing for 0.
+const QString kAmountPattern = QStringLiteral("###,###,###,###");
+
+// The number of an amount text of the print record ("1,234", "-5,000"); 0 for
+// an empty text.
+double amountValue(const QString& text)
+{
+    vk::Currency c;
+    vk::sys::ParseNumber(text, &c);
+    return c.toDouble();
 }
 
 }  // namespace
-
-std::optional<double> ParseAmountText(const QString& text)
-{
-    QString t = text.trimmed();
-    t.remove(QLatin1Char(','));
-    t.remove(QChar(0x00A5));  // ¥
-    t.remove(QLatin1Char('\\'));
-    t = t.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return v;
-}
-
-QString FormatAmountText(double amount)
-{
-    // "###,###,###,###": whole amount, half away from zero; nothing for zero.
-    const qint64 whole = std::llround(amount);
-    if (whole == 0)
-        return {};
-    QString digits = QString::number(whole < 0 ? -whole : whole);
-    for (int i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, QLatin1Char(','));
-    return whole < 0 ? QLatin1Char('-') + digits : digits;
-}
 
 QString FormatPrintDate(const QDate& d)
 {
@@ -151,9 +134,9 @@ void Exec見積印刷(vk::Form* mitumori, bool preview)
     p.件名 = textOf(mitumori, "txt件名");
     p.日付 = FormatPrintDate(dateOf(mitumori, "txt日付"));
     p.納期 = textOf(mitumori, "txt納期");
-    p.合計 = FormatAmountText(amountOf(mitumori, "txt合計").value_or(0));
-    p.税抜計 = FormatAmountText(amountOf(mitumori, "txt税抜計").value_or(0));
-    p.消費税 = FormatAmountText(amountOf(mitumori, "txt税計").value_or(0));
+    p.合計 = vk::sys::FormatNumber(amountOf(mitumori, "txt合計"), kAmountPattern);
+    p.税抜計 = vk::sys::FormatNumber(amountOf(mitumori, "txt税抜計"), kAmountPattern);
+    p.消費税 = vk::sys::FormatNumber(amountOf(mitumori, "txt税計"), kAmountPattern);
     p.税区分 = textOf(mitumori, "cmb税区分");
 
     // The lines: the print table first, so that the count is what it holds.
@@ -193,12 +176,14 @@ struct SplitValue {
     qint64 whole = 0;
     int hundredths = 0;
 };
-SplitValue splitValue(double v)
+SplitValue splitValue(const QVariant& v)
 {
-    const qint64 units = std::llround(v * 10000.0);
+    vk::Currency c;
+    vk::sys::ToNumber(v, &c);
+    const qint64 units = c.raw();
     SplitValue s;
-    s.whole = units / 10000;
-    s.hundredths = int((units < 0 ? -units : units) % 10000 / 100);
+    s.whole = c.truncated();
+    s.hundredths = int((units < 0 ? -units : units) % vk::Currency::kScale / 100);
     return s;
 }
 
@@ -208,10 +193,10 @@ QString FractionText(const QVariant& value)
 {
     if (vk::isNullValue(value))
         return {};
-    const SplitValue s = splitValue(value.toDouble());
+    const SplitValue s = splitValue(value);
     if (s.hundredths == 0)
         return {};
-    return QStringLiteral("%1").arg(s.hundredths, 2, 10, QLatin1Char('0'));
+    return vk::sys::FormatNumber(s.hundredths, QStringLiteral("00"));
 }
 
 bool Build見積書明細印刷()
@@ -238,7 +223,7 @@ bool Build見積書明細印刷()
             text = QVariant();
             return;
         }
-        whole = double(splitValue(v.toDouble()).whole);
+        whole = double(splitValue(v).whole);
         const QString f = FractionText(v);
         text = f.isEmpty() ? (zeros ? QStringLiteral("00") : QStringLiteral("  ")) : f;
     };
@@ -259,10 +244,10 @@ bool Build見積書明細印刷()
             if (JisyaRec.税計算) {
                 ok = WorkDB.exec(insert, {QStringLiteral("　　　　　**** 税抜計 ****"), QVariant(),
                                           QVariant(), QVariant(), QVariant(), QVariant(),
-                                          ParseAmountText(PrnMitumori.税抜計).value_or(0)})
+                                          amountValue(PrnMitumori.税抜計)})
                     && WorkDB.exec(insert, {QStringLiteral("　　　　　**** 税額計 ****"), QVariant(),
                                             QVariant(), QVariant(), QVariant(), QVariant(),
-                                            ParseAmountText(PrnMitumori.消費税).value_or(0)});
+                                            amountValue(PrnMitumori.消費税)});
             } else {
                 ok = WorkDB.exec(insert, {QStringLiteral("[合計金額には税額は含まれていません]"),
                                           QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),

@@ -231,12 +231,10 @@ void Exec見積印刷(vk::Form* mitumori, bool preview);
 // transaction; false (with a message, the table as it was) on failure.
 bool Rebuild見積明細印刷();
 
-// The texts of the print record: an amount as "###,###,###,###" ("" for 0),
-// a date as "yyyy年mm月dd日" with 年号 "西暦", else "ggg ee年mm月dd日".
-QString FormatAmountText(double amount);
+// The date text of the print record: "yyyy年mm月dd日" with 年号 "西暦", else
+// "ggg ee年mm月dd日". (Its amounts are "###,###,###,###" texts of the one
+// formatter, vk::sys::FormatNumber.)
 QString FormatPrintDate(const QDate& d);
-// An amount text as shown ("1,234", "¥-5,000"); no value when empty or no number.
-std::optional<double> ParseAmountText(const QString& text);
 
 // Rebuilds w見積書明細印刷 (the stationery's lines) from w見積明細 and the
 // print record; false (with a message) when it could not be written.

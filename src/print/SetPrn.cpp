@@ -4,6 +4,7 @@
 #include "core/ScreenParts.h"
 #include "core/msg.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/sys/Format.h"
 #include "print/PrintRecord.h"
 
 #include <QButtonGroup>
@@ -93,15 +94,14 @@ struct Registrar {
 // A point size as the size box shows it: the shortest form ("16", "10.5").
 QString sizeText(double points)
 {
-    return QString::number(std::round(points * 10.0) / 10.0);
+    return vk::sys::FormatNumber(points, QStringLiteral("0.#"));
 }
 
 // A size box's text as a size: 1 to 72 points with at most one decimal.
 bool parseSize(const QString& text, double* out)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || v < 1 || v > 72)
+    double v = 0;
+    if (!vk::sys::ParseNumber(text, &v) || v < 1 || v > 72)
         return false;
     const double tenths = v * 10.0;
     if (std::fabs(tenths - std::round(tenths)) > 1e-6)
@@ -339,7 +339,7 @@ void SetPrn::setColour(QLabel* swatch, ImNumber* box, qint64 winRgb)
         return;
     box->setValue(winRgb);
     QPalette pal = swatch->palette();
-    pal.setColor(QPalette::Window, fromWinRGB(quint32(winRgb)));
+    pal.setColor(QPalette::Window, vk::sys::WinColor(winRgb));
     swatch->setPalette(pal);
 }
 
@@ -535,9 +535,7 @@ void SetPrn::selectFont(ImText* fontBox, ImText* sizeBox, double startSize, QChe
 {
     double size = startSize;
     if (!sizeBox->text().trimmed().isEmpty()) {
-        bool ok = false;
-        size = sizeBox->text().trimmed().toDouble(&ok);
-        if (!ok || size <= 0)
+        if (!vk::sys::ParseNumber(sizeBox->text(), &size) || size <= 0)
             return;  // not a size: the dialog does not open
     }
     QFont font(fontBox->text().isEmpty() ? kMincho : fontBox->text());
@@ -562,10 +560,10 @@ void SetPrn::PickColour(QLabel* swatch, ImNumber* box)
 {
     if (!swatch || !box)
         return;
-    QColor c = fromWinRGB(quint32(vk::nzLong(box->value())));
+    QColor c = vk::sys::WinColor(vk::nzLong(box->value()));
     if (!vk::dlg::chooseColour(this, c) || !c.isValid())
         return;  // cancelled: the swatch keeps its colour
-    setColour(swatch, box, toWinRGB(c));
+    setColour(swatch, box, vk::sys::WinRgb(c));
 }
 
 bool SetPrn::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,8 @@
 #include "EstimateTest.h"
 #include "print/PrintRecord.h"
 #include "core/WebPage.h"
+#include "platform/report/Preview.h"
+#include "platform/sys/Format.h"
 #include "platform/sys/Sys.h"
 
 #include <QPushButton>
@@ -25,6 +27,7 @@ private slots:
     void keysThatOpenABoxRunOnce_data();
     void keysThatOpenABoxRunOnce();
     void registrationPanel();
+    void previewPrintsTheAmountsTheScreenShows();
     void conditionsPanelAndWebLink();
 
 private:
@@ -285,6 +288,47 @@ void TestCommands::registrationPanel()
     QTest::mouseClick(f->cmd登録サブ[3], Qt::LeftButton);
     QCOMPARE(env->rec->modalKinds, QStringList({"preview", "printer"}));
     QCOMPARE(vktest::Scalar("select count(*) from 見積書ヘッダ").toInt(), 0);
+}
+
+// The paper prints a line's unit price and amount and the grand total as the
+// screen shows them: a half cent below the half in binary (18,032,797.705)
+// rounds up on both, and a ten-digit amount is shown and printed whole.
+void TestCommands::previewPrintsTheAmountsTheScreenShows()
+{
+    QVERIFY(setSetting("小数使用", "数量＋単価"));
+    QVERIFY(setSetting("税計算", 0));
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    f->cmb顧客名->setEditText("客");
+    typeCell(f, 0, M::c商品名, "机");
+    typeCell(f, 0, M::c数量, "1");
+    typeCell(f, 0, M::c単価, "18032797.705");
+    typeCell(f, 1, M::c商品名, "棚");
+    typeCell(f, 1, M::c金額, "1018646681");
+    vk::grid::Grid* g = f->Grid明細;
+    auto shown = [&](int row, int col) { return vk::grid::DisplayText(g->column(col), g->valueAt(row, col)); };
+    QCOMPARE(shown(0, M::c単価), QString("18,032,797.71"));
+    QCOMPARE(shown(1, M::c金額), QString("1,018,646,681"));
+
+    vk::rpt::Document page;
+    env->rec->modalHandlers.push_back({"preview", [&](QDialog* dlg) {
+                                           if (auto* pv = dynamic_cast<vk::rpt::PreviewDialog*>(dlg))
+                                               page = pv->document();
+                                           return 0;
+                                       }});
+    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
+    QTest::mouseClick(f->cmd登録サブ[2], Qt::LeftButton);
+    QCOMPARE(env->rec->modalKinds, QStringList({"preview"}));
+    QVERIFY(page.pageCount() >= 1);
+    for (int row : {0, 1}) {
+        QCOMPARE(page.text(0, "txt単価", row), shown(row, M::c単価));
+        QCOMPARE(page.text(0, "txt数量", row), shown(row, M::c数量));
+    }
+    QCOMPARE(page.text(0, "txt金額", 1), shown(1, M::c金額));
+    QCOMPARE(page.text(0, "txt金額", 0), shown(0, M::c金額));
+    const QString total = f->txt合計->text();
+    QCOMPARE(total, vk::sys::FormatNumber(vk::nzDouble(cell(f, 0, M::c金額)) + 1018646681.0, "#,###"));
+    QVERIFY2(page.text(0, "txt合計金額").endsWith(total), qPrintable(page.text(0, "txt合計金額")));
 }
 
 void TestCommands::conditionsPanelAndWebLink()

@@ -1,4 +1,5 @@
 #include "platform/sys/Currency.h"
+#include "platform/sys/Format.h"
 #include "platform/sys/Sys.h"
 
 #include <QLineEdit>
@@ -19,6 +20,7 @@ private slots:
     void currencyArithmetic();
     void currencyParseAndFormat_data();
     void currencyParseAndFormat();
+    void currencyConversionsAreExplicit();
     void webPagesOnlyHttp();
     void terminateHookRecordsExitCode();
 };
@@ -168,9 +170,23 @@ void TestSys::currencyParseAndFormat()
     vk::Currency c;
     QCOMPARE(vk::Currency::parse(text, &c), ok);
     if (ok) {
-        QCOMPARE(c.toString(0), fmt0);
-        QCOMPARE(c.toString(2), fmt2);
+        QCOMPARE(vk::sys::FormatNumber(c, "#,##0"), fmt0);
+        QCOMPARE(vk::sys::FormatNumber(c, "#,##0.00"), fmt2);
     }
+}
+
+// A number becomes a Currency only through a named conversion: no fraction
+// is dropped by an implicit int constructor ("Currency c = 0.5" was 0).
+void TestSys::currencyConversionsAreExplicit()
+{
+    QVERIFY(!(std::is_convertible_v<double, vk::Currency>));
+    QVERIFY(!(std::is_constructible_v<vk::Currency, double>));
+    QVERIFY(!(std::is_convertible_v<int, vk::Currency>));
+    QVERIFY(!(std::is_constructible_v<vk::Currency, qint64>));  // would be cut to int
+    QVERIFY((std::is_constructible_v<vk::Currency, int>));
+    QCOMPARE(vk::Currency(3).raw(), qint64(30000));
+    QCOMPARE(vk::Currency::fromDouble(0.5).raw(), qint64(5000));
+    QCOMPARE(vk::Currency::fromLong(10000000000LL).raw(), qint64(100000000000000LL));
 }
 
 void TestSys::webPagesOnlyHttp()

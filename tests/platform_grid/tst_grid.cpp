@@ -3,6 +3,9 @@
 #include "platform/db/Recordset.h"
 #include "platform/grid/DropDown.h"
 #include "platform/grid/Grid.h"
+#include "platform/sys/Format.h"
+#include "support/FormatCases.h"
+#include "support/TestSupport.h"
 
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -99,6 +102,7 @@ private slots:
     void failedWriteIsShownAndKeepsTheEdit();
     void numberFormats_data();
     void numberFormats();
+    void wideNumberDrawnWholeAndCondensed();
     void rowStyleColoursTheRow();
     void checkColumnTogglesAndShowsPicture();
     void dropDownChoiceWritesValueAndRaisesEvents();
@@ -328,7 +332,7 @@ void TestGrid::beforeEventsCanRefuse()
     // A refused commit empties the cell and keeps the focus in it; nothing is written.
     g->onBeforeColUpdate = [&](int col, const QVariant&, bool& cancel) {
         double d;
-        if (col == qty && !ParseNumber(g->editText(), &d)) {
+        if (col == qty && !vk::sys::ParseNumber(g->editText(), &d)) {
             g->setValue(qty, QVariant());
             cancel = true;
         }
@@ -444,6 +448,10 @@ void TestGrid::numberFormats_data()
     QTest::newRow("integer value") << QVariant(qlonglong(4200)) << "#,###" << "4,200";
     QTest::newRow("text number") << QVariant("３０００") << "#,###" << "3,000";
     QTest::newRow("not a number") << QVariant("abc") << "#,###" << "abc";
+    // The table every part that shows a number runs: the grid shows an
+    // amount exactly as the paper prints it.
+    for (const vktest::FormatCase& c : vktest::FormatCases())
+        QTest::addRow("shared: %s", c.name) << c.value << c.pattern << c.printed;
 }
 
 void TestGrid::numberFormats()
@@ -451,7 +459,7 @@ void TestGrid::numberFormats()
     QFETCH(QVariant, value);
     QFETCH(QString, format);
     QFETCH(QString, shown);
-    QCOMPARE(FormatNumber(value, format), shown);
+    QCOMPARE(vk::sys::FormatNumber(value, format), shown);
 
     // The grid shows the stored value in the column's format.
     Fixture f(1);
@@ -463,6 +471,35 @@ void TestGrid::numberFormats()
     const int c = g.colIndex("金額");
     g.setNumberFormat(c, format);
     QCOMPARE(g.text(c), shown);
+}
+
+// A number wider than its cell is drawn whole, condensed to the cell's width:
+// every glyph is there, none is cut at the cell's edge or replaced by "…".
+void TestGrid::wideNumberDrawnWholeAndCondensed()
+{
+    Fixture f(3);
+    QVERIFY(f.ok);
+    QVERIFY(f.db.exec("update w明細 set 金額 = 1018646681 where 行番号 = 2"));
+    WorkTableModel m(f.db, "w明細");
+    Screen s(&m);
+    Grid* g = s.grid;
+    const int amount = g->colIndex("金額");
+    g->setNumberFormat(amount, "#,###");
+    g->setAlignment(amount, Qt::AlignRight);
+    QVERIFY(s.show());
+    const QString shown = QStringLiteral("1,018,646,681");
+    const int textPx = QFontMetrics(g->font()).horizontalAdvance(shown);
+    const double twipsPerPx = 1440.0 / g->logicalDpiX();
+    const QString failed = vktest::CheckCondensed(textPx, [&](int widthPx) {
+        g->setWidthTwips(amount, int(widthPx * twipsPerPx));
+        QCoreApplication::processEvents();
+        QTableView* v = g->splitView(g->splitOf(amount));
+        return vktest::Drawing{v->viewport()->grab().toImage(),
+                               v->visualRect(v->model()->index(1, amount)).adjusted(1, 1, -1, -1)};
+    });
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QVERIFY(g->setCurrentCell(1, amount));
+    QCOMPARE(g->text(amount), shown);
 }
 
 void TestGrid::rowStyleColoursTheRow()
@@ -477,7 +514,7 @@ void TestGrid::rowStyleColoursTheRow()
     g->setFrozenColumns({name});
     g->onFetchRowStyle = [&](int row, Style& st) {
         if (vk::isTrue(m.value(row, sub)))
-            st.backColor = FromWinRgb(0xE0E0E0);
+            st.backColor = vk::sys::WinColor(0xE0E0E0);
     };
     QVERIFY(s.show());
     QVERIFY(g->setCurrentCell(0, amount));
@@ -498,7 +535,7 @@ void TestGrid::rowStyleColoursTheRow()
     QCOMPARE(pixel(3, name), QColor(0xE0, 0xE0, 0xE0));  // across both splits
     QVERIFY(pixel(2, amount) != QColor(0xE0, 0xE0, 0xE0));
     QVERIFY(pixel(4, name) != QColor(0xE0, 0xE0, 0xE0));
-    QCOMPARE(FromWinRgb(0x0000FF), QColor(255, 0, 0));  // 0x00BBGGRR
+    QCOMPARE(vk::sys::WinColor(0x0000FF), QColor(255, 0, 0));  // 0x00BBGGRR
 }
 
 void TestGrid::checkColumnTogglesAndShowsPicture()

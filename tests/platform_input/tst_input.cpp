@@ -2,6 +2,7 @@
 // focus moves, number and date boxes, combo-box key filters.
 #include "platform/forms/Form.h"
 #include "platform/input/Input.h"
+#include "support/FormatCases.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -84,6 +85,9 @@ private slots:
     void typedValueCountsWhenTheWindowLosesTheFocus();
     void numberDisplayFormats_data();
     void numberDisplayFormats();
+    void numberBoxSharedFormatTable_data();
+    void numberBoxSharedFormatTable();
+    void numberBoxDrawsWideNumberCondensed();
     void dateDisplayFormats();
     void dateParsing_data();
     void dateParsing();
@@ -225,7 +229,7 @@ void TestInput::readOnlyAndBackColour()
 
     t->setBackColor(kLightRed);  // 0x8080FF: red FF, green 80, blue 80
     QCOMPARE(t->palette().color(QPalette::Base), QColor(255, 128, 128));
-    QCOMPARE(toWinRGB(QColor(209, 209, 205)), kPanelGrey);
+    QCOMPARE(vk::sys::WinRgb(QColor(209, 209, 205)), qint64(kPanelGrey));
     auto* b = new CmdButton("x", &win.w);
     b->setBackColor(kLightRed);
     QCOMPARE(b->palette().color(QPalette::Button), QColor(255, 128, 128));
@@ -396,7 +400,59 @@ void TestInput::numberDisplayFormats()
     QFETCH(double, v);
     QFETCH(QString, format);
     QFETCH(QString, text);
-    QCOMPARE(formatNumber(v, format), text);
+    ImNumber n;
+    n.setDisplayFormat(format);
+    n.setValue(v);
+    QCOMPARE(n.text(), text);
+}
+
+void TestInput::numberBoxSharedFormatTable_data()
+{
+    vktest::AddFormatRows();
+}
+
+// A number box shows a value as the grid and the paper do (a zero shows 0).
+void TestInput::numberBoxSharedFormatTable()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, pattern);
+    QFETCH(QString, boxed);
+    ImNumber n;
+    n.setRange(-99999999999.0, 99999999999.0);
+    n.setDisplayFormat(pattern);
+    n.setValue(value);
+    QCOMPARE(n.text(), boxed);
+}
+
+// A number wider than the box is drawn whole, condensed to the box's width,
+// not scrolled so that its first digits are cut away.
+void TestInput::numberBoxDrawsWideNumberCondensed()
+{
+    QWidget host;
+    auto* lay = new QVBoxLayout(&host);
+    auto* n = new ImNumber(&host);
+    auto* other = new ImNumber(&host);
+    lay->addWidget(n);
+    lay->addWidget(other);
+    n->setDisplayFormat(QStringLiteral("#,###,###,###"));
+    n->setRange(-99999999999.0, 99999999999.0);
+    n->setReadOnly(true);
+    n->setValue(1018646681.0);
+    QCOMPARE(n->text(), QStringLiteral("1,018,646,681"));
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    other->setFocus();
+    const int textPx = n->fontMetrics().horizontalAdvance(n->text());
+
+    const QString failed = vktest::CheckCondensed(textPx, [&](int widthPx) {
+        n->setFixedWidth(widthPx);
+        QCoreApplication::processEvents();
+        return vktest::Drawing{n->grab().toImage(), n->rect().adjusted(3, 3, -3, -3)};
+    });
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    // Its value and text are whole.
+    QCOMPARE(n->value().toLongLong(), 1018646681LL);
+    QCOMPARE(n->text(), QStringLiteral("1,018,646,681"));
 }
 
 void TestInput::dateDisplayFormats()

@@ -4,6 +4,7 @@
 #include "common/TestReport.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/report/Format.h"
+#include "support/FormatCases.h"
 
 #include <QPageLayout>
 #include <QtTest>
@@ -26,6 +27,8 @@ private slots:
     void changesFromEventsPersist();
     void formats_data();
     void formats();
+    void sharedFormatTableOnBoundBoxes_data();
+    void sharedFormatTableOnBoundBoxes();
     void printedText_data();
     void printedText();
     void linesShapesAndColours();
@@ -328,6 +331,27 @@ void TestReportKit::formats()
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
     QCOMPARE(FormatNumber(value, pattern), expected);
+}
+
+void TestReportKit::sharedFormatTableOnBoundBoxes_data()
+{
+    vktest::AddFormatRows();
+}
+
+// A text box bound to a stored amount prints it as the screen shows it.
+void TestReportKit::sharedFormatTableOnBoundBoxes()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, pattern);
+    QFETCH(QString, printed);
+    WorkFile wf;
+    QVERIFY(wf.ok);
+    QVERIFY(wf.db.exec("insert into w明細 values (1, 'x', ?)", {value}));
+    TestReport r;
+    r.Detail.height = 300;
+    r.Detail.addTextBox("txt金額", 0, 0, 4000, 300, QString::fromUtf8("金額"))->outputFormat = pattern;
+    r.setDataSource(wf.db, QString::fromUtf8("w明細"));
+    QCOMPARE(Texts(r.run(), 0, QString::fromUtf8("txt金額")), QStringList{printed});
 }
 
 void TestReportKit::printedText_data()

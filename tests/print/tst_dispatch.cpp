@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/report/Report.h"
 #include "print/PrintRecord.h"
+#include "support/FormatCases.h"
 #include "support/TestSupport.h"
 
 #include <QtTest>
@@ -225,6 +226,11 @@ void TestDispatch::amountTexts_data()
     QTest::newRow("zero and empty") << QVariant(0) << QVariant() << QVariant(0) << QStringList{"", "", ""};
     QTest::newRow("large") << QVariant(qlonglong(123456789012)) << QVariant(999) << QVariant(1000)
                            << QStringList{"123,456,789,012", "999", "1,000"};
+    // The shared table's cases of the record's amount pattern.
+    for (const vktest::FormatCase& c : vktest::FormatCases())
+        if (c.pattern == QLatin1String("###,###,###,###"))
+            QTest::addRow("shared: %s", c.name) << c.value << c.value << c.value
+                                                << QStringList{c.printed, c.printed, c.printed};
 }
 
 void TestDispatch::amountTexts()

@@ -6,6 +6,7 @@
 #include "platform/report/Format.h"
 #include "platform/report/Preview.h"
 #include "platform/sys/Sys.h"
+#include "support/FormatCases.h"
 #include "support/ReportChecks.h"
 
 #include <QtTest>
@@ -55,6 +56,8 @@ private slots:
     void subtotalRow();
     void numberFormats_data();
     void numberFormats();
+    void sharedFormatTable_data();
+    void sharedFormatTable();
     void longNames_data();
     void longNames();
     void headerTypeB();
@@ -260,6 +263,36 @@ void TestA4Report::numberFormats()
 }
 
 // ---- long product names -----------------------------------------------------
+
+void TestA4Report::sharedFormatTable_data()
+{
+    // The patterns the estimate layouts use.
+    vktest::AddFormatRows({QStringLiteral("#,###"), QStringLiteral("#,##0.00"), QStringLiteral("#,##0")});
+}
+
+// The estimate layouts print a line's quantity, unit price and amount as the
+// estimate screen's grid shows them (the patterns the layouts use).
+void TestA4Report::sharedFormatTable()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, pattern);
+    QFETCH(QString, printed);
+    const QString amountFormat = QStringLiteral("#,##0");
+    JisyaRec.小数使用 = pattern == QLatin1String("#,##0.00") ? QStringLiteral("数量＋単価") : QStringLiteral("しない");
+    const bool asAmount = pattern == amountFormat;
+    const QVariant one = 1;
+    QVERIFY(AddLines({{"品", asAmount ? one : value, "個", asAmount ? one : value, asAmount ? value : one}}));
+    for (int layout : {TypeA, TypeB}) {
+        auto r = Make(layout);
+        const Document d = r->run();
+        if (asAmount) {
+            QCOMPARE(d.text(0, "txt金額"), printed);
+        } else {
+            QCOMPARE(d.text(0, "txt数量"), printed);
+            QCOMPARE(d.text(0, "txt単価"), printed);
+        }
+    }
+}
 
 void TestA4Report::longNames_data()
 {

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTimer>
+#include <cmath>
 
 namespace vktest {
 
@@ -108,6 +109,104 @@ bool DataExec(const QString& sql, const QVariantList& params)
 bool WorkExec(const QString& sql, const QVariantList& params)
 {
     return WorkDB.exec(sql, params);
+}
+
+InkColumns InkIn(const QImage& image, const QRect& area, int threshold)
+{
+    InkColumns ink;
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    const QRect a = area.intersected(img.rect());
+    bool inRun = false;
+    for (int x = a.left(); x <= a.right(); ++x) {
+        bool dark = false;
+        for (int y = a.top(); y <= a.bottom() && !dark; ++y)
+            dark = qGray(img.pixel(x, y)) < threshold;
+        if (dark) {
+            if (!inRun)
+                ++ink.runs;
+            if (ink.left < 0)
+                ink.left = x;
+            ink.right = x;
+        }
+        inRun = dark;
+    }
+    return ink;
+}
+
+static QVector<double> inkProfile(const QImage& image, const QRect& area)
+{
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    const InkColumns ink = InkIn(img, area);
+    QVector<double> p;
+    if (!ink.runs)
+        return p;
+    const QRect a = area.intersected(img.rect());
+    for (int x = ink.left; x <= ink.right; ++x) {
+        double dark = 0;
+        for (int y = a.top(); y <= a.bottom(); ++y)
+            dark += 255 - qGray(img.pixel(x, y));
+        p << dark;
+    }
+    return p;
+}
+
+double InkProfileMatch(const QImage& a, const QRect& areaA, const QImage& b, const QRect& areaB)
+{
+    const QVector<double> pa = inkProfile(a, areaA), pb = inkProfile(b, areaB);
+    if (pa.size() < 2 || pb.size() < 2)
+        return 0;
+    // Both stretched to 200 samples.
+    constexpr int n = 200;
+    auto sample = [](const QVector<double>& p, int i) {
+        const double x = double(i) * (p.size() - 1) / (n - 1);
+        const int l = int(x);
+        const int r = std::min<int>(l + 1, int(p.size()) - 1);
+        return p[l] + (p[r] - p[l]) * (x - l);
+    };
+    double ma = 0, mb = 0;
+    QVector<double> sa(n), sb(n);
+    for (int i = 0; i < n; ++i) {
+        sa[i] = sample(pa, i);
+        sb[i] = sample(pb, i);
+        ma += sa[i];
+        mb += sb[i];
+    }
+    ma /= n;
+    mb /= n;
+    double cov = 0, va = 0, vb = 0;
+    for (int i = 0; i < n; ++i) {
+        cov += (sa[i] - ma) * (sb[i] - mb);
+        va += (sa[i] - ma) * (sa[i] - ma);
+        vb += (sb[i] - mb) * (sb[i] - mb);
+    }
+    return va > 0 && vb > 0 ? cov / std::sqrt(va * vb) : 0;
+}
+
+QString CheckCondensed(int textPx, const std::function<Drawing(int widthPx)>& drawAt)
+{
+    const Drawing wide = drawAt(textPx + 40);
+    const InkColumns wideInk = InkIn(wide.image, wide.area);
+    if (wideInk.runs < 11)
+        return QStringLiteral("the wide drawing shows %1 glyphs").arg(wideInk.runs);
+    for (int percent : {85, 70}) {
+        const Drawing narrow = drawAt(textPx * percent / 100);
+        const InkColumns ink = InkIn(narrow.image, narrow.area);
+        // A whole condensed drawing scores about 0.8 against the wide one; the
+        // same text elided with "…" or cut at an edge scores below 0.2.
+        const double match = InkProfileMatch(wide.image, wide.area, narrow.image, narrow.area);
+        if (match < 0.6)
+            return QStringLiteral("at %1%: the ink matches the whole text by %2 only").arg(percent).arg(match);
+        if (ink.width() >= wideInk.width())
+            return QStringLiteral("at %1%: not condensed (%2 px of ink)").arg(percent).arg(ink.width());
+        if (ink.left <= narrow.area.left() || ink.right >= narrow.area.right())
+            return QStringLiteral("at %1%: ink %2..%3 reaches the edge of %4..%5")
+                .arg(percent)
+                .arg(ink.left)
+                .arg(ink.right)
+                .arg(narrow.area.left())
+                .arg(narrow.area.right());
+    }
+    return {};
 }
 
 }  // namespace vktest

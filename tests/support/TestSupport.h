@@ -3,8 +3,11 @@
 // system, the started globals, and the dialog recorder.
 #include "platform/dialogs/Dialogs.h"
 
+#include <QImage>
+#include <QRect>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 class QDialog;
@@ -55,5 +58,35 @@ QVariant Scalar(const QString& sql, const QVariantList& params = {});  // on Dat
 QVariant WorkScalar(const QString& sql, const QVariantList& params = {});
 bool DataExec(const QString& sql, const QVariantList& params = {});
 bool WorkExec(const QString& sql, const QVariantList& params = {});
+
+// The columns of an area of an image that hold ink (pixels darker than the
+// threshold grey): how many separate runs of such columns there are (one
+// per glyph of a number's text, commas included) and the first and last.
+struct InkColumns {
+    int runs = 0;
+    int left = -1;
+    int right = -1;
+    int width() const { return runs ? right - left + 1 : 0; }
+};
+InkColumns InkIn(const QImage& image, const QRect& area, int threshold = 110);
+
+// How alike two drawings of a line of text are, whatever their widths: the
+// darkness of each column across the ink of each area, stretched to one
+// length, correlated (1 for the same drawing; a text that lost glyphs to
+// "…" or to a cut edge scores far lower against the whole text).
+double InkProfileMatch(const QImage& a, const QRect& areaA, const QImage& b, const QRect& areaB);
+
+// A widget's drawing and the area inside it where its text lies.
+struct Drawing {
+    QImage image;
+    QRect area;
+};
+// Draws a line of text (textPx wide at its natural size) in a box made as
+// wide as asked, first with room to spare, then at 85% and 70% of the text's
+// width, and checks that the narrow drawings show the whole text condensed:
+// every glyph there (the ink matches the wide drawing's), narrower, and
+// inside the area with no ink at its edges (nothing cut). Answers what
+// failed, or an empty text.
+QString CheckCondensed(int textPx, const std::function<Drawing(int widthPx)>& drawAt);
 
 }  // namespace vktest

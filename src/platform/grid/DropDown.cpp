@@ -1,6 +1,7 @@
 #include "platform/grid/DropDown.h"
 
 #include "platform/grid/GridPrivate.h"
+#include "platform/sys/Format.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -64,10 +65,9 @@ void DropDown::applyColumns()
 {
     if (!view_->model())
         return;
-    const int dpi = logicalDpiX();
     for (int c = 0; c < cols_.size(); ++c) {
         view_->setColumnHidden(c, !cols_.at(c).visible);
-        view_->setColumnWidth(c, int(std::lround(double(cols_.at(c).widthTwips) * dpi / 1440.0)));
+        view_->setColumnWidth(c, vk::sys::twipsToPixels(cols_.at(c).widthTwips, this));
     }
     view_->viewport()->update();
 }

@@ -6,7 +6,9 @@
 #include "platform/grid/DropDown.h"
 #include "platform/grid/GridPrivate.h"
 #include "platform/input/ImText.h"
+#include "platform/sys/Format.h"
 #include "platform/sys/Sys.h"
+#include "platform/sys/TextFit.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -60,117 +62,7 @@ private:
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Formatting
-
-QColor FromWinRgb(quint32 bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
-static QString grouped(qint64 n)
-{
-    QString s = QString::number(n);
-    for (int i = int(s.size()) - 3; i > 0; i -= 3)
-        s.insert(i, ',');
-    return s;
-}
-
-QString FormatNumber(const QVariant& v, const QString& format)
-{
-    if (isNullValue(v))
-        return {};
-    bool ok = false;
-    double d = 0;
-    if (v.typeId() == QMetaType::QString)
-        ok = ParseNumber(v.toString(), &d);
-    else
-        d = v.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return v.toString();
-    QString f = format.trimmed();
-    if (f.compare(QLatin1String("standard"), Qt::CaseInsensitive) == 0)
-        f = QStringLiteral("#,##0.00");
-    if (f.isEmpty() || f.compare(QLatin1String("general number"), Qt::CaseInsensitive) == 0)
-        return QString::number(d, 'g', 15);
-    const qsizetype dot = f.indexOf('.');
-    const QString ip = dot < 0 ? f : f.left(dot);
-    const QString fp = dot < 0 ? QString() : f.mid(dot + 1);
-    int maxDec = 0, minDec = 0;
-    for (QChar c : fp) {
-        if (c == '0') {
-            ++maxDec;
-            minDec = maxDec;
-        } else if (c == '#') {
-            ++maxDec;
-        }
-    }
-    const bool group = ip.contains(',');
-    const bool zeroInt = ip.endsWith('0');
-    qint64 scale = 1;
-    for (int i = 0; i < maxDec; ++i)
-        scale *= 10;
-    const double x = std::fabs(d) * double(scale);
-    if (x > 9.0e17)
-        return QString::number(d, 'f', maxDec);
-    // Halves away from zero; the tiny nudge keeps 1.005 * 100 from falling
-    // just below its half.
-    const qint64 n = qint64(std::floor(x + 0.5 + 1e-7));
-    const qint64 ipart = n / scale;
-    const qint64 fpart = n % scale;
-    QString intStr;
-    if (ipart != 0 || zeroInt)
-        intStr = group ? grouped(ipart) : QString::number(ipart);
-    QString fracStr;
-    if (maxDec > 0) {
-        fracStr = QString::number(fpart).rightJustified(maxDec, '0');
-        while (fracStr.size() > minDec && fracStr.endsWith('0'))
-            fracStr.chop(1);
-    }
-    QString out = intStr;
-    if (!fracStr.isEmpty())
-        out += '.' + fracStr;
-    if (!out.isEmpty() && d < 0 && n != 0)
-        out.prepend('-');
-    return out;
-}
-
-bool ParseNumber(const QString& text, double* out)
-{
-    QString s;
-    s.reserve(text.size());
-    for (QChar c : text) {
-        const ushort u = c.unicode();
-        if (u >= 0xFF10 && u <= 0xFF19)
-            s += QChar('0' + (u - 0xFF10));
-        else if (u == 0xFF0D || u == 0x2212 || u == 0x30FC)
-            s += '-';
-        else if (u == 0xFF0B)
-            s += '+';
-        else if (u == 0xFF0E)
-            s += '.';
-        else if (u == ',' || u == 0xFF0C)
-            continue;
-        else
-            s += c;
-    }
-    s = s.trimmed();
-    while (s.endsWith(QChar(0x3000)))
-        s.chop(1);
-    while (s.startsWith(QChar(0x3000)))
-        s.remove(0, 1);
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (!(c.isDigit() && c.unicode() < 128) && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E')
-            return false;
-    bool ok = false;
-    const double d = QLocale::c().toDouble(s, &ok);
-    if (!ok || !std::isfinite(d))
-        return false;
-    if (out)
-        *out = d;
-    return true;
-}
+// Texts
 
 static bool sameValue(const QVariant& a, const QVariant& b)
 {
@@ -191,9 +83,9 @@ QString DisplayText(const Column& c, const QVariant& v)
     if (isNullValue(v))
         return {};
     if (!c.numberFormat.isEmpty())
-        return FormatNumber(v, c.numberFormat);
+        return vk::sys::FormatNumber(v, c.numberFormat);
     if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'g', 15);
+        return vk::sys::PlainNumber(v.toDouble());
     return v.toString();
 }
 
@@ -245,7 +137,27 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
     }
     const QWidget* w = opt.widget;
     QStyle* style = w ? w->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+    // A number wider than its cell is drawn whole, condensed to the cell.
+    QRect textRect;
+    if (c->isNumeric() && c->valueItems.isEmpty() && !opt.text.isEmpty()) {
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w).adjusted(margin, 0, -margin, 0);
+        if (QFontMetrics(opt.font).horizontalAdvance(opt.text) <= textRect.width())
+            textRect = QRect();
+    }
+    if (textRect.isValid()) {
+        const QString text = opt.text;
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+        p->save();
+        p->setFont(opt.font);
+        const bool selected = opt.state & QStyle::State_Selected;
+        p->setPen(opt.palette.color(QPalette::Normal, selected ? QPalette::HighlightedText : QPalette::Text));
+        vk::sys::DrawCondensedText(*p, textRect, opt.displayAlignment, text);
+        p->restore();
+    } else {
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+    }
 
     GridModel* m = grid_ ? grid_->model_ : (dd_ ? dd_->model_ : nullptr);
     if (c->checkBox && m && row < m->rows()) {
@@ -461,7 +373,7 @@ void Grid::setCaption(int col, const QString& caption)
 
 int Grid::twipsToPixels(int twips) const
 {
-    return int(std::lround(double(twips) * logicalDpiX() / 1440.0));
+    return vk::sys::twipsToPixels(twips, this);
 }
 
 void Grid::setFrozenColumns(const QList<int>& cols)
@@ -883,17 +795,8 @@ QString Grid::rawEditText(int col, const QVariant& v) const
 {
     if (isNullValue(v))
         return {};
-    if (col >= 0 && col < cols_.size() && cols_.at(col).isNumeric()) {
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        if (ok && v.typeId() != QMetaType::QString) {
-            if (std::fabs(d) < 9e15 && d == std::floor(d))
-                return QString::number(qint64(d));
-            return QString::number(d, 'g', 15);
-        }
-    }
-    if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'g', 15);
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return vk::sys::PlainNumber(v.toDouble());
     return v.toString();
 }
 
@@ -904,7 +807,7 @@ QVariant Grid::pendingValue() const
         return {};
     if (cols_.value(editCol_).isNumeric()) {
         double d = 0;
-        if (ParseNumber(t, &d))
+        if (vk::sys::ParseNumber(t, &d))
             return d;
         return t;  // not a number: refused at the commit
     }

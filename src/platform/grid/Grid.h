@@ -63,18 +63,6 @@ struct Style {
     bool bold = false;
 };
 
-// A colour stored as a Windows RGB number (0x00BBGGRR), e.g. &HE0E0E0.
-QColor FromWinRgb(quint32 bgr);
-
-// Formats a number by an old format text: "#,###" (thousands, no decimals,
-// nothing for 0), "#,##0", "#,##0.00", "standard" (= "#,##0.00"), "0",
-// "0.00", "#,###.##" ... Null gives an empty text; a value that is not a
-// number is shown as it is. Halves round away from zero.
-QString FormatNumber(const QVariant& v, const QString& format);
-// Reads a typed number: blanks around it, thousands separators and
-// full-width digits, signs and points are accepted. False when it is not a number.
-bool ParseNumber(const QString& text, double* out);
-
 struct Column {
     QString field;
     QString caption;

@@ -20,7 +20,7 @@ void ImContainer3D::setBackColor(quint32 winRgb)
 {
     back_ = winRgb;
     QPalette p = palette();
-    p.setColor(QPalette::Window, fromWinRGB(winRgb));
+    p.setColor(QPalette::Window, vk::sys::WinColor(winRgb));
     setPalette(p);
     setAutoFillBackground(true);
 }
@@ -35,7 +35,7 @@ void CmdButton::setBackColor(quint32 winRgb)
 {
     back_ = winRgb;
     QPalette p = palette();
-    p.setColor(QPalette::Button, fromWinRGB(winRgb));
+    p.setColor(QPalette::Button, vk::sys::WinColor(winRgb));
     setPalette(p);
     update();
 }

@@ -1,67 +1,33 @@
 #include "platform/input/ImNumber.h"
 
+#include "platform/sys/Format.h"
 #include "platform/sys/Sys.h"
+#include "platform/sys/TextFit.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLocale>
+#include <QPainter>
+#include <QStyleOptionFrame>
 #include <QRegularExpression>
 #include <QValidator>
 #include <cmath>
 
 namespace vk::input {
 
-int decimalsOf(const QString& format)
+namespace {
+
+// A value as the box keeps it: a whole number for a format without decimals
+// (rounded by the formatter's rule), otherwise the number itself.
+QVariant boxValue(double d, const QString& format)
 {
-    const int dot = int(format.indexOf('.'));
-    if (dot < 0)
-        return 0;
-    int n = 0;
-    for (int i = dot + 1; i < format.size(); ++i)
-        if (format.at(i) == '#' || format.at(i) == '0')
-            ++n;
-    return n;
+    if (vk::sys::PatternDecimals(format) != 0)
+        return d;
+    if (std::fabs(d) < 9.0e14)
+        return qlonglong(vk::sys::RoundHalfAway(vk::Currency::fromDouble(d), 0).truncated());
+    return qlonglong(std::llround(d));
 }
 
-QString formatNumber(double v, const QString& format)
-{
-    const int dec = decimalsOf(format);
-    const int dot = int(format.indexOf('.'));
-    const QString intPart = dot < 0 ? format : format.left(dot);
-    const bool groups = intPart.contains(',');
-    const int minInt = std::max(1, int(intPart.count('0')));
-    int minDec = 0;
-    if (dot >= 0)
-        for (int i = dot + 1; i < format.size() && format.at(i) == '0'; ++i)
-            ++minDec;
-
-    // Round half away from zero at the format's decimals.
-    const double scale = std::pow(10.0, dec);
-    const double r = std::round(std::fabs(v) * scale + 1e-9) / scale;
-    const bool neg = v < 0 && r != 0;
-    QString digits = QString::number(r, 'f', dec);
-    QString ip = digits, fp;
-    if (dec > 0) {
-        ip = digits.section('.', 0, 0);
-        fp = digits.section('.', 1, 1);
-        while (fp.size() > minDec && fp.endsWith('0'))
-            fp.chop(1);
-    }
-    ip = ip.rightJustified(minInt, '0');
-    if (groups) {
-        QString g;
-        for (int i = 0; i < ip.size(); ++i) {
-            if (i > 0 && (ip.size() - i) % 3 == 0)
-                g += ',';
-            g += ip.at(i);
-        }
-        ip = g;
-    }
-    QString out = neg ? "-" + ip : ip;
-    if (!fp.isEmpty())
-        out += "." + fp;
-    return out;
-}
+}  // namespace
 
 // Keeps typing to what can still become a number of the range.
 class ImNumber::Check : public QValidator {
@@ -81,7 +47,7 @@ public:
         }
         if (t.isEmpty())
             return Acceptable;
-        const int dec = decimalsOf(box_->format_);
+        const int dec = vk::sys::PatternDecimals(box_->format_);
         const QString re = dec > 0 ? QString("^-?\\d*(\\.\\d{0,%1})?$").arg(dec) : QString("^-?\\d*$");
         if (!QRegularExpression(re).match(t).hasMatch()) {
             vk::sys::Beep();
@@ -91,9 +57,8 @@ public:
             vk::sys::Beep();
             return Invalid;
         }
-        bool ok = false;
-        const double v = t.toDouble(&ok);
-        if (!ok)
+        double v = 0;
+        if (!vk::sys::ParseNumber(t, &v))
             return Intermediate;  // "-", "." alone
         if ((v > box_->max_ && v > 0) || (v < box_->min_ && v < 0)) {
             vk::sys::Beep();
@@ -131,12 +96,9 @@ void ImNumber::setDisplayFormat(const QString& f)
 void ImNumber::setValue(const QVariant& v)
 {
     QVariant nv;
-    if (!v.isNull() && v.isValid()) {
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        if (ok)
-            nv = decimalsOf(format_) == 0 ? QVariant(qlonglong(std::llround(d))) : QVariant(d);
-    }
+    double d = 0;
+    if (vk::sys::ToNumber(v, &d))
+        nv = boxValue(d, format_);
     const bool changed = nv != value_ || nv.isNull() != value_.isNull();
     value_ = nv;
     showValue();
@@ -152,18 +114,9 @@ void ImNumber::setBackColor(quint32 winRgb)
 
 QString ImNumber::editText() const
 {
-    if (value_.isNull())
-        return {};
-    if (decimalsOf(format_) == 0)
-        return QString::number(value_.toLongLong());
-    QString s = QString::number(value_.toDouble(), 'f', decimalsOf(format_));
-    if (s.contains('.')) {
-        while (s.endsWith('0'))
-            s.chop(1);
-        if (s.endsWith('.'))
-            s.chop(1);
-    }
-    return s;
+    // The bare number: no separators, the decimals it has.
+    const int dec = vk::sys::PatternDecimals(format_);
+    return vk::sys::FormatNumber(value_, dec > 0 ? "0." + QString(dec, '#') : QStringLiteral("0"));
 }
 
 void ImNumber::showValue()
@@ -172,22 +125,20 @@ void ImNumber::showValue()
     if (hasFocus())
         QLineEdit::setText(editText());
     else
-        QLineEdit::setText(value_.isNull() ? QString() : formatNumber(value_.toDouble(), format_));
+        QLineEdit::setText(vk::sys::FormatNumber(value_, format_, {.leadingDigit = true}));
     check_->bypass = false;
 }
 
 QVariant ImNumber::parse(const QString& t, bool* ok) const
 {
     *ok = true;
-    const QString s = QString(t).remove(',').trimmed();
-    if (s.isEmpty())
+    if (t.trimmed().isEmpty())
         return {};
-    const double d = s.toDouble(ok);
-    if (!*ok || d < min_ || d > max_) {
-        *ok = false;
+    double d = 0;
+    *ok = vk::sys::ParseNumber(t, &d) && d >= min_ && d <= max_;
+    if (!*ok)
         return {};
-    }
-    return decimalsOf(format_) == 0 ? QVariant(qlonglong(std::llround(d))) : QVariant(d);
+    return boxValue(d, format_);
 }
 
 QVariant ImNumber::pendingValue() const
@@ -198,9 +149,8 @@ QVariant ImNumber::pendingValue() const
         return v;
     // A partial entry ("-", ".") leaves the box empty; a number outside the
     // range keeps the value the box had.
-    bool isNum = false;
-    QString(text()).remove(',').trimmed().toDouble(&isNum);
-    return isNum ? value_ : QVariant();
+    double d = 0;
+    return vk::sys::ParseNumber(text(), &d) ? value_ : QVariant();
 }
 
 QVariant ImNumber::value() const
@@ -226,6 +176,33 @@ void ImNumber::focusInEvent(QFocusEvent* e)
         showValue();
         selectAll();
     }
+}
+
+void ImNumber::paintEvent(QPaintEvent* e)
+{
+    // While typed in, the box scrolls its text as any line does.
+    const QString t = text();
+    if (hasFocus() || t.isEmpty()) {
+        QLineEdit::paintEvent(e);
+        return;
+    }
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    // The text area of a line edit: its contents less the text margins and
+    // the line's own margins of 2 by 1 pixels.
+    const QRect area = style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &opt, this)
+                           .marginsRemoved(textMargins())
+                           .adjusted(2, 1, -2, -1);
+    if (fontMetrics().horizontalAdvance(t) <= area.width()) {
+        QLineEdit::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
+    p.setFont(font());
+    p.setPen(palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::Text));
+    vk::sys::DrawCondensedText(p, area, QStyle::visualAlignment(layoutDirection(), alignment()), t);
 }
 
 }  // namespace vk::input

@@ -12,17 +12,15 @@
 // what can still be a number of the range (digits, a minus sign where the
 // range allows one, the decimal point where the format has decimals).
 // Leaving the box (or Enter) formats it; a partial entry ("-") leaves it empty.
+// The box shows its value through the program's one formatter
+// (platform/sys/Format.h), a zero with at least one digit; a number wider
+// than the box is drawn whole, condensed to the box's width.
 #include "platform/input/InputCommon.h"
 
 #include <QLineEdit>
 #include <QVariant>
 
 namespace vk::input {
-
-// A number in an old display format: '#' optional digit, '0' required digit,
-// ',' thousands separators, '.' decimals. A zero shows at least one digit.
-QString formatNumber(double v, const QString& format);
-int decimalsOf(const QString& format);
 
 class ImNumber : public FieldBox {
     Q_OBJECT
@@ -52,6 +50,7 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     class Check;

@@ -2,30 +2,11 @@
 
 #include "platform/sys/Sys.h"
 
-#include <QGuiApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QWidget>
 
 namespace vk::input {
-
-QColor fromWinRGB(quint32 rgb)
-{
-    return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
-}
-
-quint32 toWinRGB(const QColor& c)
-{
-    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
-}
-
-int twipsToPixels(int twips, const QWidget* w)
-{
-    const QScreen* s = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
-    return qRound(twips * dpi / 1440.0);
-}
 
 void applyImeMode(QWidget* w, ImeMode mode)
 {
@@ -64,7 +45,7 @@ int fieldMoveOf(const QKeyEvent* e)
 void setBoxBackColor(QWidget* w, quint32 winRgb)
 {
     QPalette p = w->palette();
-    p.setColor(QPalette::Base, fromWinRGB(winRgb));
+    p.setColor(QPalette::Base, vk::sys::WinColor(winRgb));
     w->setPalette(p);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Shared pieces of the input-box kit: Windows colour numbers, twips, the
-// input-method modes and the moves of Enter, Down and Up between fields.
+// Shared pieces of the input-box kit: twips, the input-method modes and the moves of Enter, Down and Up between fields.
+#include "platform/sys/Format.h"
+
 #include <QColor>
 #include <QLineEdit>
 #include <QString>
@@ -10,18 +11,14 @@ class QWidget;
 
 namespace vk::input {
 
-// A Windows RGB number 0x00BBGGRR as a colour, and back.
-QColor fromWinRGB(quint32 rgb);
-quint32 toWinRGB(const QColor& c);
-
 // The grey of the program's panels and buttons, and the light red that marks
 // an editable state.
 inline constexpr quint32 kPanelGrey = 13488593;
 inline constexpr quint32 kLightRed = 8421631;
 
 // Twips (1440 per inch) in pixels of the screen (the widget's screen, or the
-// primary one).
-int twipsToPixels(int twips, const QWidget* w = nullptr);
+// primary one): the one conversion of platform/sys.
+using vk::sys::twipsToPixels;
 
 // The input method of a box: on (Japanese input composes), off (closed, the
 // user may still open it) or disabled (half-width input only).

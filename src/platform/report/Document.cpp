@@ -1,5 +1,8 @@
 #include "platform/report/Document.h"
 
+#include "platform/sys/Format.h"
+#include "platform/sys/TextFit.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -11,8 +14,6 @@
 namespace vk::rpt {
 
 namespace {
-constexpr double kTwipsPerMm = 1440.0 / 25.4;
-constexpr double kTwipsPerPoint = 20;
 constexpr int kMeasurePixels = 1000;  // texts are measured at this size and scaled
 
 // The font of a text item at a size in pixels of the device it is drawn on
@@ -33,7 +34,7 @@ QFont ReportFont(const Font& font, int pixels)
 void LayOutText(Item& it)
 {
     it.lines.clear();
-    it.em = std::max(0.0, it.font.size * kTwipsPerPoint);
+    it.em = std::max(0.0, it.font.size * vk::sys::kTwipsPerPoint);
     QStringList own = it.text.split('\n');
     while (!own.isEmpty() && own.last().isEmpty())  // a closing line break adds no line
         own.removeLast();
@@ -66,7 +67,7 @@ void LayOutText(Item& it)
         const double natural = fm.horizontalAdvance(l.text) * k;
         double w = natural;
         if (natural > width) {
-            l.scaleX = natural > 0 ? width / natural : 1;
+            l.scaleX = vk::sys::CondenseScale(natural, width);
             w = width;
         }
         double x = box.left();
@@ -83,7 +84,7 @@ void LayOutText(Item& it)
 
 QSizeF PaperSizeTwips(int code)
 {
-    auto mm = [](double w, double h) { return QSizeF(w * kTwipsPerMm, h * kTwipsPerMm); };
+    auto mm = [](double w, double h) { return QSizeF(vk::sys::MmToTwips(w), vk::sys::MmToTwips(h)); };
     switch (code) {
     case 0:
     case 9: return mm(210, 297);        // A4
@@ -143,7 +144,8 @@ QString Document::text(int pageIndex, const QString& name, int nth) const
 QPageLayout Document::pageLayout() const
 {
     // Qt wants the sheet's portrait size and an orientation.
-    const double w = paper.width() / 20.0, h = paper.height() / 20.0;  // points
+    // Points are dots at 72 to the inch.
+    const double w = vk::sys::TwipsToDots(paper.width(), 72), h = vk::sys::TwipsToDots(paper.height(), 72);
     const bool wide = w > h;
     const QSizeF portrait = wide ? QSizeF(h, w) : QSizeF(w, h);
     QPageSize size(portrait, QPageSize::Point, QString(), QPageSize::ExactMatch);
@@ -177,9 +179,9 @@ void Document::paintPage(QPainter& p, int pageIndex) const
     if (pageIndex < 0 || pageIndex >= pages.size())
         return;
     QPaintDevice* dev = p.device();
-    const double dpiX = dev ? dev->logicalDpiX() : 1440;
-    const double dpiY = dev ? dev->logicalDpiY() : 1440;
-    const double sx = dpiX / 1440.0, sy = dpiY / 1440.0;
+    const double dpiX = dev ? dev->logicalDpiX() : vk::sys::kTwipsPerInch;
+    const double dpiY = dev ? dev->logicalDpiY() : vk::sys::kTwipsPerInch;
+    const double sx = vk::sys::TwipsToDots(1, dpiX), sy = vk::sys::TwipsToDots(1, dpiY);
     auto devRect = [&](const QRectF& r) {
         return QRectF(r.left() * sx, r.top() * sy, r.width() * sx, r.height() * sy);
     };

@@ -1,7 +1,7 @@
 #include "platform/sys/Currency.h"
 
-#include <QLocale>
-#include <QRegularExpression>
+#include "platform/sys/Format.h"
+
 #include <cmath>
 
 namespace vk {
@@ -60,43 +60,7 @@ Currency Currency::fromVariant(const QVariant& v, bool* wasNull)
 
 bool Currency::parse(const QString& text, Currency* out)
 {
-    QString t = text.trimmed();
-    t.remove(',');
-    t.remove(QChar(0xFFE5));  // full-width yen
-    t.remove(QChar(0x00A5));
-    t.remove('\\');
-    t = t.trimmed();
-    if (t.isEmpty())
-        return false;
-    bool neg = false;
-    if (t.startsWith('-') || t.startsWith('+')) {
-        neg = t.startsWith('-');
-        t = t.mid(1);
-    }
-    const int dot = t.indexOf('.');
-    QString whole = dot < 0 ? t : t.left(dot);
-    QString frac = dot < 0 ? QString() : t.mid(dot + 1);
-    if (whole.isEmpty() && frac.isEmpty())
-        return false;
-    for (QChar c : whole + frac)
-        if (!c.isDigit() || c.unicode() > '9')
-            return false;
-    if (whole.size() > 14)
-        return false;
-    std::int64_t w = whole.isEmpty() ? 0 : whole.toLongLong();
-    // Round the fraction to four places, halves to even.
-    QString f4 = (frac + "0000").left(4);
-    std::int64_t raw = w * kScale + f4.toLongLong();
-    if (frac.size() > 4) {
-        const QString rest = frac.mid(4);
-        const int first = rest.at(0).digitValue();
-        const bool moreThanHalf = first > 5 || (first == 5 && rest.mid(1).contains(QRegularExpression("[1-9]")));
-        if (moreThanHalf || (first == 5 && !moreThanHalf && (raw % 2 != 0)))
-            raw += 1;
-    }
-    if (out)
-        *out = fromRaw(neg ? -raw : raw);
-    return true;
+    return vk::sys::ParseNumber(text, out);
 }
 
 Currency Currency::mul(Currency o) const
@@ -116,44 +80,18 @@ Currency toCurrency(const Exact& e)
     return Currency::fromRaw(static_cast<std::int64_t>(divRoundEven(e.units, 10000)));
 }
 
-QString Currency::toString(int decimals, bool thousands) const
-{
-    // Round to the decimals shown, halves away from zero (as display formats do).
-    const std::int64_t div = [decimals] {
-        std::int64_t d = 1;
-        for (int i = decimals; i < 4; ++i)
-            d *= 10;
-        return d;
-    }();
-    std::int64_t v = raw_;
-    const bool neg = v < 0;
-    std::int64_t a = neg ? -v : v;
-    a = (a + div / 2) / div;  // in units of 10^-decimals
-    std::int64_t unit = 1;
-    for (int i = 0; i < decimals; ++i)
-        unit *= 10;
-    const std::int64_t whole = a / unit;
-    const std::int64_t frac = a % unit;
-    QString w = QString::number(whole);
-    if (thousands)
-        for (int i = w.size() - 3; i > 0; i -= 3)
-            w.insert(i, ',');
-    QString s = (neg && a != 0 ? "-" : "") + w;
-    if (decimals > 0)
-        s += '.' + QString::number(frac).rightJustified(decimals, '0');
-    return s;
-}
-
 QString Currency::toPlain() const
 {
-    QString s = toString(4, false);
-    if (s.contains('.')) {
-        while (s.endsWith('0'))
-            s.chop(1);
-        if (s.endsWith('.'))
-            s.chop(1);
+    const std::int64_t a = raw_ < 0 ? -raw_ : raw_;
+    QString s = QString::number(a / kScale);
+    std::int64_t frac = a % kScale;
+    if (frac != 0) {
+        QString f = QString::number(frac).rightJustified(4, '0');
+        while (f.endsWith('0'))
+            f.chop(1);
+        s += '.' + f;
     }
-    return s;
+    return raw_ < 0 ? '-' + s : s;
 }
 
 }  // namespace vk

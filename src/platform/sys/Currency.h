@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <type_traits>
 
 namespace vk {
 
@@ -22,13 +23,21 @@ public:
     static constexpr std::int64_t kScale = 10000;
     constexpr Currency() = default;
     static constexpr Currency fromRaw(std::int64_t raw) { Currency c; c.raw_ = raw; return c; }
-    constexpr Currency(int whole) : raw_(std::int64_t(whole) * kScale) {}
-    static Currency fromLong(std::int64_t whole) { return fromRaw(whole * kScale); }
+    // Every conversion into a Currency is named: a whole number by this
+    // constructor or fromLong, a double by fromDouble (which rounds to four
+    // decimals). There is no other conversion from a number, so that
+    // "Currency c = 0.5" cannot quietly become 0.
+    constexpr explicit Currency(int whole) : raw_(std::int64_t(whole) * kScale) {}
+    template <typename T>
+        requires std::is_arithmetic_v<T> && (!std::is_same_v<T, int>)
+    explicit Currency(T) = delete;  // a double, or a wider integer that would be cut
+    static constexpr Currency fromLong(std::int64_t whole) { return fromRaw(whole * kScale); }
     // Rounds to four decimals, halves to even (as the old type converted).
     static Currency fromDouble(double d);
     // Reads a stored value (REAL, integer or text); Null gives 0.
     static Currency fromVariant(const QVariant& v, bool* wasNull = nullptr);
-    // Parses "1,234.5", "-12", "\1,000", "¥1,000"; false when not a number.
+    // Parses "1,234.5", "-12", "\1,000", "¥1,000" (the number reader of
+    // platform/sys/Format.h); false when not a number.
     static bool parse(const QString& text, Currency* out);
 
     std::int64_t raw() const { return raw_; }
@@ -53,9 +62,8 @@ public:
     Exact mulRate(double rate) const;
     auto operator<=>(const Currency&) const = default;
 
-    // "#,##0" style texts.
-    QString toString(int decimals = 0, bool thousands = true) const;
-    // Plain text with the fewest decimals needed ("12.5", "100").
+    // Plain text with the fewest decimals needed ("12.5", "100"). Texts in
+    // the old number patterns come from vk::sys::FormatNumber.
     QString toPlain() const;
 
 private:

@@ -160,10 +160,12 @@ void RptA4Body::Detail_Format()
 {
     頁行数 = 頁番号 == 1 ? 初頁行数 : 次頁行数;
 
+    // From the stored values, not from the texts their designed formats
+    // gave: a second rounding of a rounded text could differ from the screen.
     if (TextBox* q = textBox(QStringLiteral("txt数量")))
-        q->text = FormatNumber(q->text, a4::QuantityFormat(JisyaRec.小数使用));
+        q->text = FormatNumber(q->value, a4::QuantityFormat(JisyaRec.小数使用));
     if (TextBox* p = textBox(QStringLiteral("txt単価")))
-        p->text = FormatNumber(p->text, a4::UnitPriceFormat(JisyaRec.小数使用));
+        p->text = FormatNumber(p->value, a4::UnitPriceFormat(JisyaRec.小数使用));
 
     if (TextBox* name = textBox(QStringLiteral("txt商品名"))) {
         name->font.size = 12;
@@ -224,5 +226,5 @@ void RptA4Body::Detail_BeforePrint()
 void RptA4Body::PageFooter_Format()
 {
     if (TextBox* t = textBox(QStringLiteral("txt小計")))
-        t->text = FormatNumber(頁小計.toDouble(), QStringLiteral("###,###,###,###"));
+        t->text = FormatNumber(頁小計, QStringLiteral("###,###,###,###"));
 }

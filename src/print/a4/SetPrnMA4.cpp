@@ -3,6 +3,7 @@
 #include "core/ModVok.h"
 #include "platform/db/Recordset.h"
 #include "platform/input/InputCommon.h"
+#include "platform/sys/Format.h"
 
 #include <QLabel>
 
@@ -44,7 +45,7 @@ void SetPrnMA4::setRuleColour(qint64 winRgb)
         return;
     num白紙罫線色->setValue(winRgb);
     QPalette pal = Pic罫線色->palette();
-    pal.setColor(QPalette::Window, vk::input::fromWinRGB(quint32(winRgb)));
+    pal.setColor(QPalette::Window, vk::sys::WinColor(winRgb));
     Pic罫線色->setPalette(pal);
 }
 
