@@ -1,6 +1,9 @@
-// Start-up to the shown main menu: folder choice, both files opened, company
-// settings loaded, main menu created and shown. Measures the first start (the
-// files are created) and later starts on the same folder.
+// Start-up to the shown main menu: folder choice, the folder lock, both files
+// opened and checked, company settings loaded, main menu created and shown.
+// Measures the first start (the files are created), later starts on the same
+// folder, and starts on a data file of realistic size (100,000 estimates of
+// ten lines, 10,000 customers and products), beside plain SQLite checking
+// that file.
 #include "core/App.h"
 #include "core/FrmMainMenu.h"
 #include "core/ModVok.h"
@@ -10,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include "BenchSupport.h"
 #include <algorithm>
 #include <cstdio>
@@ -28,9 +32,35 @@ static double startOnce(const StartupPlaces& places)
     QApplication::processEvents();
     const double ms = t.nsecsElapsed() / 1e6;
     vk::Forms::unloadAll();
-    DataDB.close();
-    WorkDB.close();
+    CloseSystem();
     return ms;
+}
+
+// Fills the data file of the started system with stored estimates and masters.
+static bool fill()
+{
+    const char* const steps[] = {
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+        "INSERT INTO 顧客マスタ (code, 顧客名, ふりがな, 住所1, 電話番号, 税区分, 税端数) "
+        "SELECT i, '顧客' || i || '商店', 'こきゃく' || i, '東京都港区' || i, '03-0000-' || i, '外税', '切り捨て' FROM n",
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+        "INSERT INTO 商品マスタ (code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, 非課税, ふりがな) "
+        "SELECT i, '商品' || i, '区分' || (i % 20), '個', 1200, 800, 400, 0, 'しょうひん' || i FROM n",
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+        "INSERT INTO 見積書ヘッダ (伝票番号, 日付, 顧客コード, 顧客名, 担当者, 税区分, 税端数, 消費税, 税抜計, 金額, 件名) "
+        "SELECT i, date('2015-01-01', '+' || (i * 3650 / 100000) || ' days') || ' 10:00:00', i % 10000 + 1, "
+        "'顧客' || (i % 10000 + 1) || '商店', '佐藤', '外税', '切り捨て', 3600, 36000, 39600, '件名' || i FROM n",
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999999) "
+        "INSERT INTO 見積書 (伝票番号, 顧客コード, 担当者, 伝票区分, 日付, 行番号, 商品コード, 商品名, 単位, 単価, 数量, "
+        "金額, 仕入単価, 粗利, 非課税, 備考, 小計) "
+        "SELECT i / 10 + 1, i % 10000 + 1, '佐藤', 1, '2020-01-01 10:00:00', i % 10, i % 10000 + 1, "
+        "'商品' || (i % 10000 + 1), '個', 1200, 3, 3600, 800, 1200, 0, '備考', 0 FROM n",
+    };
+    vk::Transaction tx(DataDB);
+    for (const char* sql : steps)
+        if (!tx.ok() || !DataDB.exec(QString::fromUtf8(sql)))
+            return false;
+    return tx.commit();
 }
 
 int main(int argc, char** argv)
@@ -48,5 +78,24 @@ int main(int argc, char** argv)
     std::printf("start-up, first start (files created): %.1f ms\n", first);
     std::printf("start-up to shown main menu: median %.1f ms, max %.1f ms (budget 200 ms)\n",
                 bench::median(runs), bench::maxOf(runs));
+
+    if (!tmp.start() || !fill()) {
+        std::fprintf(stderr, "filling the data file failed: %s\n", qPrintable(DataDB.lastError()));
+        return 1;
+    }
+    const QString dataFile = DataFile;
+    CloseSystem();
+    std::vector<double> full, plain;
+    for (int i = 0; i < 5; ++i)
+        full.push_back(startOnce(places));
+    for (int i = 0; i < 5; ++i)
+        plain.push_back(bench::timeMs([&] {
+            vk::Database db;
+            if (!db.openExisting(dataFile) || db.scalar("PRAGMA quick_check").toString() != "ok")
+                std::fprintf(stderr, "plain check failed\n");
+        }));
+    std::printf("start-up on %.0f MB of data (100,000 estimates): median %.1f ms, max %.1f ms; "
+                "plain SQLite open and quick_check of the data file: median %.1f ms\n",
+                QFileInfo(dataFile).size() / 1e6, bench::median(full), bench::maxOf(full), bench::median(plain));
     return 0;
 }

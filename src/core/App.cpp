@@ -49,11 +49,18 @@ int RunVok(int argc, char** argv)
     InstallQtTranslations();
     QApplication::setFont(QFont("IPAPGothic", 10));
 
+    if (const int code = StartVok(DefaultStartupPlaces()))
+        return code;
+    return app.exec();
+}
+
+int StartVok(const StartupPlaces& places)
+{
     QString error;
-    if (!StartupSystem(DefaultStartupPlaces(), &error)) {
+    if (!StartupSystem(places, &error)) {
         vk::dlg::MsgBox(error, vk::dlg::vbOKOnly | vk::dlg::vbCritical, QString::fromUtf8("Vok見積書Pro"));
         return 1;
     }
     vk::Forms::show("FrmMainMenu");
-    return app.exec();
+    return 0;
 }

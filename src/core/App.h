@@ -1,6 +1,12 @@
 #pragma once
+struct StartupPlaces;
+
 // Runs the program: application object, fonts, start-up, main menu.
 int RunVok(int argc, char** argv);
+// Start-up once the application object exists: 0 with the main menu shown,
+// or, after a message that says why, the exit code of a program that cannot
+// go on (the data folder in use, a file that cannot be used).
+int StartVok(const StartupPlaces& places);
 // The Windows font names of the system drawn with the IPA fonts.
 void InstallFontSubstitutions();
 // Qt's own dialogs (print, page set-up, preview, file dialogs, the standard

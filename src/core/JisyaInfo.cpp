@@ -193,13 +193,13 @@ void JisyaInfo::cmd登録_Click()
 {
     Entry自社情報();
     // Whatever the answer, the settings record matches the stored row.
-    Load自社情報();
+    Reload自社情報();
 }
 
 void JisyaInfo::cmd削除_Click()
 {
     if (Delete自社情報())
-        Load自社情報();
+        Reload自社情報();
 }
 
 void JisyaInfo::cmdクリア_Click()

@@ -46,7 +46,11 @@ struct JisyaInfoRec {
     bool 顧客区分 = false;  // never loaded
 };
 extern JisyaInfoRec JisyaRec;
-void Load自社情報();
+// Fills JisyaRec from the 自社情報 row; false when the row cannot be read,
+// and then JisyaRec keeps the values it had.
+bool Load自社情報();
+// Load自社情報 after a screen registered; a failure is shown to the user.
+void Reload自社情報();
 
 // ---- current customer ---------------------------------------------------------
 struct KokyakuRec {
@@ -105,5 +109,8 @@ extern QString MitumoriOpenNo;
 extern QString ListKokyakuCode, ListKokyakuName;
 extern QDate ListDate;  // null date = zero
 
-// A failed database write or read, shown to the user.
+// The cause of a failure in the user's words: the file is in use by another
+// program, or damaged; `otherwise` for any other failure.
+QString DbFailureCause(vk::DbFailure failure, const QString& otherwise);
+// A failed database write or read, shown to the user with its cause.
 void ReportDbError(const QString& what, const vk::Database& db);

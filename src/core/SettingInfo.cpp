@@ -362,7 +362,7 @@ void SettingInfo::cmd登録_Click()
 {
     Entry設定(true);
     // Whatever the answer, the settings record matches the stored row.
-    Load自社情報();
+    Reload自社情報();
 }
 
 void SettingInfo::cmdクリア_Click()

@@ -6,14 +6,21 @@
 #include "platform/sys/Sys.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
+#include <memory>
 
 namespace {
 
 const char* const kMarker = "c:\\jqddevelop.txt";
 const char* const kDevDataDir = "c:\\develop\\vo\\vok\\data\\";
 const char* const kDevYubinDir = "c:\\develop\\vo\\yubin\\";
+
+// Held from start-up to the exit: while it is held, no other copy of the
+// program starts on the same data folder.
+std::unique_ptr<QLockFile> g_folderLock;
 
 QString withSlash(QString dir)
 {
@@ -37,24 +44,89 @@ QString msgCannotUse(const QString& path, const QString& why)
     return QString::fromUtf8("ファイル %1 は使用できません。\n%2").arg(QDir::toNativeSeparators(path), why);
 }
 
+const char* const kNotOurs = "このシステムのデータベースではありません。";
+
+// Every SQLite file begins with these 16 bytes; a file that has them but
+// does not open is a damaged database, not a foreign file.
+bool hasSqliteHeader(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+// The cause of the last failure on a file, in the user's words. A file that
+// SQLite does not take for a database at all is a foreign file, unless it
+// begins as a database does.
+QString causeOf(const vk::Database& db, const QString& path, const QString& otherwise)
+{
+    if (db.lastFailure() == vk::DbFailure::NotADatabase && !hasSqliteHeader(path))
+        return QString::fromUtf8(kNotOurs);
+    return DbFailureCause(db.lastFailure(), otherwise);
+}
+
+QString damaged()
+{
+    return DbFailureCause(vk::DbFailure::Damaged, QString());
+}
+
+// The driver's own words and statements are for the developer, not for a
+// message box.
+void logDetail(const QString& path, const QString& detail)
+{
+    qWarning().noquote() << "PrjVok:" << QDir::toNativeSeparators(path) << ":" << detail;
+}
+
+bool refuse(vk::Database& db, const QString& path, const QString& detail, const QString& why, QString* error)
+{
+    logDetail(path, detail);
+    db.close();
+    if (error)
+        *error = msgCannotUse(path, why);
+    return false;
+}
+
 bool createFile(const QString& path, const QString& kind, QString* error)
 {
     vk::Database db;
     if (!db.createNew(path)) {
+        logDetail(path, db.lastError());
         if (error)
-            *error = msgCannotUse(path, QString::fromUtf8("ファイルを作成できません。") + db.lastError());
+            *error = msgCannotUse(path, QString::fromUtf8("ファイルを作成できません。"));
         return false;
     }
     QString err;
     if (!vk::applySchema(db, vk::schemaScripts(kind), &err)) {
         db.close();
         QFile::remove(path);
+        logDetail(path, err);
         if (error)
-            *error = msgCannotUse(path, QString::fromUtf8("ファイルを作成できません。") + err);
+            *error = msgCannotUse(path, QString::fromUtf8("ファイルを作成できません。"));
         return false;
     }
     db.close();
     return true;
+}
+
+bool lockDataFolder(QString* error)
+{
+    auto lock = std::make_unique<QLockFile>(DataFolderLockFile(DataDir));
+    // A lock is taken over only when the copy that left it is no longer
+    // running, never because it is old: a copy may run for days.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        g_folderLock = std::move(lock);
+        return true;
+    }
+    const QString dir = QDir::toNativeSeparators(QDir::cleanPath(DataDir));
+    if (error) {
+        if (lock->error() == QLockFile::LockFailedError)
+            *error = QString::fromUtf8("データフォルダ %1 は使用中です。\n"
+                                       "同じデータで Vok見積書Pro がすでに起動しています。").arg(dir);
+        else
+            *error = QString::fromUtf8("データフォルダ %1 は使用できません。\n"
+                                       "ロックファイルを作成できません。").arg(dir);
+    }
+    return false;
 }
 
 }  // namespace
@@ -85,13 +157,18 @@ void ReadDataEnv()
     EnvDataPath = QVariant();
     EnvYubinPath = QVariant();
     vk::Recordset rs(WorkDB, QString::fromUtf8("select * from 管理 order by rowid"));
-    if (rs.ok() && !(rs.bof() && rs.eof())) {
-        rs.moveFirst();
-        if (!rs.isNull("DataPath"))
-            EnvDataPath = rs.value("DataPath").toString();
-        if (!rs.isNull("YubinPath"))
-            EnvYubinPath = rs.value("YubinPath").toString();
-    }
+    if (!rs.ok() || (rs.bof() && rs.eof()))
+        return;
+    rs.moveFirst();
+    // A path field that is Null or holds no text means the default place.
+    auto pathOf = [&rs](const char* field) {
+        const QVariant v = rs.value(QString::fromUtf8(field));
+        if (vk::isNullValue(v) || v.toString().trimmed().isEmpty())
+            return QVariant();
+        return QVariant(v.toString());
+    };
+    EnvDataPath = pathOf("DataPath");
+    EnvYubinPath = pathOf("YubinPath");
 }
 
 bool CreateDataFile(const QString& path, QString* error)
@@ -111,24 +188,33 @@ bool OpenSystemFile(vk::Database& db, const QString& path, const QString& kind, 
             *error = msgCannotUse(path, QString::fromUtf8("ファイルが見つかりません。"));
         return false;
     }
-    if (!db.openExisting(path)) {
-        if (error)
-            *error = msgCannotUse(path, QString::fromUtf8("このシステムのデータベースではありません。"));
-        return false;
+    const QString cannotOpen = QString::fromUtf8("ファイルを開けません。");
+    if (!db.openExisting(path))
+        return refuse(db, path, db.lastError(), causeOf(db, path, cannotOpen), error);
+
+    // A damaged file is found here rather than in the middle of the work.
+    bool ok = false;
+    const QVector<vk::Row> check = db.rows("PRAGMA quick_check", {}, &ok);
+    if (!ok)
+        return refuse(db, path, db.lastError(), causeOf(db, path, damaged()), error);
+    if (check.isEmpty() || check.first().value(0).toString() != QLatin1String("ok")) {
+        QStringList lines;
+        for (const vk::Row& r : check)
+            lines << r.value(0).toString();
+        return refuse(db, path, lines.join('\n'), damaged(), error);
     }
-    if (!db.hasTable(keyTable(kind))) {
-        db.close();
-        if (error)
-            *error = msgCannotUse(path, QString::fromUtf8("このシステムのデータベースではありません。"));
-        return false;
-    }
+
+    const QVariant tables = db.scalar("select count(*) from sqlite_master where type = 'table' and name = ?",
+                                      {keyTable(kind)}, &ok);
+    if (!ok)
+        return refuse(db, path, db.lastError(), causeOf(db, path, cannotOpen), error);
+    if (tables.toInt() == 0)
+        return refuse(db, path, "no table " + keyTable(kind), QString::fromUtf8(kNotOurs), error);
+
     QString err;
-    if (!vk::applySchema(db, vk::schemaScripts(kind), &err)) {
-        db.close();
-        if (error)
-            *error = msgCannotUse(path, QString::fromUtf8("データベースを更新できません。") + err);
-        return false;
-    }
+    if (!vk::applySchema(db, vk::schemaScripts(kind), &err))
+        return refuse(db, path, err, causeOf(db, path, QString::fromUtf8("データベースを更新できません。")),
+                      error);
     if (kind == "work") {
         // The work file holds the screens' scratch tables, written cell by
         // cell while the user types: a write-ahead log without a disk flush
@@ -140,21 +226,39 @@ bool OpenSystemFile(vk::Database& db, const QString& path, const QString& kind, 
     return true;
 }
 
-bool StartupSystem(const StartupPlaces& places, QString* error)
+QString DataFolderLockFile(const QString& dataDir)
+{
+    return withSlash(dataDir) + "PrjVok.lock";
+}
+
+void CloseSystem()
 {
     DataDB.close();
     WorkDB.close();
+    g_folderLock.reset();
+}
+
+bool StartupSystem(const StartupPlaces& places, QString* error)
+{
+    CloseSystem();
     ChooseFolders(places);
 
+    // One copy per data folder: a second copy would empty the work tables
+    // under the first one's screens.
+    QDir().mkpath(DataDir);
+    if (!lockDataFolder(error))
+        return false;
+
+    auto fail = [] {
+        CloseSystem();
+        return false;
+    };
     // The first start on a data folder without its files creates them, as an
     // installation would ship them. The work file is always in DataDir.
-    if (!QFileInfo::exists(WorkFile)) {
-        QDir().mkpath(DataDir);
-        if (!CreateWorkFile(WorkFile, error))
-            return false;
-    }
+    if (!QFileInfo::exists(WorkFile) && !CreateWorkFile(WorkFile, error))
+        return fail();
     if (!OpenSystemFile(WorkDB, WorkFile, "work", error))
-        return false;
+        return fail();
 
     ReadDataEnv();
     if (vk::isNullValue(EnvDataPath))
@@ -166,24 +270,23 @@ bool StartupSystem(const StartupPlaces& places, QString* error)
 
     // Only the default place gets a new data file; an override names a file
     // that must already be there.
-    if (vk::isNullValue(EnvDataPath) && !QFileInfo::exists(DataFile)) {
-        if (!CreateDataFile(DataFile, error)) {
-            WorkDB.close();
-            return false;
-        }
+    if (vk::isNullValue(EnvDataPath) && !QFileInfo::exists(DataFile) && !CreateDataFile(DataFile, error))
+        return fail();
+    if (!OpenSystemFile(DataDB, DataFile, "data", error))
+        return fail();
+    if (!Load自社情報()) {
+        logDetail(DataFile, DataDB.lastError());
+        if (error)
+            *error = msgCannotUse(DataFile,
+                                  causeOf(DataDB, DataFile, QString::fromUtf8("自社情報を読み込めません。")));
+        return fail();
     }
-    if (!OpenSystemFile(DataDB, DataFile, "data", error)) {
-        WorkDB.close();
-        return false;
-    }
-    Load自社情報();
     return true;
 }
 
 void ExitProgram()
 {
-    DataDB.close();
-    WorkDB.close();
+    CloseSystem();
     const auto forms = vk::Forms::loaded();
     for (int i = forms.size() - 1; i >= 0; --i) {
         vk::Form* f = forms.at(i);

@@ -19,12 +19,18 @@ void ChooseFolders(const StartupPlaces& places);
 // Reads the overrides of the work file's 管理 row into EnvDataPath and EnvYubinPath.
 void ReadDataEnv();
 
-// The whole start-up: folders, work file, overrides, data file, company
-// settings. On the default data folder, missing work and data files are
-// created with their tables and initial rows. Returns false with a message
-// naming the path when a file cannot be used; nothing is created at an
-// override path.
+// The whole start-up: folders, the lock of the data folder, work file,
+// overrides, data file, company settings. On the default data folder, missing
+// work and data files are created with their tables and initial rows.
+// Returns false with a message naming the folder or the file and the cause
+// when the data is in use or a file cannot be used (the driver's own words
+// go to standard error); nothing is created at an override path.
 bool StartupSystem(const StartupPlaces& places, QString* error);
+
+// The lock file that keeps a second copy of the program off a data folder.
+QString DataFolderLockFile(const QString& dataDir);
+// Closes both connections and gives the data folder free for another copy.
+void CloseSystem();
 
 // Creates a new data file or work file with every table and its initial rows.
 bool CreateDataFile(const QString& path, QString* error);
@@ -34,6 +40,7 @@ bool CreateWorkFile(const QString& path, QString* error);
 // date.
 bool OpenSystemFile(vk::Database& db, const QString& path, const QString& kind, QString* error);
 
-// The exit of the main menu: closes both connections, unloads every other
-// form from the last loaded to the first, ends the process with code 0.
+// The exit of the main menu: closes both connections and frees the data
+// folder, unloads every other form from the last loaded to the first, ends
+// the process with code 0.
 [[noreturn]] void ExitProgram();

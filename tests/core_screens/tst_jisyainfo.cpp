@@ -21,6 +21,7 @@ private slots:
     void answerNoWritesNothingButReloads();
     void deleteLeavesOneAlmostEmptyRowAndReloads();
     void failedDeleteIsShownAndKeepsTheRow();
+    void unreadableSettingsAfterRegisterAreKeptAndShown();
     void postalCodeFillsEmptyAddress_data();
     void postalCodeFillsEmptyAddress();
     void halfWidthBoxesAndByteLimits_data();
@@ -193,6 +194,33 @@ void TestJisyaInfo::failedDeleteIsShownAndKeepsTheRow()
     QVERIFY(rec->last().text.contains("insert refused"));
     QCOMPARE(rec->last().icon(), int(vk::dlg::vbExclamation));
     QCOMPARE(f->txt自社名->text(), QString("残る会社"));
+}
+
+void TestJisyaInfo::unreadableSettingsAfterRegisterAreKeptAndShown()
+{
+    QVERIFY(vktest::DataExec("update 自社情報 set 自社名 = ?, 税区分 = ?, 税計算 = 1, 顧客登録 = 1",
+                             {"使用中の会社", "内税"}));
+    QVERIFY(Load自社情報());
+    JisyaInfo* f = open();
+    QVERIFY(f);
+    // Another program holds the data file while the settings are read again.
+    auto other = std::make_unique<vktest::FileHeld>(DataFile);
+    QVERIFY(other->ok());
+    QVERIFY(vktest::DataExec("PRAGMA busy_timeout = 50"));
+    rec->answers = {vk::dlg::vbNo};
+    keyOn(f, Qt::Key_F5);
+    other.reset();
+
+    QCOMPARE(rec->messages.size(), 2);
+    QCOMPARE(rec->messages[1].title, QString("データベースエラー"));
+    QCOMPARE(rec->messages[1].text, QString("自社情報を読込みできませんでした。\n"
+                                            "ほかのプログラムが使用中です。しばらくしてからやり直してください。"));
+    // The settings in force stay: the next estimate still has its tax and
+    // registers its customer.
+    QCOMPARE(JisyaRec.自社名, QString("使用中の会社"));
+    QCOMPARE(JisyaRec.税区分, QString("内税"));
+    QVERIFY(JisyaRec.税計算);
+    QVERIFY(JisyaRec.顧客登録);
 }
 
 void TestJisyaInfo::postalCodeFillsEmptyAddress_data()

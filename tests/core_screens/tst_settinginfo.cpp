@@ -43,6 +43,7 @@ private slots:
     void listOnlyCombosRefuseTyping();
     void tabOrderAndFieldMoves();
     void failedRegisterIsShownAndWritesNothing();
+    void unreadableSettingsAfterRegisterAreKeptAndShown();
     void menuAndCloseButtons();
 
 private:
@@ -412,6 +413,29 @@ void TestSettingInfo::failedRegisterIsShownAndWritesNothing()
     QCOMPARE(field("税区分").toString(), QString("外税"));
     QCOMPARE(field("税率").toInt(), 10);
     QCOMPARE(field("年号").toString(), QString("西暦"));
+}
+
+void TestSettingInfo::unreadableSettingsAfterRegisterAreKeptAndShown()
+{
+    QVERIFY(vktest::DataExec("update 自社情報 set 税率 = 10, 税計算 = 1, 顧客登録 = 1, 年号 = '和暦'"));
+    QVERIFY(Load自社情報());
+    SettingInfo* f = open();
+    QVERIFY(f);
+    auto other = std::make_unique<vktest::FileHeld>(DataFile);
+    QVERIFY(other->ok());
+    QVERIFY(vktest::DataExec("PRAGMA busy_timeout = 50"));
+    rec->answers = {vk::dlg::vbNo};
+    f->cmd登録->click();
+    other.reset();
+
+    QCOMPARE(rec->messages.size(), 2);
+    QCOMPARE(rec->messages[1].title, QString("データベースエラー"));
+    QCOMPARE(rec->messages[1].text, QString("自社情報を読込みできませんでした。\n"
+                                            "ほかのプログラムが使用中です。しばらくしてからやり直してください。"));
+    QCOMPARE(JisyaRec.税率, 10.0);
+    QVERIFY(JisyaRec.税計算);
+    QVERIFY(JisyaRec.顧客登録);
+    QCOMPARE(JisyaRec.年号, QString("和暦"));
 }
 
 void TestSettingInfo::menuAndCloseButtons()

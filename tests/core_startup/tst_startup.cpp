@@ -1,3 +1,4 @@
+#include "core/App.h"
 #include "core/FrmMainMenu.h"
 #include "core/ModVok.h"
 #include "core/Startup.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLockFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -37,14 +40,10 @@ struct Places {
         QDir(tmp.path()).mkpath("home");
         places = {tmp.path() + "/prog", tmp.path() + "/home"};
     }
+    // The folder is freed before it is removed.
+    ~Places() { CloseSystem(); }
     QString path(const QString& rel) const { return tmp.path() + "/" + rel; }
 };
-
-void closeAll()
-{
-    DataDB.close();
-    WorkDB.close();
-}
 
 // Writes the 管理 rows of an existing work file.
 void setOverrides(const QString& workFile, const QList<QPair<QVariant, QVariant>>& rows)
@@ -64,19 +63,54 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+// Overwrites the pages of a database file from a page on (a negative page
+// counts from the end): tables and indexes are damaged while the file still
+// begins as a database.
+void damagePages(const QString& path, int fromPage)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.size() > 4 * 4096);
+    const qint64 from = fromPage >= 0 ? fromPage * 4096 : f.size() + fromPage * 4096;
+    QVERIFY(f.seek(from));
+    f.write(QByteArray(f.size() - from, char(0x5a)));
+}
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Waits until the process holds the lock of a data folder.
+bool waitForLockOf(qint64 pid, const QString& lockFile)
+{
+    QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired()) {
+        qint64 owner = 0;
+        QString host, app;
+        if (QLockFile(lockFile).getLockInfo(&owner, &host, &app) && owner == pid)
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
 }  // namespace
 
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { closeAll(); vk::Forms::unloadAll(); }
+    void cleanup() { CloseSystem(); vk::Forms::unloadAll(); }
     void firstStartCreatesFilesInProgramDataFolder();
     void developmentMarkerChoosesFixedFolders();
     void overridesOfTheFirstRowOnly();
+    void emptyOverridesCountAsNull();
     void refusedFiles_data();
     void refusedFiles();
+    void secondCopyOnTheFolderIsRefused();
     void companySettingsNullRules();
     void companySettingsReloadForgetsOldValues();
+    void failedSettingsLoadKeepsTheSettings();
     void mainMenuShowsScreensOnce();
     void exitClosesAndUnloadsNewestFirst();
     void formUnloadsItselfFromItsOwnHandler();
@@ -98,7 +132,7 @@ void TestStartup::firstStartCreatesFilesInProgramDataFolder()
     QVERIFY(JisyaRec.税計算);
     // A second start opens what is there and creates nothing new.
     QVERIFY(DataDB.exec("update 自社情報 set 自社名 = ?", {"テスト商事"}));
-    closeAll();
+    CloseSystem();
     QVERIFY(StartupSystem(p.places, &err));
     QCOMPARE(JisyaRec.自社名, QString("テスト商事"));
 }
@@ -114,7 +148,7 @@ void TestStartup::developmentMarkerChoosesFixedFolders()
     QCOMPARE(YubinFile, p.path("home/develop/vo/yubin/yubin2000.mdb"));
     QVERIFY(QFile::exists(p.path("home/develop/vo/vok/data/VokWork2K.mdb")));
     // A 管理 row still overrides the postal dictionary with the marker.
-    closeAll();
+    CloseSystem();
     setOverrides(WorkFile, {{QVariant(), p.path("elsewhere/y.mdb")}});
     QVERIFY(StartupSystem(p.places, &err));
     QCOMPARE(YubinFile, p.path("elsewhere/y.mdb"));
@@ -128,12 +162,12 @@ void TestStartup::overridesOfTheFirstRowOnly()
     QVERIFY(StartupSystem(p.places, &err));
     const QString work = WorkFile;
     // A data file elsewhere, made by a start on another folder.
-    closeAll();
+    CloseSystem();
     Places other;
     QVERIFY(StartupSystem(other.places, &err));
     const QString elsewhere = DataFile;
     QVERIFY(DataDB.exec("update 自社情報 set 自社名 = ?", {"別の会社"}));
-    closeAll();
+    CloseSystem();
 
     setOverrides(work, {{elsewhere, p.path("y/yubin.mdb")}, {p.path("second.mdb"), p.path("second-y.mdb")}});
     QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
@@ -145,25 +179,50 @@ void TestStartup::overridesOfTheFirstRowOnly()
     QCOMPARE(JisyaRec.自社名, QString("別の会社"));
 }
 
+void TestStartup::emptyOverridesCountAsNull()
+{
+    Places p;
+    QString err;
+    QVERIFY(StartupSystem(p.places, &err));
+    const QString work = WorkFile;
+    CloseSystem();
+    setOverrides(work, {{"", "  "}});
+    QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
+    QVERIFY(vk::isNullValue(EnvDataPath));
+    QVERIFY(vk::isNullValue(EnvYubinPath));
+    QCOMPARE(DataFile, p.path("prog/data/VokData2K.mdb"));
+    QCOMPARE(YubinFile, p.path("prog/data/yubin2000.mdb"));
+}
+
 void TestStartup::refusedFiles_data()
 {
     QTest::addColumn<QString>("what");
-    QTest::newRow("override names a missing file") << "missing";
-    QTest::newRow("override names a text file") << "text";
-    QTest::newRow("override names a Jet file") << "jet";
-    QTest::newRow("override names another SQLite database") << "foreign";
-    QTest::newRow("default data file is not ours") << "default-foreign";
+    QTest::addColumn<QString>("cause");
+    const QString notOurs = "このシステムのデータベースではありません。";
+    const QString damaged = "ファイルが壊れています。";
+    QTest::newRow("override names a missing file") << "missing" << "ファイルが見つかりません。";
+    QTest::newRow("override names a text file") << "text" << notOurs;
+    QTest::newRow("override names a Jet file") << "jet" << notOurs;
+    QTest::newRow("override names another SQLite database") << "foreign" << notOurs;
+    QTest::newRow("default data file is not ours") << "default-foreign" << notOurs;
+    QTest::newRow("data file with damaged pages") << "damaged" << damaged;
+    QTest::newRow("data file with its last page damaged") << "damaged-last" << damaged;
+    QTest::newRow("data file with a damaged header") << "damaged-header" << damaged;
+    QTest::newRow("work file with damaged pages") << "work-damaged" << damaged;
+    QTest::newRow("data file locked by another program") << "locked" << "ほかのプログラムが使用中です。";
 }
 
 void TestStartup::refusedFiles()
 {
     QFETCH(QString, what);
+    QFETCH(QString, cause);
     Places p;
     QString err;
     QVERIFY(StartupSystem(p.places, &err));
     const QString work = WorkFile;
-    closeAll();
+    CloseSystem();
     QString target = p.path("other/VokData2K.mdb");
+    std::unique_ptr<vktest::FileHeld> holder;  // another program at work on the file
     if (what == "text") {
         writeFile(target, "顧客,住所\n山田,東京\n");
     } else if (what == "jet") {
@@ -179,14 +238,32 @@ void TestStartup::refusedFiles()
         target = DataFile;
         QFile::remove(target);
         writeFile(target, "not a database at all");
+    } else if (what == "damaged") {
+        target = DataFile;
+        damagePages(target, 1);
+    } else if (what == "damaged-last") {
+        target = DataFile;
+        damagePages(target, -1);
+    } else if (what == "damaged-header") {
+        target = DataFile;
+        QFile::remove(target);
+        writeFile(target, QByteArray("SQLite format 3", 16) + QByteArray(4080, char(0xff)));
+    } else if (what == "work-damaged") {
+        target = work;
+        damagePages(target, 1);
+    } else if (what == "locked") {
+        target = DataFile;
+        holder = std::make_unique<vktest::FileHeld>(target);
+        QVERIFY(holder->ok());
     }
-    if (what != "default-foreign")
+    if (what == "missing" || what == "text" || what == "jet" || what == "foreign")
         setOverrides(work, {{target, QVariant()}});
     const QByteArray before = QFile::exists(target) ? [&] { QFile f(target); f.open(QIODevice::ReadOnly); return f.readAll(); }() : QByteArray();
 
     err.clear();
     QVERIFY(!StartupSystem(p.places, &err));
-    QVERIFY2(err.contains(QDir::toNativeSeparators(target)), qPrintable(err));
+    // The message names the file and the cause, in the user's words only.
+    QCOMPARE(err, QString("ファイル %1 は使用できません。\n%2").arg(native(target), cause));
     QVERIFY(!DataDB.isOpen());
     if (what == "missing") {
         QVERIFY(!QFile::exists(target));  // never created at an override path
@@ -195,6 +272,56 @@ void TestStartup::refusedFiles()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);  // left exactly as it was
     }
+}
+
+void TestStartup::secondCopyOnTheFolderIsRefused()
+{
+    // Both copies find their data folder through the development marker in
+    // the same home folder.
+    Places p;
+    writeFile(p.path("home/jqddevelop.txt"), "");
+    QString err;
+    QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
+    const QString dataDir = DataDir;
+    const QString lockFile = DataFolderLockFile(dataDir);
+    CloseSystem();
+
+    QProcess first;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", p.path("home"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    first.setProcessEnvironment(env);
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(VOK_PROGRAM, {});
+    QVERIFY2(first.waitForStarted(), VOK_PROGRAM);
+    QVERIFY2(waitForLockOf(first.processId(), lockFile), "the program did not lock its data folder");
+
+    vk::dlg::Recorder rec;
+    QCOMPARE(StartVok(p.places), 1);
+    QCOMPARE(rec.messages.size(), 1);
+    QCOMPARE(rec.last().text, QString("データフォルダ %1 は使用中です。\n"
+                                      "同じデータで Vok見積書Pro がすでに起動しています。")
+                                  .arg(native(QDir::cleanPath(dataDir))));
+    QCOMPARE(rec.last().title, QString("Vok見積書Pro"));
+    QCOMPARE(rec.last().icon(), int(vk::dlg::vbCritical));
+    // Neither file was touched, no screen was shown, the first copy goes on.
+    QVERIFY(!WorkDB.isOpen() && !DataDB.isOpen());
+    QVERIFY(vk::Forms::loaded().isEmpty());
+    QCOMPARE(first.state(), QProcess::Running);
+
+    // A copy that dies leaves its lock file behind; the next start takes it over.
+    first.kill();
+    QVERIFY(first.waitForFinished());
+    QVERIFY(QFile::exists(lockFile));
+    rec.clear();
+    QCOMPARE(StartVok(p.places), 0);
+    QVERIFY(rec.messages.isEmpty());
+    QVERIFY(vk::Forms::get("FrmMainMenu"));
+    QVERIFY(WorkDB.isOpen() && DataDB.isOpen());
+    qint64 owner = 0;
+    QString host, app;
+    QVERIFY(QLockFile(lockFile).getLockInfo(&owner, &host, &app));
+    QCOMPARE(owner, QCoreApplication::applicationPid());
 }
 
 void TestStartup::companySettingsNullRules()
@@ -252,6 +379,21 @@ void TestStartup::companySettingsReloadForgetsOldValues()
     QCOMPARE(JisyaRec.見積書用紙, QString());
 }
 
+void TestStartup::failedSettingsLoadKeepsTheSettings()
+{
+    vktest::DataFolder folder;
+    QVERIFY(folder.ok());
+    QVERIFY(DataDB.exec("update 自社情報 set 自社名 = ?, 税率 = 10, 税計算 = 1, 顧客登録 = 1", {"読めた会社"}));
+    QVERIFY(Load自社情報());
+    QVERIFY(DataDB.exec("alter table 自社情報 rename to 自社情報_gone"));
+    QVERIFY(!Load自社情報());
+    QCOMPARE(JisyaRec.自社名, QString("読めた会社"));
+    QCOMPARE(JisyaRec.税率, 10.0);
+    QVERIFY(JisyaRec.税計算);
+    QVERIFY(JisyaRec.顧客登録);
+    QCOMPARE(JisyaRec.見積書用紙, QString("A4 Type A"));
+}
+
 void TestStartup::mainMenuShowsScreensOnce()
 {
     vktest::DataFolder folder;
@@ -278,6 +420,7 @@ void TestStartup::exitClosesAndUnloadsNewestFirst()
     vk::Forms::show("ProbeB");
     vk::Forms::show("ProbeA");
     Probe::unloaded.clear();
+    QVERIFY(QFile::exists(DataFolderLockFile(DataDir)));
     int exitCode = -1;
     bool dbOpenAtEnd = true;
     vk::sys::setTerminateHook([&](int c) {
@@ -292,6 +435,7 @@ void TestStartup::exitClosesAndUnloadsNewestFirst()
     vk::sys::setTerminateHook({});
     QCOMPARE(exitCode, 0);
     QVERIFY(!dbOpenAtEnd);
+    QVERIFY(!QFile::exists(DataFolderLockFile(DataDir)));  // the folder is free for the next copy
     QCOMPARE(Probe::unloaded, QStringList({"ProbeA", "ProbeB"}));
     QCOMPARE(vk::Forms::loaded(), QList<vk::Form*>{menu});
 }

@@ -1,10 +1,14 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Schema.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
+#include <memory>
 
 class TestDb : public QObject {
     Q_OBJECT
@@ -14,6 +18,8 @@ private slots:
     void boundParametersAndNulls();
     void dynasetEditAddNewInsertionOrder();
     void transactionRollsBackNested();
+    void writeTransactionWaitsForAnotherWriter();
+    void failureKinds();
     void schemaRunnerAppliesOnlyNewScripts();
     void attachTakesPathAsParameter();
 };
@@ -126,6 +132,75 @@ void TestDb::transactionRollsBackNested()
     }
     QCOMPARE(db.scalar("select count(*) from t").toInt(), 1);
     QCOMPARE(db.depth(), 0);
+}
+
+void TestDb::writeTransactionWaitsForAnotherWriter()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shared.db");
+    {
+        vk::Database setup;
+        QVERIFY(setup.createNew(path));
+        QVERIFY(setup.exec("create table t (v INTEGER)"));
+    }
+    // Another writer, on a connection of its own, holds the write lock for a
+    // moment and then commits.
+    std::atomic<bool> holding{false};
+    std::atomic<bool> otherOk{false};
+    std::unique_ptr<QThread> other(QThread::create([&] {
+        vk::Database o;
+        const bool ok = o.openExisting(path) && o.exec("BEGIN IMMEDIATE") && o.exec("insert into t values (1)");
+        holding = true;
+        QThread::msleep(300);
+        otherOk = ok && o.exec("COMMIT");
+    }));
+    other->start();
+    while (!holding)
+        QThread::msleep(5);
+
+    // A save that reads before it writes waits for the other writer instead
+    // of failing, and sees its row.
+    vk::Database db;
+    QVERIFY(db.openExisting(path));
+    {
+        vk::Transaction tx(db);
+        QVERIFY2(tx.ok(), qPrintable(db.lastError()));
+        const int seen = db.scalar("select count(*) from t").toInt();
+        QVERIFY2(db.exec("insert into t values (?)", {seen + 10}), qPrintable(db.lastError()));
+        QVERIFY2(tx.commit(), qPrintable(db.lastError()));
+    }
+    other->wait();
+    QVERIFY(otherOk);
+    QCOMPARE(db.scalar("select group_concat(v) from (select v from t order by rowid)").toString(), QString("1,11"));
+    QCOMPARE(db.depth(), 0);
+}
+
+void TestDb::failureKinds()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.db");
+    vk::Database db;
+    QVERIFY(db.createNew(path));
+    QVERIFY(db.exec("create table t (v INTEGER)"));
+    QVERIFY(!db.exec("insert into nosuch values (1)"));
+    QCOMPARE(db.lastFailure(), vk::DbFailure::Other);
+
+    {
+        vktest::FileHeld holder(path);
+        QVERIFY(holder.ok());
+        QVERIFY(db.exec("PRAGMA busy_timeout = 20"));
+        QVERIFY(!db.exec("insert into t values (1)"));
+        QCOMPARE(db.lastFailure(), vk::DbFailure::Busy);
+    }
+
+    const QString text = dir.filePath("text.mdb");
+    QFile f(text);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    vk::Database foreign;
+    QVERIFY(!foreign.openExisting(text));
+    QCOMPARE(foreign.lastFailure(), vk::DbFailure::NotADatabase);
 }
 
 void TestDb::schemaRunnerAppliesOnlyNewScripts()

@@ -55,13 +55,23 @@ DataFolder::DataFolder()
 DataFolder::~DataFolder()
 {
     vk::Forms::unloadAll();
-    DataDB.close();
-    WorkDB.close();
+    CloseSystem();
 }
 
 QString DataFolder::dir() const
 {
     return DataDir;
+}
+
+FileHeld::FileHeld(const QString& path)
+{
+    ok_ = db_.openExisting(path) && db_.exec("BEGIN EXCLUSIVE");
+}
+
+FileHeld::~FileHeld()
+{
+    if (ok_)
+        db_.exec("ROLLBACK");
 }
 
 bool MakeYubinFile(const QString& path, const QList<QStringList>& rows)

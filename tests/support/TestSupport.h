@@ -1,6 +1,7 @@
 #pragma once
 // Test support: a temporary data folder per test with real files of the
 // system, the started globals, and the dialog recorder.
+#include "platform/db/Database.h"
 #include "platform/dialogs/Dialogs.h"
 
 #include <QImage>
@@ -28,7 +29,8 @@ public:
 
 // A fresh data folder with the work file and the data file created as the
 // first start creates them, both connections open and the company settings
-// loaded. Closes the connections and unloads every form when destroyed.
+// loaded. Unloads every form, closes the connections and frees the folder
+// when destroyed.
 class DataFolder {
 public:
     DataFolder();
@@ -42,6 +44,20 @@ private:
     QTemporaryDir tmp_;
     bool ok_ = false;
     QString error_;
+};
+
+// Another program at work on a database file: it holds the file with an
+// exclusive lock, so that no other connection reads or writes it, until it
+// is destroyed.
+class FileHeld {
+public:
+    explicit FileHeld(const QString& path);
+    ~FileHeld();
+    bool ok() const { return ok_; }
+
+private:
+    vk::Database db_;
+    bool ok_ = false;
 };
 
 // Writes a small postal dictionary with the given rows (code, pref, city,

@@ -40,7 +40,7 @@ QSqlDatabase Database::handle() const
     return QSqlDatabase::database(connName_, false);
 }
 
-static bool openWith(const QString& connName, const QString& path, const char* mode, QString& err)
+static bool openWith(const QString& connName, const QString& path, const char* mode, QSqlError& err)
 {
     if (QSqlDatabase::contains(connName)) {
         QSqlDatabase::database(connName, false).close();
@@ -51,7 +51,7 @@ static bool openWith(const QString& connName, const QString& path, const char* m
         db.setConnectOptions("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000");
         db.setDatabaseName(urlFor(path, mode));
         if (!db.open()) {
-            err = db.lastError().text();
+            err = db.lastError();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(connName);
             return false;
@@ -59,7 +59,7 @@ static bool openWith(const QString& connName, const QString& path, const char* m
         // A foreign file opens; its first statement tells.
         QSqlQuery q(db);
         if (!q.exec("select count(*) from sqlite_master")) {
-            err = q.lastError().text();
+            err = q.lastError();
             q = QSqlQuery();
             db.close();
             db = QSqlDatabase();
@@ -76,11 +76,14 @@ bool Database::openExisting(const QString& path)
     close();
     lastError_.clear();
     if (!QFileInfo(path).isFile()) {
-        lastError_ = QStringLiteral("file not found: %1").arg(path);
+        setError(QStringLiteral("file not found: %1").arg(path));
         return false;
     }
-    if (!openWith(connName_, path, "rw", lastError_))
+    QSqlError err;
+    if (!openWith(connName_, path, "rw", err)) {
+        setError(err);
         return false;
+    }
     path_ = path;
     return true;
 }
@@ -90,11 +93,14 @@ bool Database::createNew(const QString& path)
     close();
     lastError_.clear();
     if (QFileInfo::exists(path)) {
-        lastError_ = QStringLiteral("file exists: %1").arg(path);
+        setError(QStringLiteral("file exists: %1").arg(path));
         return false;
     }
-    if (!openWith(connName_, path, "rwc", lastError_))
+    QSqlError err;
+    if (!openWith(connName_, path, "rwc", err)) {
+        setError(err);
         return false;
+    }
     path_ = path;
     return true;
 }
@@ -133,31 +139,49 @@ QVariant Database::bindable(const QVariant& v)
     }
 }
 
-static bool prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params, QString& err)
+static bool prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params, Database& db)
 {
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
-        err = q.lastError().text();
+        db.setError(q.lastError());
         return false;
     }
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, Database::bindable(params.at(i)));
     if (!q.exec()) {
-        err = q.lastError().text();
+        db.setError(q.lastError());
         return false;
     }
     return true;
+}
+
+void Database::setError(const QSqlError& e)
+{
+    lastError_ = e.text();
+    // The driver gives SQLite's result code; its low byte is the primary code.
+    bool numeric = false;
+    const int code = e.nativeErrorCode().toInt(&numeric) & 0xff;
+    if (!numeric)
+        failure_ = DbFailure::Other;
+    else if (code == 5 || code == 6)  // SQLITE_BUSY, SQLITE_LOCKED
+        failure_ = DbFailure::Busy;
+    else if (code == 11)  // SQLITE_CORRUPT
+        failure_ = DbFailure::Damaged;
+    else if (code == 26)  // SQLITE_NOTADB
+        failure_ = DbFailure::NotADatabase;
+    else
+        failure_ = DbFailure::Other;
 }
 
 bool Database::exec(const QString& sql, const QVariantList& params)
 {
     rowsAffected_ = 0;
     if (!isOpen()) {
-        lastError_ = QStringLiteral("database not open");
+        setError(QStringLiteral("database not open"));
         return false;
     }
     QSqlQuery q(handle());
-    if (!prepareAndRun(q, sql, params, lastError_))
+    if (!prepareAndRun(q, sql, params, *this))
         return false;
     rowsAffected_ = q.numRowsAffected();
     return true;
@@ -169,13 +193,13 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params, bool* 
     QVariant result;
     if (isOpen()) {
         QSqlQuery q(handle());
-        if (prepareAndRun(q, sql, params, lastError_)) {
+        if (prepareAndRun(q, sql, params, *this)) {
             good = true;
             if (q.next())
                 result = q.value(0);
         }
     } else {
-        lastError_ = QStringLiteral("database not open");
+        setError(QStringLiteral("database not open"));
     }
     if (ok)
         *ok = good;
@@ -189,7 +213,7 @@ QVector<Row> Database::rows(const QString& sql, const QVariantList& params, bool
     bool good = false;
     if (isOpen()) {
         QSqlQuery q(handle());
-        if (prepareAndRun(q, sql, params, lastError_)) {
+        if (prepareAndRun(q, sql, params, *this)) {
             good = true;
             const QSqlRecord rec = q.record();
             if (columns) {
@@ -206,7 +230,7 @@ QVector<Row> Database::rows(const QString& sql, const QVariantList& params, bool
             }
         }
     } else {
-        lastError_ = QStringLiteral("database not open");
+        setError(QStringLiteral("database not open"));
     }
     if (ok)
         *ok = good;
@@ -239,7 +263,7 @@ bool Database::attach(const QString& path, const QString& alias)
 {
     // The file must exist: an ATTACH of a missing file would create it.
     if (!QFileInfo(path).isFile()) {
-        lastError_ = QStringLiteral("file not found: %1").arg(path);
+        setError(QStringLiteral("file not found: %1").arg(path));
         return false;
     }
     // Opened as a URI with mode=rw, as the connections are: never created.
@@ -253,7 +277,12 @@ bool Database::detach(const QString& alias)
 
 bool Database::begin()
 {
-    if (!exec(QStringLiteral("SAVEPOINT vk_sp%1").arg(depth_ + 1)))
+    // A deferred transaction would read first and ask for the write lock
+    // only at its first write; when another connection writes meanwhile,
+    // SQLite refuses that upgrade at once instead of waiting.
+    const QString sql = depth_ == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                                    : QStringLiteral("SAVEPOINT vk_sp%1").arg(depth_ + 1);
+    if (!exec(sql))
         return false;
     ++depth_;
     return true;
@@ -263,7 +292,9 @@ bool Database::commit()
 {
     if (depth_ <= 0)
         return false;
-    if (!exec(QStringLiteral("RELEASE SAVEPOINT vk_sp%1").arg(depth_)))
+    const QString sql = depth_ == 1 ? QStringLiteral("COMMIT")
+                                    : QStringLiteral("RELEASE SAVEPOINT vk_sp%1").arg(depth_);
+    if (!exec(sql))
         return false;
     --depth_;
     return true;
@@ -273,11 +304,18 @@ bool Database::rollback()
 {
     if (depth_ <= 0)
         return false;
+    // Keep the reason of the failure that caused the rollback.
     const QString err = lastError_;
-    exec(QStringLiteral("ROLLBACK TO SAVEPOINT vk_sp%1").arg(depth_));
-    exec(QStringLiteral("RELEASE SAVEPOINT vk_sp%1").arg(depth_));
+    const DbFailure failure = failure_;
+    if (depth_ == 1) {
+        exec(QStringLiteral("ROLLBACK"));
+    } else {
+        exec(QStringLiteral("ROLLBACK TO SAVEPOINT vk_sp%1").arg(depth_));
+        exec(QStringLiteral("RELEASE SAVEPOINT vk_sp%1").arg(depth_));
+    }
     --depth_;
-    lastError_ = err;  // keep the reason of the failure that caused the rollback
+    lastError_ = err;
+    failure_ = failure;
     return true;
 }
 

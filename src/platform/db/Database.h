@@ -8,9 +8,16 @@
 #include <QVariant>
 #include <QVector>
 
+class QSqlError;
+
 namespace vk {
 
 using Row = QVector<QVariant>;
+
+// What stopped the last statement of a connection, as far as the user must
+// know it: another program holds the file, the file is damaged, the file is
+// no SQLite database at all, or anything else.
+enum class DbFailure { None, Busy, Damaged, NotADatabase, Other };
 
 class Database {
 public:
@@ -50,9 +57,16 @@ public:
     bool detach(const QString& alias);
 
     QString lastError() const { return lastError_; }
-    void setError(const QString& e) { lastError_ = e; }
+    void setError(const QString& e) { lastError_ = e; failure_ = DbFailure::Other; }
+    // The kind of the last failure; like lastError() it stays until the next
+    // failure (None before the first).
+    DbFailure lastFailure() const { return failure_; }
+    // Takes the reason and the kind of a failure from the driver's error.
+    void setError(const QSqlError& e);
 
-    // Nested transactions through savepoints (see Transaction).
+    // Transactions (see Transaction): the outermost one starts with BEGIN
+    // IMMEDIATE, so it takes the write lock at once and the busy timeout lets
+    // it wait for another writer; inner ones are savepoints.
     bool begin();
     bool commit();
     bool rollback();
@@ -65,6 +79,7 @@ private:
     QString connName_;
     QString path_;
     QString lastError_;
+    DbFailure failure_ = DbFailure::None;
     int rowsAffected_ = 0;
     int depth_ = 0;
 };
