@@ -1,11 +1,14 @@
-// The plain A4 estimate reports: a 100-line estimate laid out (page model)
-// and written as PDF, on A4 Type A and A4 Type B. Prints medians.
+// The A4 estimate reports: a 100-line estimate laid out (page model) and
+// written as PDF, on A4 Types A to E. Prints medians.
 #include "core/App.h"
 #include "core/ModVok.h"
 #include "core/Startup.h"
 #include "print/PrintRecord.h"
 #include "print/a4/Rpt見積書A401.h"
 #include "print/a4/Rpt見積書A401B.h"
+#include "print/a4cde/RptA401C.h"
+#include "print/a4cde/RptA401D.h"
+#include "print/a4cde/RptA401E.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,11 +28,11 @@ bool fillLines(int n)
         return false;
     for (int i = 1; i <= n; ++i) {
         const bool sub = i % 10 == 0;
-        if (!WorkDB.exec(QStringLiteral("insert into w見積明細印刷 (行番号, 商品名, 数量, 単位, 単価, 金額, 小計) "
-                                        "values (?, ?, ?, ?, ?, ?, ?)"),
+        if (!WorkDB.exec(QStringLiteral("insert into w見積明細印刷 (行番号, 商品名, 数量, 単位, 単価, 金額, 小計, 備考) "
+                                        "values (?, ?, ?, ?, ?, ?, ?, ?)"),
                          {i, sub ? QStringLiteral("小計") : QStringLiteral("事務用品セット 品番%1 規格A4 白").arg(i),
                           sub ? QVariant() : QVariant(i % 7 + 1), QStringLiteral("個"), sub ? QVariant() : QVariant(1280.5),
-                          (i % 7 + 1) * 1280.5, sub ? 1 : 0}))
+                          (i % 7 + 1) * 1280.5, sub ? 1 : 0, i % 3 ? QVariant() : QVariant(QStringLiteral("納期別途"))}))
             return false;
     }
     return WorkDB.commit();
@@ -71,5 +74,8 @@ int main(int argc, char** argv)
     PrnFormIdx = -1;
     measure<Rpt見積書A401>("A4 Type A", tmp.filePath("a.pdf"));
     measure<Rpt見積書A401B>("A4 Type B", tmp.filePath("b.pdf"));
+    measure<Rpt見積書A401C>("A4 Type C", tmp.filePath("c.pdf"));
+    measure<Rpt見積書A401D>("A4 Type D", tmp.filePath("d.pdf"));
+    measure<Rpt見積書A401E>("A4 Type E", tmp.filePath("e.pdf"));
     return 0;
 }

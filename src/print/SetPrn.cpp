@@ -4,6 +4,8 @@
 #include "core/ScreenParts.h"
 #include "core/msg.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/report/Format.h"
+#include "platform/report/Report.h"
 #include "platform/sys/Format.h"
 #include "print/PrintRecord.h"
 
@@ -44,17 +46,27 @@ QList<SetPrnParams> makeMembers()
     m << member("SetPrnMA4", "MA4", "A4白紙 伝票設定", "見積書　A4 Type A", true, false, "白紙用紙の罫線の色");
     m << member("SetPrnMA4B", "MA4B", "A4 Type B 伝票設定", "見積書　A4 Type B", true, true,
                 "罫線、タイトルバックの色");
-    m << member("SetPrnMA4C", "MA4C", "A4 Type C 伝票設定", "見積書　A4 Type C", true, true,
-                "罫線、タイトルバックの色");
+    // Types C, D and E show every control of the family, Ｔ1 with its label
+    // included; D and E print on landscape paper without the customer's
+    // address block.
+    const QStringList wideGroups{QStringLiteral("自社名"), QStringLiteral("自社情報"), QStringLiteral("顧客名")};
+    SetPrnParams c = member("SetPrnMA4C", "MA4C", "A4 Type C 伝票設定", "見積書　A4 Type C", true, true,
+                            "罫線、タイトルバックの色");
+    c.showT1 = true;
+    c.showT1Label = true;
+    m << c;
     SetPrnParams d = member("SetPrnMA4D", "MA4D", "A4 Type D 伝票設定", "見積書　A4 Type D", true, true, "罫線の色");
-    d.show顧客情報 = false;
-    d.showStamps = false;
-    d.showTitleColour = false;
+    d.showT1 = true;
+    d.showT1Label = true;
+    d.landscape = true;
+    d.pictureGroups = wideGroups;
     m << d;
     SetPrnParams e = member("SetPrnMA4E", "MA4E", "A4 Type E 伝票設定", "見積書　A4 Type E", true, true,
                             "罫線、タイトルバックの色");
-    e.show顧客情報 = false;
-    e.showStamps = false;
+    e.showT1 = true;
+    e.showT1Label = true;
+    e.landscape = true;
+    e.pictureGroups = wideGroups;
     m << e;
     SetPrnParams f = member("SetPrnMA4F", "MA4F", "A4 Type F 伝票設定", "見積書　A4白紙 Type F", true, false,
                             "白紙用紙の罫線の色");
@@ -110,8 +122,9 @@ bool parseSize(const QString& text, double* out)
     return true;
 }
 
-// The picture of the printed page with the places of the header groups.
-QPixmap pagePicture()
+// A sketch of a portrait page with the places of the four header groups,
+// for a layout without a report of its own.
+QPixmap sketchPicture()
 {
     QPixmap pm(210, 297);
     pm.fill(Qt::white);
@@ -145,6 +158,110 @@ QPixmap pagePicture()
 }
 
 }  // namespace
+
+QPixmap LayoutPicture(const SetPrnParams& params)
+{
+    using namespace vk::rpt;
+    const LayoutReportMaker make = LayoutReport(params.key);
+    std::unique_ptr<Report> report = make ? make() : nullptr;
+    if (!report)
+        return sketchPicture();
+
+    // The page at 1.3 pixels a millimetre, drawn from the report's design:
+    // the first page's header, as many rows as the sheet holds, the footer.
+    QSizeF sheet = PaperSizeTwips(PaperA4);
+    if (params.landscape)
+        sheet.transpose();
+    const double scale = 1440.0 / 25.4 / 1.3;  // twips a pixel
+    const double top = 800, left = 1100, bottom = 500;
+    QPixmap pm(int(std::lround(sheet.width() / scale)), int(std::lround(sheet.height() / scale)));
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    auto rect = [&](double x, double y, const Control* c) {
+        return QRectF((x + c->left) / scale, (y + c->top) / scale, c->width / scale, c->height / scale);
+    };
+    auto drawSection = [&](const Section& s, double y) {
+        for (const Control* c : s.controls()) {
+            if (!c->visible)
+                continue;
+            switch (c->kind()) {
+            case Control::Kind::Line: {
+                const auto* l = static_cast<const Line*>(c);
+                p.setPen(QPen(QColor(90, 90, 90), 0));
+                p.drawLine(QPointF((left + l->x1) / scale, (y + l->y1) / scale),
+                           QPointF((left + l->x2) / scale, (y + l->y2) / scale));
+                break;
+            }
+            case Control::Kind::Shape:
+                p.setPen(QPen(QColor(90, 90, 90), 0));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(rect(left, y, c));
+                break;
+            case Control::Kind::Label:
+            case Control::Kind::TextBox: {
+                const auto* t = static_cast<const TextControl*>(c);
+                const QRectF r = rect(left, y, c);
+                if (t->backStyle == BackStyle::Normal)
+                    p.fillRect(r, WinColor(t->backColor));
+                // Texts as grey strokes the length of what they hold.
+                const QString text = c->kind() == Control::Kind::Label ? static_cast<const Label*>(c)->caption
+                                                                       : static_cast<const TextBox*>(c)->text;
+                if (text.trimmed().isEmpty())
+                    break;
+                const double h = std::max(1.0, t->font.size * 20 / scale * 0.6);
+                const double w = std::min(r.width(), text.size() * t->font.size * 20 / scale * 0.8);
+                const double x = t->alignment == Align::Right    ? r.right() - w
+                                 : t->alignment == Align::Center ? r.center().x() - w / 2
+                                                                 : r.left();
+                p.fillRect(QRectF(x, r.top() + (r.height() - h) / 2, w, h),
+                           t->backStyle == BackStyle::Normal ? QColor(Qt::white) : QColor(150, 150, 150));
+                break;
+            }
+            }
+        }
+    };
+    drawSection(report->PageHeader, top);
+    const double footerTop = sheet.height() - bottom - report->PageFooter.height;
+    double y = top + report->PageHeader.height;
+    if (report->Detail.height > 0) {
+        for (; y + report->Detail.height <= footerTop; y += report->Detail.height)
+            drawSection(report->Detail, y);
+    }
+    drawSection(report->PageFooter, footerTop);
+
+    // The margins and the title.
+    QFont f = p.font();
+    f.setPixelSize(11);
+    p.setFont(f);
+    p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+    p.drawLine(QPointF(0, top / scale), QPointF(pm.width(), top / scale));
+    p.drawLine(QPointF(left / scale, 0), QPointF(left / scale, pm.height()));
+    p.setPen(Qt::red);
+    p.drawText(QRectF(left / scale + 3, 0, 30, top / scale), Qt::AlignVCenter, QStringLiteral("TM"));
+    p.drawText(QRectF(0, top / scale + 2, left / scale, 14), Qt::AlignCenter, QStringLiteral("LM"));
+    if (const Control* title = report->control(QStringLiteral("lblタイトル"))) {
+        // Left of the title's box, on its line.
+        const QRectF r = rect(left, top, title);
+        p.drawText(QRectF(r.left() - 62, r.top(), 60, std::max(12.0, r.height())), Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("タイトル"));
+    }
+    // The header groups the layout settings shape, framed on whole pixels.
+    f.setPixelSize(9);
+    p.setFont(f);
+    for (const QString& group : params.pictureGroups) {
+        const Control* c = report->control(QStringLiteral("txt") + group);
+        if (!c)
+            continue;
+        const QRect r = rect(left, top, c).toRect();
+        p.setPen(QPen(Qt::blue, 1));
+        p.setBrush(QColor(255, 255, 255, 210));
+        p.drawRect(r);
+        p.setPen(Qt::blue);
+        p.drawText(r, Qt::AlignCenter, group);
+    }
+    return pm;
+}
 
 const QList<SetPrnParams>& SetPrnMembers()
 {
@@ -309,7 +426,7 @@ SetPrn::SetPrn(const SetPrnParams& params) : vk::Form(params.formName), p_(param
 
     Picture1 = new QLabel(this);
     Picture1->setObjectName("Picture1");
-    Picture1->setPixmap(pagePicture());
+    Picture1->setPixmap(LayoutPicture(p_));
     outer->addWidget(Picture1, 0, Qt::AlignTop);
 
     connect(cmd登録, &QPushButton::clicked, this, [this] { cmd登録_Click(); });
@@ -465,6 +582,25 @@ bool SetPrn::Entry印刷設定()
         if (d != std::trunc(d) || d < -99999 || d > 99999) {
             ShowMsg("入力", "範囲外", QString::fromUtf8(m.subject));
             m.box->setFocus();
+            return false;
+        }
+    }
+
+    // Colours are Windows RGB numbers: 0 (black) to &HFFFFFF (white).
+    struct ColourBox {
+        ImNumber* box;
+        QLabel* swatch;
+        QString subject;
+    };
+    const ColourBox colours[] = {{num白紙罫線色, Pic罫線色, p_.ruleLabel},
+                                 {numタイトル文字色, Picタイトル文字色, QStringLiteral("タイトル文字の色")}};
+    for (const ColourBox& c : colours) {
+        if (!c.box || c.box->value().isNull())
+            continue;
+        const double d = c.box->value().toDouble();
+        if (d != std::trunc(d) || d < 0 || d > kMaxColour) {
+            ShowMsg("入力", "範囲外", c.subject);
+            c.swatch->setFocus();
             return false;
         }
     }

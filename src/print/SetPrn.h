@@ -6,6 +6,9 @@
 #include "platform/forms/Form.h"
 #include "platform/input/Input.h"
 
+#include <QPixmap>
+#include <QStringList>
+
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -25,6 +28,11 @@ struct SetPrnParams {
     bool show顧客情報 = true;
     bool showStamps = true;
     bool showTitleColour = true;  // the swatch visible (when it exists)
+    // The page picture: the sheet as it lies and the header groups framed
+    // and captioned over it.
+    bool landscape = false;
+    QStringList pictureGroups{QStringLiteral("自社名"), QStringLiteral("自社情報"), QStringLiteral("顧客名"),
+                              QStringLiteral("顧客情報")};
 };
 
 // The ten members, in the order of the paper list.
@@ -83,3 +91,12 @@ private:
 // Clear values of the two colours.
 inline constexpr qint64 kClear罫線色 = 0x475034;
 inline constexpr qint64 kClearタイトル文字色 = 0xFFFFFF;
+// The largest colour a colour box takes (white); the smallest is 0 (black).
+inline constexpr qint64 kMaxColour = 0xFFFFFF;
+
+// The picture of a layout's printed page (1.3 pixels a millimetre): the sheet with the layout's
+// header, rows and footer as designed, the margins TM and LM and the title
+// marked, and frames captioned with the given header groups
+// ("自社名", "自社情報", "顧客名", "顧客情報") where those print. A layout
+// without a report gets a sketch of a portrait page.
+QPixmap LayoutPicture(const SetPrnParams& params);

@@ -533,9 +533,9 @@ void TestSettings::members_data()
     QTest::addColumn<bool>("stampsVisible");
     QTest::newRow("MA4") << "SetPrnMA4" << "MA4" << "見積書　A4 Type A" << "A4白紙 伝票設定" << true << false << false << true;
     QTest::newRow("MA4B") << "SetPrnMA4B" << "MA4B" << "見積書　A4 Type B" << "A4 Type B 伝票設定" << true << true << false << true;
-    QTest::newRow("MA4C") << "SetPrnMA4C" << "MA4C" << "見積書　A4 Type C" << "A4 Type C 伝票設定" << true << true << false << true;
-    QTest::newRow("MA4D") << "SetPrnMA4D" << "MA4D" << "見積書　A4 Type D" << "A4 Type D 伝票設定" << true << true << false << false;
-    QTest::newRow("MA4E") << "SetPrnMA4E" << "MA4E" << "見積書　A4 Type E" << "A4 Type E 伝票設定" << true << true << false << false;
+    QTest::newRow("MA4C") << "SetPrnMA4C" << "MA4C" << "見積書　A4 Type C" << "A4 Type C 伝票設定" << true << true << true << true;
+    QTest::newRow("MA4D") << "SetPrnMA4D" << "MA4D" << "見積書　A4 Type D" << "A4 Type D 伝票設定" << true << true << true << true;
+    QTest::newRow("MA4E") << "SetPrnMA4E" << "MA4E" << "見積書　A4 Type E" << "A4 Type E 伝票設定" << true << true << true << true;
     QTest::newRow("MA4F") << "SetPrnMA4F" << "MA4F" << "見積書　A4白紙 Type F" << "A4 Type F 伝票設定" << true << false << false << false;
     QTest::newRow("MA4G") << "SetPrnMA4G" << "MA4G" << "見積書　A4白紙 Type G" << "A4 Type G 伝票設定" << true << false << false << false;
     QTest::newRow("MA5") << "SetPrnMA5" << "MA5" << "見積書　A4白紙" << "A5白紙 伝票設定" << true << false << false << false;

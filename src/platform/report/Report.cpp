@@ -4,6 +4,7 @@
 #include "platform/report/Format.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace vk::rpt {
@@ -67,6 +68,24 @@ Shape* Section::addShape(const QString& name, double left, double top, double wi
     c->height = height;
     c->style = style;
     return add(std::move(c));
+}
+
+double Section::layoutHeight() const
+{
+    double h = height;
+    if (!canGrow)
+        return h;
+    for (const auto& c : controls_) {
+        if (!c->visible)
+            continue;
+        if (c->kind() == Control::Kind::Line) {
+            const auto* l = static_cast<const Line*>(c.get());
+            h = std::max({h, l->y1, l->y2});
+        } else {
+            h = std::max(h, c->top + c->height);
+        }
+    }
+    return h;
 }
 
 QVector<Control*> Section::controls() const
@@ -294,7 +313,7 @@ void Report::place(Run& r, Section& s, double x, double y)
 {
     Page& pg = doc_.pages.last();
     const QString sec = s.name();
-    if (s.backStyle == BackStyle::Normal && s.height > 0) {
+    if (s.backStyle == BackStyle::Normal && s.layoutHeight() > 0) {
         Item it;
         it.kind = Item::Kind::Fill;
         it.name = sec;
@@ -302,7 +321,7 @@ void Report::place(Run& r, Section& s, double x, double y)
         const double w = printWidth > 0 ? printWidth
                                         : doc_.paper.width() - PageSettings.leftMargin -
                                               PageSettings.rightMargin;
-        it.rect = QRectF(x, y, &s == &Detail ? w / std::max(1, s.columnCount) : w, s.height);
+        it.rect = QRectF(x, y, &s == &Detail ? w / std::max(1, s.columnCount) : w, s.layoutHeight());
         it.fill = WinColor(s.backColor);
         it.filled = true;
         pg.items << it;
@@ -394,7 +413,7 @@ void Report::startPage(Run& r)
     PageHeader_Format();
     if (PageHeader.visible) {
         place(r, PageHeader, PageSettings.leftMargin, r.y);
-        r.y += PageHeader.height;
+        r.y += PageHeader.layoutHeight();
     }
 }
 
@@ -404,7 +423,7 @@ void Report::finishPage(Run& r)
     PageFooter_Format();
     if (PageFooter.visible)
         place(r, PageFooter, PageSettings.leftMargin,
-              doc_.paper.height() - PageSettings.bottomMargin - PageFooter.height);
+              doc_.paper.height() - PageSettings.bottomMargin - PageFooter.layoutHeight());
     r.pageOpen = false;
 }
 
@@ -471,9 +490,9 @@ void Report::layoutDetail(Run& r)
     const bool move = (la & MoveLayout) && Detail.visible;  // a hidden band takes no room
     const int columns = std::max(1, Detail.columnCount);
     if (print || move) {
-        const double h = Detail.height;
+        const double h = Detail.layoutHeight();
         const double limit = doc_.paper.height() - PageSettings.bottomMargin -
-                             (PageFooter.visible ? PageFooter.height : 0);
+                             (PageFooter.visible ? PageFooter.layoutHeight() : 0);
         bool newPage = false;
         if (r.rowsOnPage > 0) {
             if (r.breakAfter || Detail.newPage == NewPage::Before ||

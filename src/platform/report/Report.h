@@ -157,6 +157,9 @@ public:
     const QString& name() const { return name_; }
 
     double height = 0;  // twips
+    // The band grows to hold its visible controls when they reach below its
+    // height (controls placed lower from an event push what follows down).
+    bool canGrow = false;
     bool visible = true;
     qint64 backColor = 0xFFFFFF;
     BackStyle backStyle = BackStyle::Transparent;
@@ -170,6 +173,10 @@ public:
     Line* addLine(const QString& name, double x1, double y1, double x2, double y2);
     Shape* addShape(const QString& name, double left, double top, double width, double height,
                     ShapeStyle style = ShapeStyle::Rectangle);
+
+    // The room the band takes on the page: its height, or with canGrow the
+    // bottom of its lowest visible control when that is lower.
+    double layoutHeight() const;
 
     // In design order.
     QVector<Control*> controls() const;

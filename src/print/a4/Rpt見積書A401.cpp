@@ -3,10 +3,10 @@
 #include "core/ModVok.h"
 #include "platform/report/Format.h"
 #include "print/PrintRecord.h"
-#include "print/a4/A4Header.h"
+#include "print/common/EstimateHeader.h"
 
 using namespace vk::rpt;
-using namespace vk::rpt::a4;
+using namespace vk::rpt::est;
 
 namespace {
 
@@ -149,7 +149,7 @@ void Rpt見積書A401::SetHeaderFrom1()
     fonts.自社情報 = 11;
     fonts.顧客名 = 16;
     fonts.顧客情報 = 12;
-    FillFirstPageHeader(*this, slot, tax, fonts);
+    FillFirstPageHeader(*this, slot, &tax, fonts);
     罫線色 = slot ? slot->白紙罫線色 : 0;
 }
 

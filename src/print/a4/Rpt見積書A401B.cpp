@@ -3,10 +3,10 @@
 #include "core/ModVok.h"
 #include "platform/report/Format.h"
 #include "print/PrintRecord.h"
-#include "print/a4/A4Header.h"
+#include "print/common/EstimateHeader.h"
 
 using namespace vk::rpt;
-using namespace vk::rpt::a4;
+using namespace vk::rpt::est;
 
 namespace {
 
@@ -148,7 +148,7 @@ void Rpt見積書A401B::SetHeaderForm1()
     fonts.自社情報 = 10;
     fonts.顧客名 = 16;
     fonts.顧客情報 = 12;
-    FillFirstPageHeader(*this, slot, tax, fonts);
+    FillFirstPageHeader(*this, slot, &tax, fonts);
 
     for (const char* n : {"lblタイトル", "Lbl件名", "Lbl支払条件", "Lbl受渡場所", "Lbl有効期限", "Lbl納期",
                           "lbl税抜計", "lbl税", "lbl合計", "Lbl日付", "Lbl小計", "Lblメモ", "Lbl番号",

@@ -28,6 +28,7 @@ inline std::unique_ptr<RptA4Body> Make(int layout)
 struct Ln {
     QVariant name, qty, unit, price, amount;
     bool subtotal = false;
+    QVariant remark;  // 備考
 };
 
 inline bool AddLines(const QVector<Ln>& lines)
@@ -35,9 +36,9 @@ inline bool AddLines(const QVector<Ln>& lines)
     bool ok = WorkDB.begin();
     int no = 0;
     for (const Ln& l : lines) {
-        ok = ok && WorkDB.exec(QStringLiteral("insert into w見積明細印刷 (行番号, 商品名, 数量, 単位, 単価, 金額, 小計) "
-                                              "values (?, ?, ?, ?, ?, ?, ?)"),
-                               {++no, l.name, l.qty, l.unit, l.price, l.amount, l.subtotal ? 1 : 0});
+        ok = ok && WorkDB.exec(QStringLiteral("insert into w見積明細印刷 (行番号, 商品名, 数量, 単位, 単価, 金額, 小計, 備考) "
+                                              "values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                               {++no, l.name, l.qty, l.unit, l.price, l.amount, l.subtotal ? 1 : 0, l.remark});
     }
     return ok && WorkDB.commit();
 }

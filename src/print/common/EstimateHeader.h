@@ -1,7 +1,8 @@
 #pragma once
-// Pieces of the first-page head that the plain A4 layouts fill alike: the
+// Pieces of the first-page head that the estimate layouts fill alike: the
 // address blocks, the stamp titles, the totals with the tax block, the title
-// and the fonts of the four text groups, and small design helpers.
+// and the fonts of the four text groups, and small design helpers. A
+// control a layout does not have is passed over.
 #include "platform/report/Report.h"
 
 #include <QLineF>
@@ -9,12 +10,12 @@
 
 struct PrnFormRec;
 
-namespace vk::rpt::a4 {
+namespace vk::rpt::est {
 
 Label* AddLabel(Section& s, const char* name, const char* caption, double left, double top,
                 double width, double height, const Font& font);
 TextBox* AddText(Section& s, const char* name, double left, double top, double width,
-                 double height, const Font& font);
+                 double height, const Font& font, Align align = Align::Left);
 
 void SetText(Report& r, const char* name, const QString& text);
 void Hide(Report& r, const char* name);
@@ -22,6 +23,11 @@ void Hide(Report& r, const char* name);
 void SetFilled(Report& r, const char* name, qint64 back, qint64 fore);
 // The line colour of a rule or a box.
 void SetLineColor(Report& r, const char* name, qint64 color);
+// The text colour of a label or text box.
+void SetForeColor(Report& r, const char* name, qint64 color);
+// The top of a control; the y of both ends of a rule.
+void SetTop(Report& r, const char* name, double top);
+void SetLineY(Report& r, const char* name, double y1, double y2);
 
 // The own company's postal code, address, telephone and fax (JisyaRec),
 // and the customer's postal code and two address lines (PrnMitumori), one
@@ -45,11 +51,14 @@ struct TaxBlock {
 };
 // With 税計算 on: the before-tax total and the tax show; off: only the
 // total, and the note that tax is not included when the estimate's tax
-// class is "外税".
-void SetTaxBlock(Report& r, const TaxBlock& places);
+// class is "外税". With places, the totals move to them; without, they
+// stay where they are.
+void SetTaxBlock(Report& r, const TaxBlock* places);
 
 struct HeaderFonts {
-    double rightLeft = 0;  // the title's left edge for "右" (and any other text)
+    double leftLeft = 140;    // the title's left edge for "左"
+    double centreLeft = 3900; // ... for "中央"
+    double rightLeft = 0;     // ... for "右" (and any other text)
     QString defaultTitle;  // the title without a stored row
     double 自社名 = 0, 自社情報 = 0, 顧客名 = 0, 顧客情報 = 0;  // sizes without a stored row
 };
@@ -57,9 +66,10 @@ struct HeaderFonts {
 // txt顧客名 and txt顧客情報 from the layout row, or the built-in values.
 void SetTitleAndFonts(Report& r, const PrnFormRec* slot, const HeaderFonts& defaults);
 
-// The first page's header of both A4 types: number, date, company and
-// customer blocks, conditions, stamp titles, total, tax block, honorific,
-// title and fonts; the places of the tax block and the fonts by type.
-void FillFirstPageHeader(Report& r, const PrnFormRec* slot, const TaxBlock& tax, const HeaderFonts& fonts);
+// The first page's header: number, date, company and customer blocks,
+// conditions, stamp titles, total, tax block, honorific, title and fonts;
+// the places of the tax block (none: the totals keep theirs) and the fonts
+// by layout.
+void FillFirstPageHeader(Report& r, const PrnFormRec* slot, const TaxBlock* tax, const HeaderFonts& fonts);
 
-}  // namespace vk::rpt::a4
+}  // namespace vk::rpt::est

@@ -1,4 +1,4 @@
-#include "print/a4/A4Body.h"
+#include "print/common/EstimateBody.h"
 
 #include "core/ModVok.h"
 #include "platform/db/Recordset.h"
@@ -11,7 +11,7 @@
 
 using namespace vk::rpt;
 
-namespace vk::rpt::a4 {
+namespace vk::rpt::est {
 
 Font Mincho(double size, bool bold)
 {
@@ -45,55 +45,25 @@ QString UnitPriceFormat(const QString& 小数使用)
     return QStringLiteral("#,###");
 }
 
-}  // namespace vk::rpt::a4
+}  // namespace vk::rpt::est
 
-using vk::rpt::a4::Gothic;
-using vk::rpt::a4::Mincho;
-
-const PrnFormRec* RptA4Body::Slot()
+const PrnFormRec* RptEstimateBody::Slot()
 {
     if (PrnFormIdx < 0 || PrnFormIdx >= int(PrnFormCache.size()))
         return nullptr;
     return &PrnFormCache[PrnFormIdx];
 }
 
-RptA4Body::RptA4Body(const Geometry& g) : g_(g)
+RptEstimateBody::RptEstimateBody(const Geometry& g) : g_(g)
 {
-    Detail.height = kDetailHeight;
-    auto field = [this](const char* name, double left, double width, const char* column,
-                        Align align, const char* format) {
-        TextBox* t = Detail.addTextBox(QString::fromUtf8(name), left, 40, width, 270,
-                                       QString::fromUtf8(column));
-        t->font = Mincho(12);
-        t->alignment = align;
-        t->outputFormat = QString::fromUtf8(format);
-        return t;
-    };
-    field("txt商品名", 180, 4410, "商品名", Align::Left, "");
-    field("txt数量", 4695, 1170, "数量", Align::Right, "#,##0.00");
-    field("txt単位", 6030, 690, "単位", Align::Center, "");
-    field("txt単価", 6855, 1530, "単価", Align::Right, "#,##0.00");
-    field("txt金額", 8385, 1440, "金額", Align::Right, "#,##0");
-    TextBox* fl = Detail.addTextBox(QStringLiteral("txt小計Fl"), 3331, 354, 425, 213, QStringLiteral("小計"));
-    fl->font = Gothic(9);
-    fl->visible = false;
-    TextBox* bold = Detail.addTextBox(QStringLiteral("txtBold"), 2906, 0, 141, 283, QStringLiteral("Bold"));
-    bold->font = Gothic(9);
-    bold->visible = false;
-
-    Detail.addLine(QStringLiteral("Line2"), 90, 295, 9910, 295);
-    Detail.addLine(QStringLiteral("Line13"), 90, 0, 90, 295);
-    Detail.addLine(QStringLiteral("Line3"), 4590, 0, 4590, 295);
-    Detail.addLine(QStringLiteral("Line14"), 5940, 0, 5940, 295);
-    Detail.addLine(QStringLiteral("Line15"), 6750, 0, 6750, 295);
-    Detail.addLine(QStringLiteral("Line16"), 8460, 0, 8460, 295);
-    Detail.addLine(QStringLiteral("Line17"), 9900, 0, 9900, 295);
+    Detail.height = g_.detailHeight;
+    printWidth = g_.printWidth;
 }
 
-void RptA4Body::ActiveReport_ReportStart()
+void RptEstimateBody::ActiveReport_ReportStart()
 {
-    初頁行数 = k初頁行数;
-    次頁行数 = k次頁行数;
+    初頁行数 = g_.rowsFirst;
+    次頁行数 = g_.rowsNext;
 
     int topOffset = 0;
     int leftOffset = 0;
@@ -101,7 +71,7 @@ void RptA4Body::ActiveReport_ReportStart()
         topOffset = ConvTwip(s->TM, QStringLiteral("T"));
         leftOffset = ConvTwip(s->LM, QStringLiteral("T"));
     }
-    PageSettings.orientation = Orientation::Portrait;
+    PageSettings.orientation = g_.orientation;
     PageSettings.paperSize = PaperA4;
 
     setDataSource(WorkDB, QStringLiteral("select * from w見積明細印刷"));
@@ -109,29 +79,38 @@ void RptA4Body::ActiveReport_ReportStart()
     頁行数 = 初頁行数;
 
     PageHeader.height = JisyaRec.税計算 ? g_.headerTaxOn : g_.headerTaxOff;
-    Detail.height = kDetailHeight;
+    Detail.height = g_.detailHeight;
     Detail.newPage = NewPage::None;
 
-    PageSettings.rightMargin = kRightMargin;
-    PageSettings.bottomMargin = kBottomMargin;
+    PageSettings.rightMargin = g_.rightMargin;
+    PageSettings.bottomMargin = g_.bottomMargin;
     PageSettings.topMargin = ClampTop(g_.baseTop + topOffset);
-    PageSettings.leftMargin = ClampLeft(kBaseLeft + leftOffset);
+    PageSettings.leftMargin = ClampLeft(g_.baseLeft + leftOffset);
 
     行カウント = 0;
     頁番号 = 0;
     頁小計 = vk::Currency();
 }
 
-double RptA4Body::ClampTop(double top) const
+QSizeF RptEstimateBody::sheet() const
 {
-    const double paper = PaperSizeTwips(PaperA4).height();
-    const double firstPage = std::max(g_.headerTaxOn, g_.headerTaxOff) + k初頁行数 * kDetailHeight;
-    const double laterPage = g_.headerLater + k次頁行数 * kDetailHeight;
-    const double room = std::floor(paper - kBottomMargin - PageFooter.height - std::max(firstPage, laterPage));
+    QSizeF s = PaperSizeTwips(PaperA4);
+    if (g_.orientation == Orientation::Landscape)
+        s.transpose();
+    return s;
+}
+
+double RptEstimateBody::ClampTop(double top) const
+{
+    const double paper = sheet().height();
+    const double firstPage =
+        std::max({g_.headerTaxOn, g_.headerTaxOff, g_.headerReachFirst}) + g_.rowsFirst * g_.detailHeight;
+    const double laterPage = std::max(g_.headerLater, g_.headerReachLater) + g_.rowsNext * g_.detailHeight;
+    const double room = std::floor(paper - g_.bottomMargin - PageFooter.height - std::max(firstPage, laterPage));
     return std::clamp(top, 0.0, std::max(0.0, room));
 }
 
-double RptA4Body::ClampLeft(double left) const
+double RptEstimateBody::ClampLeft(double left) const
 {
     double right = 0;
     for (const Section* s : {&PageHeader, &Detail, &PageFooter}) {
@@ -144,28 +123,28 @@ double RptA4Body::ClampLeft(double left) const
             }
         }
     }
-    const double paper = PaperSizeTwips(PaperA4).width();
-    const double room = std::floor(paper - kRightMargin - right);
+    const double paper = sheet().width();
+    const double room = std::floor(paper - g_.rightMargin - right);
     return std::clamp(left, 0.0, std::max(0.0, room));
 }
 
-void RptA4Body::CountPage()
+void RptEstimateBody::CountPage()
 {
     ++頁番号;
     // A page opened for any reason counts its rows from the top.
     行カウント = 0;
 }
 
-void RptA4Body::Detail_Format()
+void RptEstimateBody::Detail_Format()
 {
     頁行数 = 頁番号 == 1 ? 初頁行数 : 次頁行数;
 
     // From the stored values, not from the texts their designed formats
     // gave: a second rounding of a rounded text could differ from the screen.
     if (TextBox* q = textBox(QStringLiteral("txt数量")))
-        q->text = FormatNumber(q->value, a4::QuantityFormat(JisyaRec.小数使用));
+        q->text = FormatNumber(q->value, est::QuantityFormat(JisyaRec.小数使用));
     if (TextBox* p = textBox(QStringLiteral("txt単価")))
-        p->text = FormatNumber(p->value, a4::UnitPriceFormat(JisyaRec.小数使用));
+        p->text = FormatNumber(p->value, est::UnitPriceFormat(JisyaRec.小数使用));
 
     if (TextBox* name = textBox(QStringLiteral("txt商品名"))) {
         name->font.size = 12;
@@ -190,7 +169,7 @@ void RptA4Body::Detail_Format()
     }
 }
 
-void RptA4Body::Clear明細()
+void RptEstimateBody::Clear明細()
 {
     for (Control* c : Detail.controls()) {
         if (c->kind() != Control::Kind::TextBox || !c->name().startsWith(QStringLiteral("txt")))
@@ -201,7 +180,7 @@ void RptA4Body::Clear明細()
     }
 }
 
-void RptA4Body::Detail_BeforePrint()
+void RptEstimateBody::Detail_BeforePrint()
 {
     TextBox* fl = textBox(QStringLiteral("txt小計Fl"));
     TextBox* name = textBox(QStringLiteral("txt商品名"));
@@ -223,7 +202,7 @@ void RptA4Body::Detail_BeforePrint()
     ++行カウント;
 }
 
-void RptA4Body::PageFooter_Format()
+void RptEstimateBody::PageFooter_Format()
 {
     if (TextBox* t = textBox(QStringLiteral("txt小計")))
         t->text = FormatNumber(頁小計, QStringLiteral("###,###,###,###"));

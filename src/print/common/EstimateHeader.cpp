@@ -1,10 +1,10 @@
-#include "print/a4/A4Header.h"
+#include "print/common/EstimateHeader.h"
 
 #include "core/ModVok.h"
 #include "platform/report/Format.h"
 #include "print/PrintRecord.h"
 
-namespace vk::rpt::a4 {
+namespace vk::rpt::est {
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -59,10 +59,11 @@ Label* AddLabel(Section& s, const char* name, const char* caption, double left, 
 }
 
 TextBox* AddText(Section& s, const char* name, double left, double top, double width,
-                 double height, const Font& font)
+                 double height, const Font& font, Align align)
 {
     TextBox* t = s.addTextBox(QString::fromUtf8(name), left, top, width, height);
     t->font = font;
+    t->alignment = align;
     return t;
 }
 
@@ -92,6 +93,25 @@ void SetLineColor(Report& r, const char* name, qint64 color)
         l->lineColor = color;
     else if (Shape* s = r.shape(QString::fromUtf8(name)))
         s->lineColor = color;
+}
+
+void SetForeColor(Report& r, const char* name, qint64 color)
+{
+    if (TextControl* t = textControl(r, name))
+        t->foreColor = color;
+}
+
+void SetTop(Report& r, const char* name, double top)
+{
+    setTop(r, name, top);
+}
+
+void SetLineY(Report& r, const char* name, double y1, double y2)
+{
+    if (Line* l = r.line(QString::fromUtf8(name))) {
+        l->y1 = y1;
+        l->y2 = y2;
+    }
 }
 
 QString OwnCompanyBlock()
@@ -130,25 +150,27 @@ void SetStampTitles(Report& r, const PrnFormRec& slot)
     SetText(r, "txt印鑑4", slot.印鑑タイトル4);
 }
 
-void SetTaxBlock(Report& r, const TaxBlock& p)
+void SetTaxBlock(Report& r, const TaxBlock* p)
 {
     if (JisyaRec.税計算) {
         setVisible(r, "lbl税", true);
         setVisible(r, "lbl税抜計", true);
         setVisible(r, "Lbl税メッセージ", false);
-        for (const char* n : {"txt税抜計", "txt税額", "txt合計金額"}) {
-            if (Control* c = r.control(QString::fromUtf8(n)))
-                c->left = 1772;
+        if (p) {
+            for (const char* n : {"txt税抜計", "txt税額", "txt合計金額"}) {
+                if (Control* c = r.control(QString::fromUtf8(n)))
+                    c->left = 1772;
+            }
+            setTop(r, "txt税抜計", p->taxOn.税抜計Top);
+            setTop(r, "txt税額", p->taxOn.税額Top);
+            setTop(r, "txt合計金額", p->taxOn.合計Top);
+            if (Control* c = r.control(QStringLiteral("txt合計金額")))
+                c->height = p->taxOn.合計Height;
+            setTop(r, "lbl税抜計", p->taxOn.lbl税抜計Top);
+            setTop(r, "lbl税", p->taxOn.lbl税Top);
+            setTop(r, "lbl合計", p->taxOn.lbl合計Top);
+            setLine(r, "Line合計", p->taxOn.line);
         }
-        setTop(r, "txt税抜計", p.taxOn.税抜計Top);
-        setTop(r, "txt税額", p.taxOn.税額Top);
-        setTop(r, "txt合計金額", p.taxOn.合計Top);
-        if (Control* c = r.control(QStringLiteral("txt合計金額")))
-            c->height = p.taxOn.合計Height;
-        setTop(r, "lbl税抜計", p.taxOn.lbl税抜計Top);
-        setTop(r, "lbl税", p.taxOn.lbl税Top);
-        setTop(r, "lbl合計", p.taxOn.lbl合計Top);
-        setLine(r, "Line合計", p.taxOn.line);
         SetText(r, "txt税抜計", FormatNumber(PrnMitumori.税抜計, QStringLiteral("#,###")));
         SetText(r, "txt税額", FormatNumber(PrnMitumori.消費税, QStringLiteral("#,###")));
     } else {
@@ -157,9 +179,11 @@ void SetTaxBlock(Report& r, const TaxBlock& p)
         // 消費税 is a text that is never Null (and empty with 税計算 off), so
         // the estimate's tax class alone decides the note.
         setVisible(r, "Lbl税メッセージ", PrnMitumori.税区分 == QStringLiteral("外税"));
-        setTop(r, "txt合計金額", p.taxOff.合計Top);
-        setTop(r, "lbl合計", p.taxOff.lbl合計Top);
-        setLine(r, "Line合計", p.taxOff.line);
+        if (p) {
+            setTop(r, "txt合計金額", p->taxOff.合計Top);
+            setTop(r, "lbl合計", p->taxOff.lbl合計Top);
+            setLine(r, "Line合計", p->taxOff.line);
+        }
     }
 }
 
@@ -170,9 +194,9 @@ void SetTitleAndFonts(Report& r, const PrnFormRec* slot, const HeaderFonts& d)
         if (title) {
             title->caption = slot->タイトル1.isEmpty() ? QStringLiteral("見積書") : slot->タイトル1;
             if (slot->タイトル位置 == QStringLiteral("左"))
-                title->left = 140;
+                title->left = d.leftLeft;
             else if (slot->タイトル位置 == QStringLiteral("中央"))
-                title->left = 3900;
+                title->left = d.centreLeft;
             else
                 title->left = d.rightLeft;
         }
@@ -192,8 +216,7 @@ void SetTitleAndFonts(Report& r, const PrnFormRec* slot, const HeaderFonts& d)
     }
 }
 
-
-void FillFirstPageHeader(Report& r, const PrnFormRec* slot, const TaxBlock& tax, const HeaderFonts& fonts)
+void FillFirstPageHeader(Report& r, const PrnFormRec* slot, const TaxBlock* tax, const HeaderFonts& fonts)
 {
     SetText(r, "txtNo", PrnMitumori.伝票番号);
     SetText(r, "txtCday", PrnMitumori.日付);
@@ -215,4 +238,4 @@ void FillFirstPageHeader(Report& r, const PrnFormRec* slot, const TaxBlock& tax,
     SetTitleAndFonts(r, slot, fonts);
 }
 
-}  // namespace vk::rpt::a4
+}  // namespace vk::rpt::est

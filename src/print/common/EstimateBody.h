@@ -1,0 +1,90 @@
+#pragma once
+// What the estimate reports on plain paper share: paper and margins (with the
+// layout row's offsets kept inside the sheet), the data source w見積明細印刷,
+// the row rules (number formats by 小数使用, long product names at a smaller
+// size cut to 50 bytes, bold subtotal rows that stay out of the page
+// subtotal), a fixed number of rows on the first page and on every later
+// page, the blank ruled rows that fill the last page, and the page footer's
+// subtotal and page numbers. Each layout designs its own bands, its page
+// header and its colours.
+//
+// Paging: a page takes rows until its row limit; the next row opens a new
+// page. Blank rows after the data never open one, so a full last page ends
+// the report. The page total (tcp, a page-count field) is the number of
+// pages laid out, at least 1: an estimate without lines prints one page of
+// blank rows, "Page 1/ 1". Every line of the print table prints.
+#include "platform/report/Report.h"
+#include "platform/sys/Currency.h"
+
+#include <QString>
+
+struct PrnFormRec;
+
+namespace vk::rpt::est {
+// "ＭＳ Ｐ明朝" / "ＭＳ Ｐゴシック" at a size.
+Font Mincho(double size, bool bold = false);
+Font Gothic(double size, bool bold = false);
+// The pattern of txt数量 and txt単価 for a value of 小数使用.
+QString QuantityFormat(const QString& 小数使用);
+QString UnitPriceFormat(const QString& 小数使用);
+}  // namespace vk::rpt::est
+
+class RptEstimateBody : public vk::rpt::Report {
+public:
+    // What a layout's page is made of. Lengths in twips.
+    struct Geometry {
+        vk::rpt::Orientation orientation = vk::rpt::Orientation::Portrait;
+        int rowsFirst = 0;    // detail rows on the first page
+        int rowsNext = 0;     // ... and on every later page
+        double detailHeight = 0;
+        double baseTop = 800;  // margins before the layout row's offsets
+        double baseLeft = 1100;
+        double rightMargin = 200;
+        double bottomMargin = 500;
+        double headerTaxOn = 0;   // first page header with 税計算 on
+        double headerTaxOff = 0;  // ... and off
+        double headerLater = 0;   // the continuation header
+        // Where a header that grows to hold its controls ends (0: at its height).
+        double headerReachFirst = 0;
+        double headerReachLater = 0;
+        double printWidth = 0;
+    };
+
+    // The layout slot the report reads (PrnFormCache[PrnFormIdx]); nullptr
+    // when the layout has no stored row.
+    static const PrnFormRec* Slot();
+    const Geometry& geometry() const { return g_; }
+
+protected:
+    explicit RptEstimateBody(const Geometry& g);
+
+    // Rows per page, paper, margins with the stored offsets, data source,
+    // band heights, counters.
+    void ActiveReport_ReportStart() override;
+    void Detail_Format() override;
+    void Detail_BeforePrint() override;
+    void PageFooter_Format() override;
+    void Clear明細();
+
+    // The start of every page, called by the layouts' page header steps:
+    // counts the page and resets the row count.
+    void CountPage();
+
+    // Margins the page keeps whatever offsets the layout row holds: the
+    // designed page (header, full row limit, footer) stays on the sheet.
+    double ClampTop(double top) const;
+    double ClampLeft(double left) const;
+
+    int 初頁行数 = 0;
+    int 次頁行数 = 0;
+    int 頁行数 = 0;
+    int 行カウント = 0;
+    int 頁番号 = 0;
+    vk::Currency 頁小計;
+    qint64 罫線色 = 0;
+    qint64 タイトル色 = 0;
+
+private:
+    QSizeF sheet() const;
+    Geometry g_;
+};

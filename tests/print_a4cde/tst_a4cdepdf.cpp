@@ -1,0 +1,101 @@
+// The A4 Type C, D and E estimates end to end: written as PDF and read back
+// with poppler's pdftotext and pdfinfo.
+#include "common/CdeFixture.h"
+#include "core/App.h"
+#include "support/TestSupport.h"
+
+#include <QtTest>
+
+using namespace cdetest;
+
+namespace {
+
+// The text of one page, blanks removed (pdftotext spaces proportional text freely).
+QString pageText(const QString& pdf, int page)
+{
+    QString t = vktest::RunTool("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    t.remove(' ').remove(QChar(0x3000));
+    return t;
+}
+
+}  // namespace
+
+class TestA4CdePdf : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InstallFontSubstitutions(); }
+    void pdf_data();
+    void pdf();
+};
+
+void TestA4CdePdf::pdf_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QString>("pageSize");  // points, as pdfinfo reports it
+    QTest::addColumn<QStringList>("firstPageOnly");
+    QTest::newRow("A4 Type C") << int(TypeC) << "595(\\.\\d+)? x 84[12]"
+                               << QStringList{"〒123-4567", "東京都千代田区1-1", "承認", "メモ"};
+    QTest::newRow("A4 Type D") << int(TypeD) << "84[12](\\.\\d+)? x 595" << QStringList{"受注後2週間"};
+    QTest::newRow("A4 Type E") << int(TypeE) << "84[12](\\.\\d+)? x 595" << QStringList{"受注後2週間"};
+}
+
+void TestA4CdePdf::pdf()
+{
+    QFETCH(int, layout);
+    QFETCH(QString, pageSize);
+    QFETCH(QStringList, firstPageOnly);
+    QVERIFY2(!QStandardPaths::findExecutable("pdftotext").isEmpty(), "pdftotext (poppler-utils) is needed");
+    vktest::DataFolder folder;
+    QVERIFY2(folder.ok(), qPrintable(folder.error()));
+    PrnFormCache = {};
+    FillRecord();
+    JisyaRec.小数使用 = QStringLiteral("数量＋単価");
+    QVERIFY(StoreLayoutRow(Key(layout), {{"タイトル1", "御見積書"},
+                                         {"印鑑タイトル1", "承認"},
+                                         {"白紙罫線色", 0x7F0000},
+                                         {"タイトル文字色", 0xFFFFFF}}) > 0);
+    const int first = SpecOf(layout).rowsFirst;
+    QVector<Ln> lines;
+    for (int i = 1; i <= first; ++i)
+        lines << Ln{QStringLiteral("商品%1").arg(i), 2.5, QStringLiteral("個"), 1200, 3000, false,
+                    QStringLiteral("備考%1").arg(i)};
+    lines << Ln{QStringLiteral("小計"), QVariant(), QVariant(), QVariant(), 3000.0 * first, true};
+    QVERIFY(AddLines(lines));
+
+    auto r = Make(layout);
+    const QString pdf = folder.path("estimate.pdf");
+    QVERIFY2(r->writePdf(pdf), qPrintable(r->lastError()));
+    const QString info = vktest::RunTool("pdfinfo", {pdf});
+    QVERIFY2(info.contains(QRegularExpression("Pages:\\s+2\\b")), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression("Page size:\\s+" + pageSize + "(\\.\\d+)? pts")), qPrintable(info));
+    if (!qEnvironmentVariableIsEmpty("VOK_KEEP_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("VOK_KEEP_PDF") + Key(layout) + ".pdf");
+
+    const QString p1 = pageText(pdf, 1);
+    QStringList expected{QStringLiteral("御見積書"), QStringLiteral("下記のとおりお見積り申し上げます"),
+                         QStringLiteral("株式会社山田商店"), QStringLiteral("御中"), QStringLiteral("ボック商事株式会社"),
+                         QStringLiteral("〒765-4321"), QStringLiteral("TEL06-1111-2222"), QStringLiteral("06-1111-3333"),
+                         QStringLiteral("事務機器一式"), QStringLiteral("受注後2週間"), QStringLiteral("¥110,000"),
+                         QStringLiteral("100,000"), QStringLiteral("10,000"), QStringLiteral("商品名"),
+                         QStringLiteral("商品1"), QStringLiteral("商品%1").arg(first), QStringLiteral("2.50"),
+                         QStringLiteral("1,200.00"), QStringLiteral("3,000"),
+                         QStringLiteral("%1").arg(QLocale(QLocale::English).toString(3000 * first)),
+                         QStringLiteral("Page1/2")};
+    expected << firstPageOnly;
+    if (layout != TypeC)
+        expected << QStringLiteral("摘要") << QStringLiteral("備考1");
+    for (const QString& s : expected)
+        QVERIFY2(p1.contains(s), qPrintable(s + " missing on page 1:\n" + p1));
+    QVERIFY(!p1.contains(QStringLiteral("商品%1").arg(first + 1)));
+
+    const QString p2 = pageText(pdf, 2);
+    QVERIFY2(p2.contains(QStringLiteral("小計")), qPrintable(p2));
+    QVERIFY2(p2.contains(QStringLiteral("Page2/2")), qPrintable(p2));
+    QVERIFY(p2.contains(QStringLiteral("商品名")));
+    for (const QString& s : QStringList{"御見積書", "株式会社山田商店", "商品1", "¥110,000"} + firstPageOnly)
+        QVERIFY2(!p2.contains(s), qPrintable(s + " on page 2:\n" + p2));
+}
+
+QTEST_MAIN(TestA4CdePdf)
+#include "tst_a4cdepdf.moc"

@@ -1,0 +1,80 @@
+// A4 Types C, D and E from the estimate screen: the paper chosen in the
+// registration panel's paper box, the preview button, the report the
+// preview shows.
+#include "core/App.h"
+#include "estimate/EstimateTest.h"
+#include "platform/report/Preview.h"
+#include "print/PrintRecord.h"
+
+using namespace esttest;
+using namespace vk::rpt;
+
+class TestA4CdeScreen : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Env> env;
+
+private slots:
+    void initTestCase() { InstallFontSubstitutions(); }
+    void init()
+    {
+        env = std::make_unique<Env>();
+        QVERIFY(env->ok);
+    }
+    void cleanup() { env.reset(); }
+    void previewFromThePaperBox_data();
+    void previewFromThePaperBox();
+};
+
+void TestA4CdeScreen::previewFromThePaperBox_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<int>("pages");  // for 20 lines
+    QTest::addColumn<QString>("title");
+    QTest::newRow("C") << "A4 Type C" << false << 2 << "見積書";
+    QTest::newRow("D") << "A4 Type D" << true << 2 << "お見積書";
+    QTest::newRow("E") << "A4 Type E" << true << 2 << "お見積書";
+}
+
+void TestA4CdeScreen::previewFromThePaperBox()
+{
+    QFETCH(QString, paper);
+    QFETCH(bool, landscape);
+    QFETCH(int, pages);
+    QFETCH(QString, title);
+    // Tax not computed, an estimate under "外税": the note that tax is not included prints.
+    QVERIFY(setSetting("税計算", 0));
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    f->cmb顧客名->setEditText("山田商店");
+    f->cmb税区分->setText("外税");
+    f->cmb見積書用紙->setText(paper);
+    for (int i = 1; i <= 20; ++i)
+        QVERIFY(putLine(f, i, QStringLiteral("品%1").arg(i), i * 100));
+
+    Document shown;
+    env->rec->modalHandlers.push_back({"preview", [&](QDialog* dlg) {
+                                           if (auto* pv = dynamic_cast<PreviewDialog*>(dlg))
+                                               shown = pv->document();
+                                           return 0;
+                                       }});
+    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
+    QTest::mouseClick(f->cmd登録サブ[2], Qt::LeftButton);  // ﾌﾟﾚﾋﾞｭｰ
+    QCOMPARE(env->rec->modalKinds, QStringList{"preview"});
+    QCOMPARE(shown.pageCount(), pages);
+    QCOMPARE(shown.orientation, landscape ? Orientation::Landscape : Orientation::Portrait);
+    QCOMPARE(shown.text(0, "lblタイトル"), title);
+    QCOMPARE(shown.text(0, "txt顧客名"), QStringLiteral("山田商店"));
+    QCOMPARE(shown.text(0, "txt商品名"), QStringLiteral("品1"));
+    QCOMPARE(shown.pages[1].findAll("txt商品名").first()->text, landscape ? QStringLiteral("品19") : QStringLiteral("品17"));
+    QVERIFY(shown.find(0, "Lbl税メッセージ"));
+    QCOMPARE(shown.text(1, "tcp"), QString::number(pages));
+
+    // Print goes through the printer dialog with the same layout.
+    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
+    QTest::mouseClick(f->cmd登録サブ[3], Qt::LeftButton);  // 印刷
+    QCOMPARE(env->rec->modalKinds, QStringList({"preview", "printer"}));
+}
+
+QTEST_MAIN(TestA4CdeScreen)
+#include "tst_a4cdescreen.moc"
