@@ -7,6 +7,7 @@
 #include "support/FormatCases.h"
 
 #include <QPageLayout>
+#include <QPainter>
 #include <QtTest>
 
 using namespace vk::rpt;
@@ -32,6 +33,9 @@ private slots:
     void printedText_data();
     void printedText();
     void linesShapesAndColours();
+    void lineWeightsPrintThicker();
+    void headerGrowsToHoldItsControls_data();
+    void headerGrowsToHoldItsControls();
     void paperSizes_data();
     void paperSizes();
     void dataSources();
@@ -434,6 +438,76 @@ void TestReportKit::linesShapesAndColours()
     QVERIFY(band && band->kind == Item::Kind::Fill);
     QCOMPARE(band->fill, QColor(0xE0, 0xE0, 0xE0));
     QCOMPARE(WinRgb(QColor(0x34, 0x50, 0x47)), qint64(0x475034));
+}
+
+void TestReportKit::lineWeightsPrintThicker()
+{
+    // Weight 1, 2 and 3 rules drawn at 96 dots an inch: one, two and three pixels.
+    Document d;
+    d.paper = QSizeF(1440, 1440);
+    Page page;
+    for (int w = 1; w <= 3; ++w) {
+        Item it;
+        it.kind = Item::Kind::Line;
+        it.name = QStringLiteral("Line%1").arg(w);
+        it.p1 = QPointF(150, w * 300);
+        it.p2 = QPointF(1200, w * 300);
+        it.lineWeight = w;
+        page.items << it;
+    }
+    d.pages << page;
+    QImage img(96, 96, QImage::Format_RGB32);
+    img.setDotsPerMeterX(qRound(96 / 0.0254));
+    img.setDotsPerMeterY(qRound(96 / 0.0254));
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        d.paintPage(p, 0);
+    }
+    // The ink across each rule, in pixels (antialiased edges count by their grey).
+    for (int w = 1; w <= 3; ++w) {
+        double ink = 0;
+        for (int y = w * 20 - 4; y <= w * 20 + 4; ++y)
+            ink += (255 - qGray(img.pixel(48, y))) / 255.0;
+        QVERIFY2(std::abs(ink - w) < 0.25, qPrintable(QStringLiteral("weight %1: %2 pixels").arg(w).arg(ink)));
+    }
+}
+
+void TestReportKit::headerGrowsToHoldItsControls_data()
+{
+    QTest::addColumn<bool>("canGrow");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<double>("rowsTop");
+    QTest::addColumn<int>("rowsOnPage1");
+    QTest::newRow("fixed") << false << true << 1500.0 << 3;
+    QTest::newRow("grows") << true << true << 1700.0 << 2;
+    QTest::newRow("hidden control") << true << false << 1500.0 << 3;
+}
+
+void TestReportKit::headerGrowsToHoldItsControls()
+{
+    QFETCH(bool, canGrow);
+    QFETCH(bool, visible);
+    QFETCH(double, rowsTop);
+    QFETCH(int, rowsOnPage1);
+    WorkFile w(5);
+    QVERIFY(w.ok);
+    TestReport r;
+    DesignSmall(r);
+    // A head that reaches 200 twips below the 1000-twip band.
+    r.PageHeader.addLabel("lblHead", QString::fromUtf8("見出し"), 0, 900, 3000, 300)->visible = visible;
+    r.PageHeader.canGrow = canGrow;
+    r.setDataSource(w.db, "w明細");
+    const Document d = r.run();
+    QCOMPARE(d.find(0, "txtNo")->rect.top(), rowsTop);
+    QCOMPARE(Texts(d, 0, "txtNo").size(), rowsOnPage1);
+    QCOMPARE(Texts(d, 0, "txtNo").first(), QStringLiteral("1"));
+    // Every row prints, the footer stays at the foot of the page.
+    QStringList all;
+    for (int p = 0; p < d.pageCount(); ++p)
+        all << Texts(d, p, "txtNo");
+    QCOMPARE(all, (QStringList{"1", "2", "3", "4", "5"}));
+    QCOMPARE(d.find(0, "Field1")->rect.top(), 5000.0 - 500 - 500 + 100);
 }
 
 void TestReportKit::paperSizes_data()
