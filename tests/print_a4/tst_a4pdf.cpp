@@ -12,18 +12,6 @@
 
 using namespace a4test;
 
-namespace {
-
-// The text of one page, blanks removed (pdftotext spaces proportional text freely).
-QString pageText(const QString& pdf, int page)
-{
-    QString t = vktest::RunTool("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
-    t.remove(' ').remove(QChar(0x3000));
-    return t;
-}
-
-}  // namespace
-
 class TestA4Pdf : public QObject {
     Q_OBJECT
 
@@ -69,7 +57,7 @@ void TestA4Pdf::pdf()
     if (!qEnvironmentVariableIsEmpty("VOK_KEEP_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("VOK_KEEP_PDF") + QString::number(layout) + ".pdf");
 
-    const QString p1 = pageText(pdf, 1);
+    const QString p1 = PdfPageText(pdf, 1);
     for (const QString& s : {title, QStringLiteral("下記のとおりお見積り申し上げます"), QStringLiteral("株式会社山田商店"),
                              QStringLiteral("〒123-4567"), QStringLiteral("ボック商事株式会社"), QStringLiteral("TEL06-1111-2222"),
                              QStringLiteral("事務機器一式"), QStringLiteral("件名"), QStringLiteral("¥110,000"),
@@ -79,7 +67,7 @@ void TestA4Pdf::pdf()
         QVERIFY2(p1.contains(s), qPrintable(s + " missing on page 1:\n" + p1));
     QVERIFY(!p1.contains(QStringLiteral("商品31")));
 
-    const QString p2 = pageText(pdf, 2);
+    const QString p2 = PdfPageText(pdf, 2);
     QVERIFY2(p2.contains(QStringLiteral("小計")), qPrintable(p2));
     QVERIFY2(p2.contains(QStringLiteral("Page2/2")), qPrintable(p2));
     QVERIFY(p2.contains(QStringLiteral("商品名")));
@@ -107,7 +95,7 @@ void TestA4Pdf::longestTexts()
     if (!qEnvironmentVariableIsEmpty("VOK_KEEP_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("VOK_KEEP_PDF") + "longest" + QString::number(layout) + ".pdf");
 
-    const QString text = pageText(pdf, 1);
+    const QString text = PdfPageText(pdf, 1);
     for (const QString& s : {PrnMitumori.住所1, PrnMitumori.住所2, PrnMitumori.顧客名, PrnMitumori.件名,
                              PrnMitumori.支払条件, JisyaRec.住所, vk::sys::Cp932Left(name, 50),
                              QStringLiteral("¥999,999,999,999"), QStringLiteral("99,999,999.99")})

@@ -29,8 +29,6 @@ int DataRows(const Page& p)
     return n;
 }
 
-QList<int> Ints(std::initializer_list<int> v) { return QList<int>(v); }
-
 }  // namespace
 
 class TestA4Report : public QObject {
@@ -41,11 +39,8 @@ private slots:
     void initTestCase() { InstallFontSubstitutions(); }
     void init()
     {
-        folder_ = std::make_unique<vktest::DataFolder>();
+        folder_ = FreshFolder();
         QVERIFY2(folder_->ok(), qPrintable(folder_->error()));
-        PrnFormCache = {};
-        PrnFormIdx = -1;
-        FillRecord();
     }
     void cleanup() { folder_.reset(); }
 

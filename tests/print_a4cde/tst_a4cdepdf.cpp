@@ -8,18 +8,6 @@
 
 using namespace cdetest;
 
-namespace {
-
-// The text of one page, blanks removed (pdftotext spaces proportional text freely).
-QString pageText(const QString& pdf, int page)
-{
-    QString t = vktest::RunTool("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
-    t.remove(' ').remove(QChar(0x3000));
-    return t;
-}
-
-}  // namespace
-
 class TestA4CdePdf : public QObject {
     Q_OBJECT
 
@@ -72,7 +60,7 @@ void TestA4CdePdf::pdf()
     if (!qEnvironmentVariableIsEmpty("VOK_KEEP_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("VOK_KEEP_PDF") + Key(layout) + ".pdf");
 
-    const QString p1 = pageText(pdf, 1);
+    const QString p1 = PdfPageText(pdf, 1);
     QStringList expected{QStringLiteral("御見積書"), QStringLiteral("下記のとおりお見積り申し上げます"),
                          QStringLiteral("株式会社山田商店"), QStringLiteral("御中"), QStringLiteral("ボック商事株式会社"),
                          QStringLiteral("〒765-4321"), QStringLiteral("TEL06-1111-2222"), QStringLiteral("06-1111-3333"),
@@ -89,7 +77,7 @@ void TestA4CdePdf::pdf()
         QVERIFY2(p1.contains(s), qPrintable(s + " missing on page 1:\n" + p1));
     QVERIFY(!p1.contains(QStringLiteral("商品%1").arg(first + 1)));
 
-    const QString p2 = pageText(pdf, 2);
+    const QString p2 = PdfPageText(pdf, 2);
     QVERIFY2(p2.contains(QStringLiteral("小計")), qPrintable(p2));
     QVERIFY2(p2.contains(QStringLiteral("Page2/2")), qPrintable(p2));
     QVERIFY(p2.contains(QStringLiteral("商品名")));

@@ -70,8 +70,6 @@ QString Printed(const QVariant& name)
     return s == kWide30 ? QString(25, QChar(0x3042)) : s;
 }
 
-QList<int> Ints(std::initializer_list<int> v) { return QList<int>(v); }
-
 }  // namespace
 
 class TestA4CdeReport : public QObject {
@@ -82,11 +80,8 @@ private slots:
     void initTestCase() { InstallFontSubstitutions(); }
     void init()
     {
-        folder_ = std::make_unique<vktest::DataFolder>();
+        folder_ = FreshFolder();
         QVERIFY2(folder_->ok(), qPrintable(folder_->error()));
-        PrnFormCache = {};
-        PrnFormIdx = -1;
-        FillRecord();
     }
     void cleanup() { folder_.reset(); }
 
@@ -150,7 +145,9 @@ void TestA4CdeReport::paging()
         QVERIFY(StoreLayoutRow(Key(layout), {{"タイトル1", "見積"}}) > 0);
     const QVector<Ln> data = MixedLines(lines);
     QVERIFY(AddLines(data));
-    PrnMitumori.明細数 = qint16(lines);
+    // The pages follow the print table, also when the line count handed
+    // over disagrees with it.
+    PrnMitumori.明細数 = qint16(stored ? lines : 1);
     auto r = Make(layout);
     const Document d = r->run();
     QVERIFY2(r->lastError().isEmpty(), qPrintable(r->lastError()));

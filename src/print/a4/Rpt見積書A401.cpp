@@ -128,12 +128,7 @@ void Rpt見積書A401::PageHeader_Format()
         if (Label* l = label(QString::fromUtf8(n)))
             l->foreColor = 罫線色;
     }
-    CountPage();
-    if (頁番号 == 1)
-        SetHeaderFrom1();
-    else
-        SetHeaderFrom2();
-    頁小計 = vk::Currency();
+    FormatPageHeader([this] { SetHeaderFrom1(); }, [this] { SetHeaderFrom2(); });
 }
 
 void Rpt見積書A401::SetHeaderFrom1()
@@ -142,14 +137,9 @@ void Rpt見積書A401::SetHeaderFrom1()
     TaxBlock tax;
     tax.taxOn = {3400, 3670, 3980, 320, 3430, 3730, 4000, QLineF(283, 4310, 4860, 4310)};
     tax.taxOff = {3560, 3600, QLineF(283, 3910, 4320, 3910)};
-    HeaderFonts fonts;
-    fonts.rightLeft = 8010;
-    fonts.defaultTitle = QStringLiteral("お見積書");
-    fonts.自社名 = 16;
-    fonts.自社情報 = 11;
-    fonts.顧客名 = 16;
-    fonts.顧客情報 = 12;
-    FillFirstPageHeader(*this, slot, &tax, fonts);
+    FillFirstPageHeader(*this, slot, &tax,
+                        {.rightLeft = 8010, .defaultTitle = QStringLiteral("お見積書"), .自社名 = 16, .自社情報 = 11,
+                         .顧客名 = 16, .顧客情報 = 12});
     罫線色 = slot ? slot->白紙罫線色 : 0;
 }
 

@@ -69,21 +69,7 @@ Rpt見積書A401B::Rpt見積書A401B() : RptA4Body({800, 4880, 4816, 540})
     h.addLine(QStringLiteral("Line合計"), 90, 3900, 4460, 3900);
     AddLabel(h, "Lbl税メッセージ", "但し消費税は含まれていません。", 709, 4080, 3401, 284, Mincho(11.5))->foreColor = kRule;
 
-    h.addShape(QStringLiteral("Shape2"), 6661, 3400, 3260, 900);
-    h.addLine(QStringLiteral("Line32"), 7512, 3402, 7512, 4300);
-    h.addLine(QStringLiteral("Line33"), 8291, 3402, 8291, 4300);
-    h.addLine(QStringLiteral("Line34"), 9100, 3402, 9100, 4300);
-    h.addLine(QStringLiteral("Line36"), 6661, 3700, 9920, 3700);
-    const double stampLeft[] = {6670, 7520, 8300, 9120};
-    const double stampWidth[] = {840, 800, 820, 780};
-    for (int i = 0; i < 4; ++i) {
-        TextBox* t = AddText(h, QStringLiteral("txt印鑑%1").arg(i + 1).toUtf8().constData(), stampLeft[i],
-                             3410, stampWidth[i], 300, Gothic(10));
-        t->backStyle = BackStyle::Normal;
-        t->backColor = kRule;
-        t->foreColor = kTitle;
-        t->alignment = Align::Center;
-    }
+    AddStampBoxes(h, 780, kRule, kTitle);
 
     filled(AddLabel(h, "Lbl商品名", "商　　品　　名", 90, 4500, 4677, 350, Mincho(12, true)));
     filled(AddLabel(h, "Lbl数量", "数　量", 4748, 4500, 1205, 350, Mincho(12, true)));
@@ -109,13 +95,7 @@ Rpt見積書A401B::Rpt見積書A401B() : RptA4Body({800, 4880, 4816, 540})
 
 void Rpt見積書A401B::PageHeader_Format()
 {
-    if (const PrnFormRec* s = Slot()) {
-        罫線色 = s->白紙罫線色;
-        タイトル色 = s->タイトル文字色;
-    } else {
-        罫線色 = kRule;
-        タイトル色 = kTitle;
-    }
+    TakeColours(kRule, kTitle);
     for (const char* n : {"Lbl商品名", "Lbl単価", "Lbl単位", "Lbl金額", "Lbl数量"})
         SetFilled(*this, n, 罫線色, タイトル色);
     if (Label* t = label(QStringLiteral("lblタイトル")))
@@ -123,12 +103,7 @@ void Rpt見積書A401B::PageHeader_Format()
     for (const char* n : {"Line3", "Line14", "Line15", "Line16", "Line17", "Shape3", "Line20"})
         SetLineColor(*this, n, 罫線色);
 
-    CountPage();
-    if (頁番号 == 1)
-        SetHeaderForm1();
-    else
-        SetHeaderForm2();
-    頁小計 = vk::Currency();
+    FormatPageHeader([this] { SetHeaderForm1(); }, [this] { SetHeaderForm2(); });
 }
 
 void Rpt見積書A401B::SetHeaderForm1()
@@ -137,18 +112,8 @@ void Rpt見積書A401B::SetHeaderForm1()
         s->top = 590;
         s->left = 7016;
     }
-    const PrnFormRec* slot = Slot();
-    TaxBlock tax;
-    tax.taxOn = {3400, 3730, 3980, 320, 3430, 3730, 4000, QLineF(283, 4310, 4500, 4310)};
-    tax.taxOff = {3560, 3600, QLineF(90, 3910, 4500, 3910)};
-    HeaderFonts fonts;
-    fonts.rightLeft = 8200;
-    fonts.defaultTitle = QStringLiteral("見積書");
-    fonts.自社名 = 16;
-    fonts.自社情報 = 10;
-    fonts.顧客名 = 16;
-    fonts.顧客情報 = 12;
-    FillFirstPageHeader(*this, slot, &tax, fonts);
+    const TaxBlock tax = StampHeadTaxPlaces();
+    FillFirstPageHeader(*this, Slot(), &tax, StampHeadFonts());
 
     for (const char* n : {"lblタイトル", "Lbl件名", "Lbl支払条件", "Lbl受渡場所", "Lbl有効期限", "Lbl納期",
                           "lbl税抜計", "lbl税", "lbl合計", "Lbl日付", "Lbl小計", "Lblメモ", "Lbl番号",

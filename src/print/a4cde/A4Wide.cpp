@@ -6,7 +6,8 @@
 using namespace vk::rpt;
 using namespace vk::rpt::est;
 
-const char* const RptA4Wide::kColumnHeads[6] = {"lbl商品名", "lbl数量", "lbl単位", "lbl単価", "lbl金額", "lbl摘要"};
+const std::initializer_list<const char*> RptA4Wide::kColumnHeads = {"lbl商品名", "lbl数量", "lbl単位",
+                                                                    "lbl単価",   "lbl金額", "lbl摘要"};
 
 namespace {
 
@@ -32,56 +33,60 @@ RptEstimateBody::Geometry wideGeometry(int rowsNext, double bottomMargin, double
 
 }  // namespace
 
-RptA4Wide::RptA4Wide(int rowsNext, double bottomMargin, double headsHeight, bool boldField)
-    : RptEstimateBody(wideGeometry(rowsNext, bottomMargin, headsHeight))
+RptA4Wide::RptA4Wide(const Variant& v) : RptEstimateBody(wideGeometry(v.rowsNext, v.bottomMargin, v.headsHeight))
 {
-    PageHeader.height = kHeaderFirst;
-    PageHeader.canGrow = true;
+    caption = QStringLiteral("見積書");
+    Section& h = PageHeader;
+    h.height = kHeaderFirst;
+    h.canGrow = true;
+    h.addLine(QStringLiteral("Line1"), 90, 380, 14800, 380)->lineWeight = 3;
+    AddText(h, "txt顧客名", 195, 645, 5715, 420, Mincho(16));
+    AddText(h, "txt敬称", 5953, 700, 779, 354, Mincho(16));
+    h.addLine(QStringLiteral("Line19"), 195, 1095, 6780, 1095);
+    AddText(h, "txtCday", 7795, 550, 2126, 283, Mincho(11.5));
+    AddText(h, "txtNo", 7795, 850, 1205, 284, Mincho(11.5));
+    AddText(h, "txt自社名", 10275, 570, 4575, 495, Mincho(14, true));
+    AddText(h, "txt自社情報", 10772, 1134, 3968, 1346, Mincho(10));
+    AddText(h, "txt件名", 1417, 1630, 4323, 270, Mincho(11.5));
+    AddText(h, "txt有効期限", 1417, 1913, 4323, 270, Mincho(11.5));
+    AddText(h, "txt支払条件", 1417, 2200, 4323, 270, Mincho(11.5));
+    AddText(h, "txt受渡場所", 7155, 1913, 3420, 270, Mincho(11.5));
+    AddText(h, "txt納期", 7155, 2200, 3420, 270, Mincho(11.5));
+    AddText(h, "txt税抜計", 1380, 2622, 1700, 320, Mincho(14.5, true), Align::Right);
+    AddText(h, "txt税額", 4200, 2622, v.taxWidth, 320, Mincho(14.5, true), Align::Right);
+    AddText(h, "txt合計金額", 7000, 2570, 1860, 320, Mincho(18, true), Align::Right);
+    h.addLine(QStringLiteral("Line合計"), 283, 2900, 9000, 2900);
+
+    Section& f = PageFooter;
+    f.height = 465;
+    AddText(f, "txt小計", 13110, 0, 1560, 283, Mincho(14.5, true), Align::Right);
+    f.addLine(QStringLiteral("Line20"), 12047, 283, 14740, 283);
+    AddLabel(f, "Label19", "Page  ", 283, 40, 567, 283, Mincho(11.5));
+    AddText(f, "Field1", 850, 40, 284, 283, Mincho(11.5), Align::Right)->summary = Summary::PageNumber;
+    AddLabel(f, "Label20", "/ ", 1150, 40, 220, 283, Mincho(11.5));
+    AddText(f, "tcp", v.pageTotalLeft, 40, 284, 283, Mincho(11.5))->summary = Summary::PageCount;
+
     Section& d = Detail;
     d.height = kDetailHeight;
-    auto row = [&](const char* name, double left, double width, const char* column, Align align,
-                   const char* format) {
-        TextBox* t = d.addTextBox(QString::fromUtf8(name), left, 20, width, 320, QString::fromUtf8(column));
-        t->font = Mincho(12);
-        t->alignment = align;
-        t->outputFormat = QString::fromUtf8(format);
-        return t;
-    };
-    row("txt商品名", 180, 6030, "商品名", Align::Left, "");
-    row("txt数量", 6350, 1150, "数量", Align::Right, "#,##0.00");
-    row("txt単位", 7724, 638, "単位", Align::Center, "");
-    row("txt単価", 8504, 1559, "単価", Align::Right, "#,##0.00");
-    row("txt金額", 10276, 1417, "金額", Align::Right, "#,##0");
-    row("txt備考", 11840, 2860, "備考", Align::Left, "");
-    if (boldField) {
-        TextBox* bold = d.addTextBox(QStringLiteral("txtBold"), 2906, 0, 141, 283, QStringLiteral("Bold"));
-        bold->font = Gothic(9);
-        bold->visible = false;
-    }
-    TextBox* fl = d.addTextBox(QStringLiteral("txt小計Fl"), 3331, 20, 425, 213, QStringLiteral("小計"));
-    fl->font = Gothic(9);
-    fl->visible = false;
-    d.addLine(QStringLiteral("Line13"), 90, 0, 90, 345);
-    d.addLine(QStringLiteral("Line3"), 6236, 0, 6236, 345);
-    d.addLine(QStringLiteral("Line14"), 7583, 0, 7583, 345);
-    d.addLine(QStringLiteral("Line15"), 8433, 0, 8433, 345);
-    d.addLine(QStringLiteral("Line16"), 10134, 0, 10134, 345);
-    d.addLine(QStringLiteral("Line17"), 11740, 0, 11740, 345);
-    d.addLine(QStringLiteral("Line21"), 14780, 0, 14780, 354);
+    AddRowField(d, "txt商品名", 180, 20, 6030, 320, "商品名", Mincho(12), Align::Left);
+    AddRowField(d, "txt数量", 6350, 20, 1150, 320, "数量", Mincho(12), Align::Right, "#,##0.00");
+    AddRowField(d, "txt単位", 7724, 20, 638, 320, "単位", Mincho(12), Align::Center);
+    AddRowField(d, "txt単価", 8504, 20, 1559, 320, "単価", Mincho(12), Align::Right, "#,##0.00");
+    AddRowField(d, "txt金額", 10276, 20, 1417, 320, "金額", Mincho(12), Align::Right, "#,##0");
+    AddRowField(d, "txt備考", 11840, 20, 2860, 320, "備考", Mincho(12), Align::Left);
+    AddRowFlags(d, v.boldField);
+    AddColumnRules(d, {{"Line13", 90}, {"Line3", 6236}, {"Line14", 7583}, {"Line15", 8433}, {"Line16", 10134},
+                       {"Line17", 11740}},
+                   345);
+    AddColumnRules(d, {{"Line21", 14780}}, 354);
     d.addLine(QStringLiteral("Line2"), 90, 345, 14790, 345);
 }
 
 void RptA4Wide::FillFirstPage()
 {
-    HeaderFonts fonts;
-    fonts.leftLeft = 200;
-    fonts.centreLeft = 6520;
-    fonts.rightLeft = 12685;
-    fonts.defaultTitle = QStringLiteral("お見積書");
-    fonts.自社名 = 16;
-    fonts.自社情報 = 11;
-    fonts.顧客名 = 16;
-    FillFirstPageHeader(*this, Slot(), nullptr, fonts);
+    FillFirstPageHeader(*this, Slot(), nullptr,
+                        {.leftLeft = 200, .centreLeft = 6520, .rightLeft = 12685,
+                         .defaultTitle = QStringLiteral("お見積書"), .自社名 = 16, .自社情報 = 11, .顧客名 = 16});
     SetLineY(*this, "Line合計", 2940, 2940);
     for (const char* n : kColumnHeads)
         SetTop(*this, n, kHeadsTopFirst);
@@ -90,8 +95,7 @@ void RptA4Wide::FillFirstPage()
 void RptA4Wide::TurnToLaterPages(std::initializer_list<const char*> hidden)
 {
     PageHeader.height = kHeaderLater;
-    for (const char* n : hidden)
-        Hide(*this, n);
+    Hide(*this, hidden);
     for (const char* n : kColumnHeads)
         SetTop(*this, n, kHeadsTopLater);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // What the landscape A4 estimates "A4 Type D" ('MA4D') and "A4 Type E"
 // ('MA4E') share: the page (18 rows of 360 twips on the first page), the
-// row band with its 摘要 column, the first-page head's fill with its title
-// places and the turn to the continuation header, which keeps only the six
-// column heads.
+// row band with its 摘要 column, the first-page head's fields and rules,
+// the footer's page subtotal and page numbers, the fill of the first-page
+// head with its title places, and the turn to the continuation header,
+// which keeps only the six column heads.
 #include "print/common/EstimateBody.h"
 
 #include <initializer_list>
@@ -18,11 +19,15 @@ public:
     static constexpr double kHeadsTopLater = 60;
 
 protected:
-    // rowsNext: the rows of a later page; bottomMargin: room under the
-    // footer; headsHeight: the column heads' height (taller heads than
-    // the bands leave room for make the header grow); boldField: the
-    // hidden txtBold bound to Bold.
-    RptA4Wide(int rowsNext, double bottomMargin, double headsHeight, bool boldField);
+    struct Variant {
+        int rowsNext;         // the rows of a later page
+        double bottomMargin;  // room under the footer
+        double headsHeight;   // the column heads' height (taller heads make the header grow)
+        double taxWidth;      // txt税額
+        double pageTotalLeft; // tcp
+        bool boldField;       // the hidden txtBold bound to Bold
+    };
+    explicit RptA4Wide(const Variant& v);
 
     // Number, date, company block, customer name, conditions, totals and
     // tax, title and fonts; the totals' rule and the column heads moved to
@@ -32,5 +37,5 @@ protected:
     // column heads at the top.
     void TurnToLaterPages(std::initializer_list<const char*> hidden);
 
-    static const char* const kColumnHeads[6];
+    static const std::initializer_list<const char*> kColumnHeads;
 };

@@ -88,20 +88,7 @@ Rpt見積書A401C::Rpt見積書A401C() : RptEstimateBody(geometryC())
     AddText(h, "txt税額", 2622, 3756, 2622, 283, Mincho(14.5, true), Align::Right);
     boxed(h, "lbl税抜計", "税  抜 計", 90, 3430, 1347, 320, 14.5);
     AddText(h, "txt税抜計", 1772, 3402, 2622, 283, Mincho(14.5, true), Align::Right);
-    h.addShape(QStringLiteral("Shape2"), 6661, 3400, 3260, 900);
-    h.addLine(QStringLiteral("Line32"), 7512, 3402, 7512, 4300);
-    h.addLine(QStringLiteral("Line33"), 8291, 3402, 8291, 4300);
-    h.addLine(QStringLiteral("Line34"), 9100, 3402, 9100, 4300);
-    h.addLine(QStringLiteral("Line36"), 6661, 3700, 9920, 3700);
-    const double stampLeft[] = {6670, 7520, 8300, 9120};
-    const double stampWidth[] = {840, 800, 820, 790};
-    for (int i = 0; i < 4; ++i) {
-        TextBox* t = AddText(h, QStringLiteral("txt印鑑%1").arg(i + 1).toUtf8().constData(), stampLeft[i], 3410,
-                           stampWidth[i], 300, Gothic(10), Align::Center);
-        t->backStyle = BackStyle::Normal;
-        t->backColor = kRuleColor;
-        t->foreColor = kTitleTextColor;
-    }
+    AddStampBoxes(h, 790, kRuleColor, kTitleTextColor);
     AddText(h, "txt顧客情報", 283, 500, 5882, 740, Mincho(10));
     boxed(h, "Lbl件名", "件　　　名", 90, 2060, 1347, 283, 11.5);
     AddText(h, "txt件名", 1560, 2055, 4470, 285, Mincho(11.5));
@@ -110,27 +97,16 @@ Rpt見積書A401C::Rpt見積書A401C() : RptEstimateBody(geometryC())
     // Double-height rows; the name's size is set per row.
     Section& d = Detail;
     d.height = 600;
-    auto row = [&](const char* name, double left, double width, const char* column, Align align) {
-        TextBox* t = d.addTextBox(QString::fromUtf8(name), left, 45, width, 450, QString::fromUtf8(column));
-        t->font = Mincho(14.5);
-        t->alignment = align;
-        return t;
-    };
-    row("txt商品名", 180, 4410, "商品名", Align::Left);
-    row("txt数量", 4695, 1170, "数量", Align::Right);
-    row("txt単位", 6030, 690, "単位", Align::Center);
-    row("txt単価", 6855, 1530, "単価", Align::Right);
-    row("txt金額", 8385, 1440, "金額", Align::Right)->outputFormat = QStringLiteral("#,##0");
-    TextBox* fl = d.addTextBox(QStringLiteral("txt小計Fl"), 3331, 354, 425, 213, QStringLiteral("小計"));
-    fl->font = Gothic(9);
-    fl->visible = false;
+    AddRowField(d, "txt商品名", 180, 45, 4410, 450, "商品名", Mincho(14.5), Align::Left);
+    AddRowField(d, "txt数量", 4695, 45, 1170, 450, "数量", Mincho(14.5), Align::Right);
+    AddRowField(d, "txt単位", 6030, 45, 690, 450, "単位", Mincho(14.5), Align::Center);
+    AddRowField(d, "txt単価", 6855, 45, 1530, 450, "単価", Mincho(14.5), Align::Right);
+    AddRowField(d, "txt金額", 8385, 45, 1440, 450, "金額", Mincho(14.5), Align::Right, "#,##0");
+    AddRowFlags(d, false);
     d.addLine(QStringLiteral("Line2"), 90, 595, 9910, 595);
-    d.addLine(QStringLiteral("Line13"), 90, 0, 90, 595);
-    d.addLine(QStringLiteral("Line3"), 4590, 0, 4590, 595);
-    d.addLine(QStringLiteral("Line14"), 5940, 0, 5940, 595);
-    d.addLine(QStringLiteral("Line15"), 6750, 0, 6750, 595);
-    d.addLine(QStringLiteral("Line16"), 8460, 0, 8460, 595);
-    d.addLine(QStringLiteral("Line17"), 9900, 0, 9900, 595);
+    AddColumnRules(d, {{"Line13", 90}, {"Line3", 4590}, {"Line14", 5940}, {"Line15", 6750}, {"Line16", 8460},
+                       {"Line17", 9900}},
+                   595);
 
     Section& f = PageFooter;
     f.height = 975;
@@ -153,61 +129,40 @@ void Rpt見積書A401C::ActiveReport_ReportStart()
 
 void Rpt見積書A401C::PageHeader_Format()
 {
-    if (const PrnFormRec* s = Slot()) {
-        罫線色 = s->白紙罫線色;
-        タイトル色 = s->タイトル文字色;
-    } else {
-        罫線色 = kRuleColor;
-        タイトル色 = kTitleTextColor;
-    }
-    for (const char* n : {"Line3", "Line14", "Line15", "Line16", "Line17", "Shape3", "Line20"})
-        SetLineColor(*this, n, 罫線色);
-    CountPage();
-    if (頁番号 == 1)
-        SetHeaderForm1();
-    else
-        SetHeaderForm2();
-    頁小計 = vk::Currency();
+    TakeColours(kRuleColor, kTitleTextColor);
+    SetLineColor(*this, {"Line3", "Line14", "Line15", "Line16", "Line17", "Shape3", "Line20"}, 罫線色);
+    FormatPageHeader([this] { SetHeaderForm1(); }, [this] { SetHeaderForm2(); });
 }
 
 void Rpt見積書A401C::SetHeaderForm1()
 {
-    TaxBlock tax;
-    tax.taxOn = {3400, 3730, 3980, 320, 3430, 3730, 4000, QLineF(283, 4310, 4500, 4310)};
-    tax.taxOff = {3560, 3600, QLineF(90, 3910, 4500, 3910)};
-    HeaderFonts fonts;
-    fonts.rightLeft = 8200;
-    fonts.defaultTitle = QStringLiteral("見積書");
-    fonts.自社名 = 16;
-    fonts.自社情報 = 10;
-    fonts.顧客名 = 16;
-    fonts.顧客情報 = 12;
-    FillFirstPageHeader(*this, Slot(), &tax, fonts);
+    const TaxBlock tax = StampHeadTaxPlaces();
+    FillFirstPageHeader(*this, Slot(), &tax, StampHeadFonts());
     if (Shape* s = shape(QStringLiteral("Shape3"))) {
         s->top = 590;
         s->left = 7016;
     }
 
-    for (const char* n : {"lblタイトル", "Lbl商品名", "Lbl単価", "Lbl単位", "Lbl金額", "Lbl数量", "Lbl件名", "Lbl支払条件",
-                          "Lbl受渡場所", "Lbl有効期限", "Lbl納期", "lbl税抜計", "lbl税", "lbl合計", "lbl日付", "Lbl小計",
-                          "Lblメモ", "lbl番号", "txt印鑑1", "txt印鑑2", "txt印鑑3", "txt印鑑4"})
-        SetFilled(*this, n, 罫線色, タイトル色);
-    SetForeColor(*this, "Lbl税メッセージ", 罫線色);
-    SetForeColor(*this, "Lbl下記", 罫線色);
-    for (const char* n : {"Line1", "Line19", "Line32", "Line33", "Line34", "Line36", "Line2", "Line13", "Line21",
-                          "Line合計", "Shape2"})
-        SetLineColor(*this, n, 罫線色);
+    SetFilled(*this,
+              {"lblタイトル", "Lbl商品名", "Lbl単価", "Lbl単位", "Lbl金額", "Lbl数量", "Lbl件名", "Lbl支払条件",
+               "Lbl受渡場所", "Lbl有効期限", "Lbl納期", "lbl税抜計", "lbl税", "lbl合計", "lbl日付", "Lbl小計", "Lblメモ",
+               "lbl番号", "txt印鑑1", "txt印鑑2", "txt印鑑3", "txt印鑑4"},
+              罫線色, タイトル色);
+    SetForeColor(*this, {"Lbl税メッセージ", "Lbl下記"}, 罫線色);
+    SetLineColor(*this,
+                 {"Line1", "Line19", "Line32", "Line33", "Line34", "Line36", "Line2", "Line13", "Line21", "Line合計",
+                  "Shape2"},
+                 罫線色);
 }
 
 void Rpt見積書A401C::SetHeaderForm2()
 {
-    for (const char* n : {"lblタイトル", "Lbl件名", "Lbl支払条件", "Lbl受渡場所", "Lbl有効期限", "Lbl納期", "lbl税抜計",
-                          "lbl税", "lbl合計", "lbl日付", "lbl番号", "Lbl下記", "Lbl税メッセージ", "txt印鑑1",
-                          "txt印鑑2", "txt印鑑3", "txt印鑑4", "Shape2", "Shape3", "Line32", "Line33", "Line34",
-                          "Line36", "txt顧客情報", "txt顧客名", "txt敬称", "txt件名", "txt有効期限", "txt支払条件",
-                          "txt受渡場所", "txt納期", "txt自社情報", "txt自社名", "txt税抜計", "txt合計金額", "txt税額",
-                          "txtCday", "txtNo", "Line1", "Line19", "Line21", "Line合計", "txtメモ", "Lblメモ"})
-        Hide(*this, n);
+    Hide(*this, {"lblタイトル", "Lbl件名", "Lbl支払条件", "Lbl受渡場所", "Lbl有効期限", "Lbl納期", "lbl税抜計", "lbl税",
+                 "lbl合計", "lbl日付", "lbl番号", "Lbl下記", "Lbl税メッセージ", "txt印鑑1", "txt印鑑2", "txt印鑑3",
+                 "txt印鑑4", "Shape2", "Shape3", "Line32", "Line33", "Line34", "Line36", "txt顧客情報", "txt顧客名",
+                 "txt敬称", "txt件名", "txt有効期限", "txt支払条件", "txt受渡場所", "txt納期", "txt自社情報", "txt自社名",
+                 "txt税抜計", "txt合計金額", "txt税額", "txtCday", "txtNo", "Line1", "Line19", "Line21", "Line合計",
+                 "txtメモ", "Lblメモ"});
     PageHeader.height = 600;
     for (const char* n : kColumnHeads)
         SetTop(*this, n, 260);

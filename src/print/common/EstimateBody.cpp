@@ -15,20 +15,40 @@ namespace vk::rpt::est {
 
 Font Mincho(double size, bool bold)
 {
-    Font f;
-    f.name = QStringLiteral("ＭＳ Ｐ明朝");
-    f.size = size;
-    f.bold = bold;
-    return f;
+    return {QStringLiteral("ＭＳ Ｐ明朝"), size, bold};
 }
 
 Font Gothic(double size, bool bold)
 {
-    Font f;
-    f.name = QStringLiteral("ＭＳ Ｐゴシック");
-    f.size = size;
-    f.bold = bold;
-    return f;
+    return {QStringLiteral("ＭＳ Ｐゴシック"), size, bold};
+}
+
+TextBox* AddRowField(Section& d, const char* name, double left, double top, double width, double height,
+                     const char* column, const Font& font, Align align, const char* format)
+{
+    TextBox* t = d.addTextBox(QString::fromUtf8(name), left, top, width, height, QString::fromUtf8(column));
+    t->font = font;
+    t->alignment = align;
+    t->outputFormat = QString::fromUtf8(format);
+    return t;
+}
+
+void AddRowFlags(Section& d, bool withBold)
+{
+    TextBox* fl = d.addTextBox(QStringLiteral("txt小計Fl"), 3331, 354, 425, 213, QStringLiteral("小計"));
+    fl->font = Gothic(9);
+    fl->visible = false;
+    if (withBold) {
+        TextBox* bold = d.addTextBox(QStringLiteral("txtBold"), 2906, 0, 141, 283, QStringLiteral("Bold"));
+        bold->font = Gothic(9);
+        bold->visible = false;
+    }
+}
+
+void AddColumnRules(Section& d, std::initializer_list<std::pair<const char*, double>> rules, double bottom)
+{
+    for (const auto& [name, x] : rules)
+        d.addLine(QString::fromUtf8(name), x, 0, x, bottom);
 }
 
 QString QuantityFormat(const QString& 小数使用)
@@ -126,6 +146,27 @@ double RptEstimateBody::ClampLeft(double left) const
     const double paper = sheet().width();
     const double room = std::floor(paper - g_.rightMargin - right);
     return std::clamp(left, 0.0, std::max(0.0, room));
+}
+
+void RptEstimateBody::TakeColours(qint64 rule, qint64 title)
+{
+    if (const PrnFormRec* s = Slot()) {
+        罫線色 = s->白紙罫線色;
+        タイトル色 = s->タイトル文字色;
+    } else {
+        罫線色 = rule;
+        タイトル色 = title;
+    }
+}
+
+void RptEstimateBody::FormatPageHeader(const std::function<void()>& firstPage, const std::function<void()>& laterPage)
+{
+    CountPage();
+    if (頁番号 == 1)
+        firstPage();
+    else
+        laterPage();
+    頁小計 = vk::Currency();
 }
 
 void RptEstimateBody::CountPage()

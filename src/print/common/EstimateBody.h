@@ -17,6 +17,9 @@
 #include "platform/sys/Currency.h"
 
 #include <QString>
+#include <functional>
+#include <initializer_list>
+#include <utility>
 
 struct PrnFormRec;
 
@@ -27,6 +30,14 @@ Font Gothic(double size, bool bold = false);
 // The pattern of txt数量 and txt単価 for a value of 小数使用.
 QString QuantityFormat(const QString& 小数使用);
 QString UnitPriceFormat(const QString& 小数使用);
+
+// Design of a row band: a field bound to a column of w見積明細印刷, on one
+// line; the hidden txt小計Fl (小計) the row rules read, and txtBold (Bold)
+// where the layout has it; vertical rules from the top of the row down.
+TextBox* AddRowField(Section& d, const char* name, double left, double top, double width, double height,
+                     const char* column, const Font& font, Align align, const char* format = "");
+void AddRowFlags(Section& d, bool withBold);
+void AddColumnRules(Section& d, std::initializer_list<std::pair<const char*, double>> rules, double bottom);
 }  // namespace vk::rpt::est
 
 class RptEstimateBody : public vk::rpt::Report {
@@ -69,6 +80,12 @@ protected:
     // The start of every page, called by the layouts' page header steps:
     // counts the page and resets the row count.
     void CountPage();
+    // The page header step after a layout's colouring: counts the page,
+    // fills the first page's head or turns to the continuation header, and
+    // starts the page subtotal.
+    void FormatPageHeader(const std::function<void()>& firstPage, const std::function<void()>& laterPage);
+    // 罫線色 and タイトル色 from the layout row, or the given ones without a row.
+    void TakeColours(qint64 rule, qint64 title);
 
     // Margins the page keeps whatever offsets the layout row holds: the
     // designed page (header, full row limit, footer) stays on the sheet.

@@ -3,6 +3,7 @@
 #include "core/ModVok.h"
 #include "platform/report/Format.h"
 #include "print/PrintRecord.h"
+#include "print/common/EstimateBody.h"
 
 namespace vk::rpt::est {
 
@@ -99,6 +100,30 @@ void SetForeColor(Report& r, const char* name, qint64 color)
 {
     if (TextControl* t = textControl(r, name))
         t->foreColor = color;
+}
+
+void Hide(Report& r, Names names)
+{
+    for (const char* n : names)
+        Hide(r, n);
+}
+
+void SetFilled(Report& r, Names names, qint64 back, qint64 fore)
+{
+    for (const char* n : names)
+        SetFilled(r, n, back, fore);
+}
+
+void SetLineColor(Report& r, Names names, qint64 color)
+{
+    for (const char* n : names)
+        SetLineColor(r, n, color);
+}
+
+void SetForeColor(Report& r, Names names, qint64 color)
+{
+    for (const char* n : names)
+        SetForeColor(r, n, color);
 }
 
 void SetTop(Report& r, const char* name, double top)
@@ -214,6 +239,37 @@ void SetTitleAndFonts(Report& r, const PrnFormRec* slot, const HeaderFonts& d)
         setFont(r, "txt自社名", d.自社名, QString());
         setFont(r, "txt自社情報", d.自社情報, QString());
     }
+}
+
+void AddStampBoxes(Section& h, double lastWidth, qint64 back, qint64 fore)
+{
+    h.addShape(QStringLiteral("Shape2"), 6661, 3400, 3260, 900);
+    h.addLine(QStringLiteral("Line32"), 7512, 3402, 7512, 4300);
+    h.addLine(QStringLiteral("Line33"), 8291, 3402, 8291, 4300);
+    h.addLine(QStringLiteral("Line34"), 9100, 3402, 9100, 4300);
+    h.addLine(QStringLiteral("Line36"), 6661, 3700, 9920, 3700);
+    const double left[] = {6670, 7520, 8300, 9120};
+    const double width[] = {840, 800, 820, lastWidth};
+    for (int i = 0; i < 4; ++i) {
+        TextBox* t = AddText(h, QStringLiteral("txt印鑑%1").arg(i + 1).toUtf8().constData(), left[i], 3410, width[i],
+                             300, Gothic(10), Align::Center);
+        t->backStyle = BackStyle::Normal;
+        t->backColor = back;
+        t->foreColor = fore;
+    }
+}
+
+TaxBlock StampHeadTaxPlaces()
+{
+    TaxBlock tax;
+    tax.taxOn = {3400, 3730, 3980, 320, 3430, 3730, 4000, QLineF(283, 4310, 4500, 4310)};
+    tax.taxOff = {3560, 3600, QLineF(90, 3910, 4500, 3910)};
+    return tax;
+}
+
+HeaderFonts StampHeadFonts()
+{
+    return {.rightLeft = 8200, .defaultTitle = QStringLiteral("見積書"), .自社名 = 16, .自社情報 = 10, .顧客名 = 16, .顧客情報 = 12};
 }
 
 void FillFirstPageHeader(Report& r, const PrnFormRec* slot, const TaxBlock* tax, const HeaderFonts& fonts)

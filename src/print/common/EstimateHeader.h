@@ -7,6 +7,7 @@
 
 #include <QLineF>
 #include <QString>
+#include <initializer_list>
 
 struct PrnFormRec;
 
@@ -17,14 +18,20 @@ Label* AddLabel(Section& s, const char* name, const char* caption, double left, 
 TextBox* AddText(Section& s, const char* name, double left, double top, double width,
                  double height, const Font& font, Align align = Align::Left);
 
+using Names = std::initializer_list<const char*>;
+
 void SetText(Report& r, const char* name, const QString& text);
 void Hide(Report& r, const char* name);
+void Hide(Report& r, Names names);
 // A label or text box drawn as a filled box: back colour and text colour.
 void SetFilled(Report& r, const char* name, qint64 back, qint64 fore);
+void SetFilled(Report& r, Names names, qint64 back, qint64 fore);
 // The line colour of a rule or a box.
 void SetLineColor(Report& r, const char* name, qint64 color);
+void SetLineColor(Report& r, Names names, qint64 color);
 // The text colour of a label or text box.
 void SetForeColor(Report& r, const char* name, qint64 color);
+void SetForeColor(Report& r, Names names, qint64 color);
 // The top of a control; the y of both ends of a rule.
 void SetTop(Report& r, const char* name, double top);
 void SetLineY(Report& r, const char* name, double y1, double y2);
@@ -65,6 +72,14 @@ struct HeaderFonts {
 // The title's caption and place and the fonts of txt自社名, txt自社情報,
 // txt顧客名 and txt顧客情報 from the layout row, or the built-in values.
 void SetTitleAndFonts(Report& r, const PrnFormRec* slot, const HeaderFonts& defaults);
+
+// The portrait head with four stamp boxes that A4 Types B and C share: the
+// frame with its dividers and the four titles filled with back and written
+// in fore (the last title lastWidth wide), the places of its totals, and its
+// title and sizes without a stored row.
+void AddStampBoxes(Section& h, double lastWidth, qint64 back, qint64 fore);
+TaxBlock StampHeadTaxPlaces();
+HeaderFonts StampHeadFonts();
 
 // The first page's header: number, date, company and customer blocks,
 // conditions, stamp titles, total, tax block, honorific, title and fonts;

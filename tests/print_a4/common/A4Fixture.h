@@ -28,7 +28,7 @@ inline std::unique_ptr<RptA4Body> Make(int layout)
 struct Ln {
     QVariant name, qty, unit, price, amount;
     bool subtotal = false;
-    QVariant remark;  // 備考
+    QVariant remark = QVariant();  // 備考
 };
 
 inline bool AddLines(const QVector<Ln>& lines)
@@ -127,6 +127,28 @@ inline QString LongProductName()
     while (s.size() < 156)
         s += more.at(s.size() % more.size());
     return s;
+}
+
+// A fresh data folder, the print record and company settings of
+// FillRecord, an empty layout cache and no layout slot.
+inline std::unique_ptr<vktest::DataFolder> FreshFolder()
+{
+    auto folder = std::make_unique<vktest::DataFolder>();
+    PrnFormCache = {};
+    PrnFormIdx = -1;
+    FillRecord();
+    return folder;
+}
+
+inline QList<int> Ints(std::initializer_list<int> v) { return QList<int>(v); }
+
+// The text of one page of a PDF as pdftotext reads it, blanks removed
+// (pdftotext spaces proportional text freely).
+inline QString PdfPageText(const QString& pdf, int page)
+{
+    QString t = vktest::RunTool("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    t.remove(' ').remove(QChar(0x3000));
+    return t;
 }
 
 // Stores a layout row with the given fields (the others Null) and loads it

@@ -12,7 +12,10 @@ namespace cdetest {
 using a4test::AddLines;
 using a4test::AddPlainLines;
 using a4test::FillRecord;
+using a4test::FreshFolder;
+using a4test::Ints;
 using a4test::Ln;
+using a4test::PdfPageText;
 using a4test::StoreLayoutRow;
 
 enum Layout { TypeC = 0, TypeD = 1, TypeE = 2 };
