@@ -256,6 +256,9 @@ void TestSetPrnCde::picture_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<bool>("landscape");
     QTest::addColumn<QStringList>("framed");
+    // Types A and B draw their pictures the same way.
+    QTest::newRow("A") << "MA4" << false << QStringList{"自社名", "自社情報", "顧客名", "顧客情報"};
+    QTest::newRow("B") << "MA4B" << false << QStringList{"自社名", "自社情報", "顧客名", "顧客情報"};
     QTest::newRow("C") << "MA4C" << false << QStringList{"自社名", "自社情報", "顧客名", "顧客情報"};
     QTest::newRow("D") << "MA4D" << true << QStringList{"自社名", "自社情報", "顧客名"};
     QTest::newRow("E") << "MA4E" << true << QStringList{"自社名", "自社情報", "顧客名"};

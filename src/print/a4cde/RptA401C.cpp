@@ -31,7 +31,7 @@ RptEstimateBody::Geometry geometryC()
 // A caption box: bold unless told otherwise, centred, filled with the rule
 // colour and written in the title colour.
 Label* boxed(Section& s, const char* name, const char* text, double left, double top, double width,
-               double height, double size, bool bold = true)
+             double height, double size, bool bold = true)
 {
     Label* l = AddLabel(s, name, text, left, top, width, height, Mincho(size, bold));
     l->alignment = Align::Center;
