@@ -2,6 +2,7 @@
 // with poppler's pdftotext and pdfinfo.
 #include "common/CdeFixture.h"
 #include "core/App.h"
+#include "platform/sys/Sys.h"
 #include "support/TestSupport.h"
 
 #include <QtTest>
@@ -15,6 +16,8 @@ private slots:
     void initTestCase() { InstallFontSubstitutions(); }
     void pdf_data();
     void pdf();
+    void longestTexts_data();
+    void longestTexts();
 };
 
 void TestA4CdePdf::pdf_data()
@@ -63,7 +66,7 @@ void TestA4CdePdf::pdf()
     const QString p1 = PdfPageText(pdf, 1);
     QStringList expected{QStringLiteral("御見積書"), QStringLiteral("下記のとおりお見積り申し上げます"),
                          QStringLiteral("株式会社山田商店"), QStringLiteral("御中"), QStringLiteral("ボック商事株式会社"),
-                         QStringLiteral("〒765-4321"), QStringLiteral("TEL06-1111-2222"), QStringLiteral("06-1111-3333"),
+                         QStringLiteral("〒765-4321"), QStringLiteral("TEL06-1111-2222FAX06-1111-3333"),
                          QStringLiteral("事務機器一式"), QStringLiteral("受注後2週間"), QStringLiteral("¥110,000"),
                          QStringLiteral("100,000"), QStringLiteral("10,000"), QStringLiteral("商品名"),
                          QStringLiteral("商品1"), QStringLiteral("商品%1").arg(first), QStringLiteral("2.50"),
@@ -83,6 +86,51 @@ void TestA4CdePdf::pdf()
     QVERIFY(p2.contains(QStringLiteral("商品名")));
     for (const QString& s : QStringList{"御見積書", "株式会社山田商店", "商品1", "¥110,000"} + firstPageOnly)
         QVERIFY2(!p2.contains(s), qPrintable(s + " on page 2:\n" + p2));
+}
+
+void TestA4CdePdf::longestTexts_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::newRow("A4 Type C") << int(TypeC);
+    QTest::newRow("A4 Type D") << int(TypeD);
+    QTest::newRow("A4 Type E") << int(TypeE);
+}
+
+// The longest texts the screen lets into the print read back whole from
+// the paper, the fax number on the telephone's line.
+void TestA4CdePdf::longestTexts()
+{
+    QFETCH(int, layout);
+    QVERIFY2(!QStandardPaths::findExecutable("pdftotext").isEmpty(), "pdftotext (poppler-utils) is needed");
+    vktest::DataFolder folder;
+    QVERIFY2(folder.ok(), qPrintable(folder.error()));
+    PrnFormCache = {};
+    PrnFormIdx = -1;
+    a4test::FillLongestRecord();
+    const QString name = a4test::LongProductName();
+    QVERIFY(AddLines({{name, 99999.99, QStringLiteral("ケース入り"), 99999999.99, 999999999, false,
+                       QStringLiteral("納品時に現地で組立と動作確認を行います")},
+                      {QStringLiteral("品2"), 1, QStringLiteral("個"), 100, 100}}));
+    auto r = Make(layout);
+    const QString pdf = folder.path("longest.pdf");
+    QVERIFY2(r->writePdf(pdf), qPrintable(r->lastError()));
+    if (!qEnvironmentVariableIsEmpty("VOK_KEEP_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("VOK_KEEP_PDF") + "longest-" + Key(layout) + ".pdf");
+
+    const QString text = PdfPageText(pdf, 1);
+    QStringList whole{PrnMitumori.顧客名, PrnMitumori.件名, PrnMitumori.支払条件, PrnMitumori.受渡場所,
+                      JisyaRec.住所, vk::sys::Cp932Left(name, 50), QStringLiteral("¥999,999,999,999"),
+                      QStringLiteral("99,999,999.99"), QStringLiteral("909,090,909,090")};
+    if (layout == TypeC)
+        whole << PrnMitumori.住所1 << PrnMitumori.住所2;
+    else
+        whole << QStringLiteral("納品時に現地で組立と動作確認を行います");
+    for (const QString& s : whole)
+        QVERIFY2(text.contains(s), qPrintable(s + " missing:\n" + text));
+    bool oneLine = false;
+    for (const QString& l : text.split('\n'))
+        oneLine = oneLine || (l.contains(QStringLiteral("TEL(06)11112-2222")) && l.contains(QStringLiteral("FAX(06)11113-3333")));
+    QVERIFY2(oneLine, qPrintable(text));
 }
 
 QTEST_MAIN(TestA4CdePdf)
