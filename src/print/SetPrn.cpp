@@ -172,7 +172,7 @@ QPixmap LayoutPicture(const SetPrnParams& params)
     QSizeF sheet = PaperSizeTwips(PaperA4);
     if (params.landscape)
         sheet.transpose();
-    const double scale = 1440.0 / 25.4 / 1.3;  // twips a pixel
+    const double scale = vk::sys::MmToTwips(1) / 1.3;  // twips a pixel
     const double top = 800, left = 1100, bottom = 500;
     QPixmap pm(int(std::lround(sheet.width() / scale)), int(std::lround(sheet.height() / scale)));
     pm.fill(Qt::white);

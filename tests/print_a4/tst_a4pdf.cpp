@@ -101,10 +101,7 @@ void TestA4Pdf::longestTexts()
                              QStringLiteral("¥999,999,999,999"), QStringLiteral("99,999,999.99")})
         QVERIFY2(text.contains(s), qPrintable(s + " missing:\n" + text));
     // Telephone and fax on one printed line.
-    bool oneLine = false;
-    for (const QString& l : text.split('\n'))
-        oneLine = oneLine || (l.contains(QStringLiteral("TEL(06)11112-2222")) && l.contains(QStringLiteral("FAX(06)11113-3333")));
-    QVERIFY2(oneLine, qPrintable(text));
+    QVERIFY2(OnOneLine(text, QStringLiteral("TEL(06)11112-2222"), QStringLiteral("FAX(06)11113-3333")), qPrintable(text));
 }
 
 QTEST_MAIN(TestA4Pdf)

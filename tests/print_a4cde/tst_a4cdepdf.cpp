@@ -127,10 +127,7 @@ void TestA4CdePdf::longestTexts()
         whole << QStringLiteral("納品時に現地で組立と動作確認を行います");
     for (const QString& s : whole)
         QVERIFY2(text.contains(s), qPrintable(s + " missing:\n" + text));
-    bool oneLine = false;
-    for (const QString& l : text.split('\n'))
-        oneLine = oneLine || (l.contains(QStringLiteral("TEL(06)11112-2222")) && l.contains(QStringLiteral("FAX(06)11113-3333")));
-    QVERIFY2(oneLine, qPrintable(text));
+    QVERIFY2(OnOneLine(text, QStringLiteral("TEL(06)11112-2222"), QStringLiteral("FAX(06)11113-3333")), qPrintable(text));
 }
 
 QTEST_MAIN(TestA4CdePdf)

@@ -151,6 +151,16 @@ inline QString PdfPageText(const QString& pdf, int page)
     return t;
 }
 
+// Whether one line of a page text holds both a and b.
+inline bool OnOneLine(const QString& text, const QString& a, const QString& b)
+{
+    for (const QString& l : text.split('\n')) {
+        if (l.contains(a) && l.contains(b))
+            return true;
+    }
+    return false;
+}
+
 // Stores a layout row with the given fields (the others Null) and loads it
 // into the cache as the launcher does; answers the slot.
 inline int StoreLayoutRow(const QString& key, const QVariantMap& fields)

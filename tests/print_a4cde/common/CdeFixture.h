@@ -15,6 +15,7 @@ using a4test::FillRecord;
 using a4test::FreshFolder;
 using a4test::Ints;
 using a4test::Ln;
+using a4test::OnOneLine;
 using a4test::PdfPageText;
 using a4test::StoreLayoutRow;
 
