@@ -37,10 +37,8 @@ void TestA4CdePdf::pdf()
     QFETCH(QString, pageSize);
     QFETCH(QStringList, firstPageOnly);
     QVERIFY2(!QStandardPaths::findExecutable("pdftotext").isEmpty(), "pdftotext (poppler-utils) is needed");
-    vktest::DataFolder folder;
-    QVERIFY2(folder.ok(), qPrintable(folder.error()));
-    PrnFormCache = {};
-    FillRecord();
+    const auto folder = FreshFolder();
+    QVERIFY2(folder->ok(), qPrintable(folder->error()));
     JisyaRec.小数使用 = QStringLiteral("数量＋単価");
     QVERIFY(StoreLayoutRow(Key(layout), {{"タイトル1", "御見積書"},
                                          {"印鑑タイトル1", "承認"},
@@ -55,7 +53,7 @@ void TestA4CdePdf::pdf()
     QVERIFY(AddLines(lines));
 
     auto r = Make(layout);
-    const QString pdf = folder.path("estimate.pdf");
+    const QString pdf = folder->path("estimate.pdf");
     QVERIFY2(r->writePdf(pdf), qPrintable(r->lastError()));
     const QString info = vktest::RunTool("pdfinfo", {pdf});
     QVERIFY2(info.contains(QRegularExpression("Pages:\\s+2\\b")), qPrintable(info));
@@ -102,17 +100,15 @@ void TestA4CdePdf::longestTexts()
 {
     QFETCH(int, layout);
     QVERIFY2(!QStandardPaths::findExecutable("pdftotext").isEmpty(), "pdftotext (poppler-utils) is needed");
-    vktest::DataFolder folder;
-    QVERIFY2(folder.ok(), qPrintable(folder.error()));
-    PrnFormCache = {};
-    PrnFormIdx = -1;
+    const auto folder = FreshFolder();
+    QVERIFY2(folder->ok(), qPrintable(folder->error()));
     a4test::FillLongestRecord();
     const QString name = a4test::LongProductName();
     QVERIFY(AddLines({{name, 99999.99, QStringLiteral("ケース入り"), 99999999.99, 999999999, false,
                        QStringLiteral("納品時に現地で組立と動作確認を行います")},
                       {QStringLiteral("品2"), 1, QStringLiteral("個"), 100, 100}}));
     auto r = Make(layout);
-    const QString pdf = folder.path("longest.pdf");
+    const QString pdf = folder->path("longest.pdf");
     QVERIFY2(r->writePdf(pdf), qPrintable(r->lastError()));
     if (!qEnvironmentVariableIsEmpty("VOK_KEEP_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("VOK_KEEP_PDF") + "longest-" + Key(layout) + ".pdf");
