@@ -26,7 +26,8 @@ vk::dlg::FileDialogCall makeCall(const FileDlgInfo& info, bool save)
     vk::dlg::FileDialogCall call;
     call.save = save;
     call.title = info.DialogTitle;
-    call.initDir = info.InitDir;
+    // "c:\" and the other drives of the system's paths are folders here.
+    call.initDir = vk::sys::MapWindowsPath(info.InitDir);
     call.filters = FileDlgNameFilters(info.Filter);
     call.filterIndex = info.FilterIndex > 0 ? int(info.FilterIndex - 1) : 0;
     if (save)

@@ -8,6 +8,7 @@ QString YubinDir;
 QString YubinFile;
 QVariant EnvDataPath;
 QVariant EnvYubinPath;
+QVariant EnvFDDPath;
 // The two connections live for the whole run and are never destroyed: the
 // exit closes them, and Qt's own connection list may be gone by the time
 // static objects are destroyed.

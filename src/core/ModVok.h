@@ -24,6 +24,7 @@ extern QString YubinDir;   // ends in "/"
 extern QString YubinFile;
 extern QVariant EnvDataPath;   // Null when not overridden
 extern QVariant EnvYubinPath;
+extern QVariant EnvFDDPath;    // the folder of the floppy drive "a:\"; Null: the default
 extern vk::Database& DataDB;
 extern vk::Database& WorkDB;
 

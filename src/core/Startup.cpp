@@ -156,6 +156,7 @@ void ReadDataEnv()
 {
     EnvDataPath = QVariant();
     EnvYubinPath = QVariant();
+    EnvFDDPath = QVariant();
     vk::Recordset rs(WorkDB, QString::fromUtf8("select * from 管理 order by rowid"));
     if (!rs.ok() || (rs.bof() && rs.eof()))
         return;
@@ -169,6 +170,7 @@ void ReadDataEnv()
     };
     EnvDataPath = pathOf("DataPath");
     EnvYubinPath = pathOf("YubinPath");
+    EnvFDDPath = rs.hasField("FDDPath") ? pathOf("FDDPath") : QVariant();
 }
 
 bool CreateDataFile(const QString& path, QString* error)
@@ -267,6 +269,8 @@ bool StartupSystem(const StartupPlaces& places, QString* error)
         DataFile = EnvDataPath.toString();
     if (!vk::isNullValue(EnvYubinPath))
         YubinFile = EnvYubinPath.toString();
+    vk::sys::SetDriveFolder('c', places.homeDir);
+    vk::sys::SetDriveFolder('a', vk::nzText(EnvFDDPath));
 
     // Only the default place gets a new data file; an override names a file
     // that must already be there.
@@ -280,6 +284,21 @@ bool StartupSystem(const StartupPlaces& places, QString* error)
             *error = msgCannotUse(DataFile,
                                   causeOf(DataDB, DataFile, QString::fromUtf8("自社情報を読み込めません。")));
         return fail();
+    }
+    return true;
+}
+
+bool ReopenDataFile(QString* error)
+{
+    DataDB.close();
+    if (!OpenSystemFile(DataDB, DataFile, "data", error))
+        return false;
+    if (!Load自社情報()) {
+        logDetail(DataFile, DataDB.lastError());
+        if (error)
+            *error = msgCannotUse(DataFile,
+                                  causeOf(DataDB, DataFile, QString::fromUtf8("自社情報を読み込めません。")));
+        return false;
     }
     return true;
 }

@@ -16,7 +16,8 @@ StartupPlaces DefaultStartupPlaces();
 // Steps 1-2 of the start-up: folder choice (development marker or the
 // program's data folder) and the default file paths.
 void ChooseFolders(const StartupPlaces& places);
-// Reads the overrides of the work file's 管理 row into EnvDataPath and EnvYubinPath.
+// Reads the overrides of the work file's 管理 row into EnvDataPath,
+// EnvYubinPath and EnvFDDPath.
 void ReadDataEnv();
 
 // The whole start-up: folders, the lock of the data folder, work file,
@@ -39,6 +40,11 @@ bool CreateWorkFile(const QString& path, QString* error);
 // database of this system (kind "data" or "work") and brings its tables up to
 // date.
 bool OpenSystemFile(vk::Database& db, const QString& path, const QString& kind, QString* error);
+
+// Closes the data-file connection and opens DataFile again (after the file
+// was replaced), then loads the company settings from it. False with a
+// message naming the path when the file cannot be used.
+bool ReopenDataFile(QString* error);
 
 // The exit of the main menu: closes both connections and frees the data
 // folder, unloads every other form from the last loaded to the first, ends

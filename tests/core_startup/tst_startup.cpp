@@ -2,6 +2,7 @@
 #include "core/FrmMainMenu.h"
 #include "core/ModVok.h"
 #include "core/Startup.h"
+#include "platform/db/Schema.h"
 #include "platform/forms/Form.h"
 #include "platform/sys/Sys.h"
 #include "support/TestSupport.h"
@@ -105,6 +106,8 @@ private slots:
     void developmentMarkerChoosesFixedFolders();
     void overridesOfTheFirstRowOnly();
     void emptyOverridesCountAsNull();
+    void floppyFolderFromTheWorkFile();
+    void olderWorkFileGainsTheFloppyField();
     void refusedFiles_data();
     void refusedFiles();
     void secondCopyOnTheFolderIsRefused();
@@ -192,6 +195,50 @@ void TestStartup::emptyOverridesCountAsNull()
     QVERIFY(vk::isNullValue(EnvYubinPath));
     QCOMPARE(DataFile, p.path("prog/data/VokData2K.mdb"));
     QCOMPARE(YubinFile, p.path("prog/data/yubin2000.mdb"));
+}
+
+void TestStartup::floppyFolderFromTheWorkFile()
+{
+    Places p;
+    QString err;
+    QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
+    QVERIFY(vk::isNullValue(EnvFDDPath));
+    QCOMPARE(vk::sys::MapWindowsPath("a:\\vokctl"), QString("/media/floppy0/vokctl"));
+    QCOMPARE(vk::sys::MapWindowsPath("c:\\x.txt"), p.path("home/x.txt"));
+    CloseSystem();
+    {
+        vk::Database w;
+        QVERIFY(w.openExisting(p.path("prog/data/VokWork2K.mdb")));
+        QVERIFY(w.exec("update 管理 set FDDPath = ?", {p.path("fdd")}));
+    }
+    QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
+    QCOMPARE(EnvFDDPath.toString(), p.path("fdd"));
+    QCOMPARE(vk::sys::MapWindowsPath("a:\\vokctl"), p.path("fdd/vokctl"));
+    // Read, never written: the row is as it was.
+    QCOMPARE(WorkDB.scalar("select count(*) from 管理").toInt(), 1);
+    QCOMPARE(WorkDB.scalar("select FDDPath from 管理").toString(), p.path("fdd"));
+    CloseSystem();
+    vk::sys::SetDriveFolder('a', {});
+}
+
+void TestStartup::olderWorkFileGainsTheFloppyField()
+{
+    // A work file of the version before the field, with its override row.
+    Places p;
+    QDir().mkpath(p.path("prog/data"));
+    {
+        vk::Database w;
+        QVERIFY(w.createNew(p.path("prog/data/VokWork2K.mdb")));
+        QVERIFY(vk::applySchema(w, vk::schemaScripts("work").mid(0, 2)));
+        QVERIFY(!w.columnsOf("管理").contains("FDDPath"));
+        QVERIFY(w.exec("update 管理 set YubinPath = ?", {p.path("y.mdb")}));
+    }
+    QString err;
+    QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
+    QVERIFY(WorkDB.columnsOf("管理").contains("FDDPath"));
+    QCOMPARE(YubinFile, p.path("y.mdb"));
+    QVERIFY(vk::isNullValue(EnvFDDPath));
+    QCOMPARE(vk::sys::DriveFolder('a'), QString("/media/floppy0"));
 }
 
 void TestStartup::refusedFiles_data()

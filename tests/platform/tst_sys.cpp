@@ -2,7 +2,10 @@
 #include "platform/sys/Format.h"
 #include "platform/sys/Sys.h"
 
+#include <QDir>
 #include <QLineEdit>
+#include <QTemporaryDir>
+#include <unistd.h>
 #include <QtTest>
 
 class TestSys : public QObject {
@@ -17,6 +20,7 @@ private slots:
     void halfWidthKana_data();
     void halfWidthKana();
     void windowsPathsMapOntoHome();
+    void floppyDriveIsAFolder();
     void currencyArithmetic();
     void currencyParseAndFormat_data();
     void currencyParseAndFormat();
@@ -126,6 +130,51 @@ void TestSys::windowsPathsMapOntoHome()
     QCOMPARE(vk::sys::MapWindowsPath("c:\\jqddevelop.txt", "/home/u"), QString("/home/u/jqddevelop.txt"));
     QCOMPARE(vk::sys::MapWindowsPath("C:\\develop\\vo\\yubin\\", "/home/u/"), QString("/home/u/develop/vo/yubin/"));
     QCOMPARE(vk::sys::MapWindowsPath("/data/x.mdb", "/home/u"), QString("/data/x.mdb"));
+    // Without a folder given, "c:\" is the folder set for it.
+    vk::sys::SetDriveFolder('C', "/home/v");
+    QCOMPARE(vk::sys::MapWindowsPath("c:\\"), QString("/home/v/"));
+    vk::sys::SetDriveFolder('c', {});
+    QCOMPARE(vk::sys::DriveFolder('c'), QDir::homePath());
+    // Drives the system does not use stay as they are.
+    QCOMPARE(vk::sys::MapWindowsPath("d:\\x"), QString("d:/x"));
+}
+
+void TestSys::floppyDriveIsAFolder()
+{
+    QCOMPARE(vk::sys::DriveFolder('a'), QString("/media/floppy0"));
+    QCOMPARE(vk::sys::MapWindowsPath("a:\\vokctl"), QString("/media/floppy0/vokctl"));
+    QTemporaryDir fdd;
+    vk::sys::SetDriveFolder('A', fdd.path() + "/");
+    QCOMPARE(vk::sys::MapWindowsPath("A:\\vok_d001"), fdd.path() + "/vok_d001");
+    QCOMPARE(vk::sys::MapWindowsPath("a:\\vokctl", "/home/u"), fdd.path() + "/vokctl");
+    QVERIFY(vk::sys::GoodDrive("A:") != 0);
+    QVERIFY(vk::sys::WriteTest("A:") != 0);
+    QVERIFY(QDir(fdd.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());  // the probe is gone
+
+    // No disk: the folder is missing (or a file).
+    vk::sys::SetDriveFolder('a', fdd.filePath("missing"));
+    QCOMPARE(vk::sys::GoodDrive("A:"), 0);
+    QCOMPARE(vk::sys::WriteTest("A:"), 0);
+    QFile file(fdd.filePath("plain"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    vk::sys::SetDriveFolder('a', file.fileName());
+    QCOMPARE(vk::sys::GoodDrive("A:"), 0);
+
+    // A disk that takes no new file (root may write anywhere but in /proc).
+    QTemporaryDir locked;
+    QString readOnly = locked.path();
+    if (::geteuid() == 0)
+        readOnly = "/proc";
+    else
+        QVERIFY(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    vk::sys::SetDriveFolder('a', readOnly);
+    QVERIFY(vk::sys::GoodDrive("A:") != 0);
+    QCOMPARE(vk::sys::WriteTest("A:"), 0);
+    QFile::setPermissions(locked.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    vk::sys::SetDriveFolder('a', {});
+    QCOMPARE(vk::sys::DriveFolder('a'), QString("/media/floppy0"));
 }
 
 void TestSys::currencyArithmetic()

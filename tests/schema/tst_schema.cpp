@@ -78,7 +78,7 @@ void TestSchema::tablesAndFields_data()
                        "単価", "数量", "金額", "仕入単価", "粗利", "非課税", "ふりがな", "備考", "小計", "商品区分"};
     QTest::newRow("都道府県") << false << "都道府県" << QStringList{"都道府県コード", "都道府県", "かな"};
 
-    QTest::newRow("管理") << true << "管理" << QStringList{"DataPath", "YubinPath"};
+    QTest::newRow("管理") << true << "管理" << QStringList{"DataPath", "YubinPath", "FDDPath"};
     QTest::newRow("VoHint") << true << "VoHint" << QStringList{"FormName", "CtlName", "FormTitle", "Contents"};
     QTest::newRow("w見積明細") << true << "w見積明細" << kLineFields;
     QTest::newRow("w見積明細ソート") << true << "w見積明細ソート" << kLineFields;
@@ -294,10 +294,11 @@ void TestSchema::workFileAsShipped()
 {
     DataFolder f;
     QVERIFY2(f.ok(), qPrintable(f.error()));
-    const auto rows = WorkDB.rows("select DataPath, YubinPath from 管理");
+    const auto rows = WorkDB.rows("select DataPath, YubinPath, FDDPath from 管理");
     QCOMPARE(rows.size(), 1);
     QVERIFY(rows.at(0).at(0).isNull());
     QVERIFY(rows.at(0).at(1).isNull());
+    QVERIFY(rows.at(0).at(2).isNull());
     QVERIFY(vk::isNullValue(EnvDataPath));
     QVERIFY(vk::isNullValue(EnvYubinPath));
     // The scratch tables ship empty (the hint texts are shipped rows of VoHint).

@@ -50,6 +50,13 @@ int MsgBox(const QString& text, int style, const QString& title)
         return box.clickedButton() == yes ? vbYes : vbNo;
     }
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    if (call.okCancel()) {
+        QPushButton* cancel = box.addButton(QString::fromUtf8("キャンセル"), QMessageBox::RejectRole);
+        box.setDefaultButton((style & vbDefaultButton2) ? cancel : ok);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == ok ? vbOK : vbCancel;
+    }
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.exec();
@@ -149,7 +156,7 @@ int Recorder::messageBox(const MessageBoxCall& call)
     messages.push_back(call);
     if (!answers.isEmpty())
         return answers.takeFirst();
-    return call.defaultAnswer();
+    return call.okCancel() ? vbCancel : call.defaultAnswer();
 }
 
 QString Recorder::fileDialog(const FileDialogCall& call)

@@ -19,6 +19,7 @@ namespace vk::dlg {
 // Windows message-box style flags and answers, as the system uses them.
 enum : int {
     vbOKOnly = 0,
+    vbOKCancel = 1,
     vbYesNo = 4,
     vbCritical = 16,
     vbQuestion = 32,
@@ -34,10 +35,13 @@ struct MessageBoxCall {
     int style = 0;
     // Derived from the style, for tests to read.
     bool yesNo() const { return (style & 7) == vbYesNo; }
+    bool okCancel() const { return (style & 7) == vbOKCancel; }
     int icon() const { return style & 0x70; }
     // The answer that Enter gives: the default button.
     int defaultAnswer() const
     {
+        if (okCancel())
+            return (style & vbDefaultButton2) ? vbCancel : vbOK;
         if (!yesNo())
             return vbOK;
         return (style & vbDefaultButton2) ? vbNo : vbYes;
@@ -76,7 +80,7 @@ public:
 void setScript(Script* s);
 Script* script();
 
-// The Windows message box: returns vbOK, vbYes or vbNo.
+// The Windows message box: returns vbOK, vbCancel, vbYes or vbNo.
 int MsgBox(const QString& text, int style, const QString& title);
 
 // Open/save dialogs. Empty text when cancelled.
@@ -92,8 +96,9 @@ int execModal(QDialog* dialog, const QString& kind);
 // A failed write or read that the user must know of (warning box).
 void showError(const QString& text, const QString& title = QString::fromUtf8("エラー"));
 
-// The script the tests use: answers from a queue (the default button, or a
-// cancel, when the queue is empty) and records every call.
+// The script the tests use: answers from a queue and records every call.
+// With the queue empty a Yes/No box gets its default button and an OK/Cancel
+// box a Cancel (so a question asked again and again ends).
 class Recorder : public Script {
 public:
     Recorder();

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QWidget>
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
@@ -87,17 +89,95 @@ bool OpenWebPage(const QUrl& url)
     return QDesktopServices::openUrl(url);
 }
 
-QString MapWindowsPath(const QString& windowsPath, const QString& homeDir)
+// ---- drives ----------------------------------------------------------------
+
+namespace {
+QString& homeFolder()
+{
+    static QString f = QDir::homePath();
+    return f;
+}
+QString& floppyFolder()
+{
+    static QString f = DefaultFloppyFolder;
+    return f;
+}
+QString withoutSlash(QString dir)
+{
+    while (dir.size() > 1 && dir.endsWith('/'))
+        dir.chop(1);
+    return dir;
+}
+// The folder of a drive letter; empty for a letter the system does not use.
+QString folderOf(QChar letter, const QString& home)
+{
+    const QChar l = letter.toLower();
+    if (l == 'c')
+        return withoutSlash(home);
+    if (l == 'a')
+        return withoutSlash(floppyFolder());
+    return {};
+}
+QString mapPath(const QString& windowsPath, const QString& home)
 {
     QString p = windowsPath;
     p.replace('\\', '/');
-    if (p.size() >= 2 && p.at(1) == ':' && p.at(0).toLower() == 'c') {
-        QString home = homeDir;
-        if (home.endsWith('/'))
-            home.chop(1);
-        return home + p.mid(2);
+    if (p.size() >= 2 && p.at(1) == ':') {
+        const QString folder = folderOf(p.at(0), home);
+        if (!folder.isEmpty()) {
+            QString rest = p.mid(2);
+            if (folder == "/" && rest.startsWith('/'))
+                return rest;
+            return folder + rest;
+        }
     }
     return p;
+}
+}  // namespace
+
+QString MapWindowsPath(const QString& windowsPath)
+{
+    return mapPath(windowsPath, homeFolder());
+}
+
+QString MapWindowsPath(const QString& windowsPath, const QString& homeDir)
+{
+    return mapPath(windowsPath, homeDir);
+}
+
+void SetDriveFolder(QChar drive, const QString& folder)
+{
+    const QChar l = drive.toLower();
+    if (l == 'c')
+        homeFolder() = folder.isEmpty() ? QDir::homePath() : folder;
+    else if (l == 'a')
+        floppyFolder() = folder.isEmpty() ? DefaultFloppyFolder : folder;
+}
+
+QString DriveFolder(QChar drive)
+{
+    return folderOf(drive, homeFolder());
+}
+
+int GoodDrive(const QString& drive)
+{
+    const QString folder = MapWindowsPath(drive.left(2) + '\\');
+    const QFileInfo fi(folder);
+    return fi.isDir() && fi.isReadable() && QDir(folder).exists() ? 1 : 0;
+}
+
+int WriteTest(const QString& drive)
+{
+    if (!GoodDrive(drive))
+        return 0;
+    const QString folder = MapWindowsPath(drive.left(2) + '\\');
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("vkwrite-XXXXXX.tmp")));
+    if (!probe.open())
+        return 0;
+    const bool ok = probe.write("vok", 3) == 3 && probe.flush();
+    probe.close();
+    probe.remove();
+    return ok ? 1 : 0;
 }
 
 // ---- CP932 -----------------------------------------------------------------

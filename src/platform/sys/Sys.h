@@ -40,8 +40,24 @@ void setWebOpenHook(std::function<bool(const QUrl&)> hook);
 
 // The program's paths for Windows paths of the system. The drive "c:\" maps
 // onto the user's home folder: "c:\develop\vo\" is ~/develop/vo/ and the
-// marker "c:\jqddevelop.txt" is ~/jqddevelop.txt. Backslashes become slashes.
+// marker "c:\jqddevelop.txt" is ~/jqddevelop.txt. The floppy drive "a:\" maps
+// onto the folder set for it (by default "/media/floppy0"). Backslashes
+// become slashes; a path without a drive letter stays as it is.
+QString MapWindowsPath(const QString& windowsPath);
+// The same with the folder of "c:\" given (the start-up uses it before the
+// drive folders are set).
 QString MapWindowsPath(const QString& windowsPath, const QString& homeDir);
+// The folder behind a drive letter ('a' or 'c', either case); an empty
+// folder gives the letter's default back.
+void SetDriveFolder(QChar drive, const QString& folder);
+QString DriveFolder(QChar drive);
+inline const QString DefaultFloppyFolder = QStringLiteral("/media/floppy0");
+
+// The floppy drive checks, on a drive text such as "A:": GoodDrive is
+// nonzero when the drive's folder is there and can be read, WriteTest when a
+// file can be written into it and removed again.
+int GoodDrive(const QString& drive);
+int WriteTest(const QString& drive);
 
 // Shift_JIS (CP932) byte rules.
 int Cp932Length(const QString& s);

@@ -1,0 +1,32 @@
+#pragma once
+// The data file as a whole file: a consistent copy of the file in use, the
+// check of a file that is to take its place, and the replacement itself,
+// which closes and reopens DataDB.
+#include <QString>
+
+// A file of the old Windows version of the program: a Jet database (.mdb),
+// which starts with the bytes "\0\1\0\0Standard Jet DB".
+bool IsJetDatabase(const QString& path);
+
+// Checks that the file at path is a data file of this system: an SQLite
+// database holding the data file's tables that passes its integrity check.
+// False with a message naming `shownName` and what the file is instead.
+bool CheckDataFile(const QString& path, const QString& shownName, QString* error);
+
+// Writes a consistent snapshot of the data file in use to dest, which must
+// not exist yet, and checks it.
+bool SnapshotDataFile(const QString& dest, QString* error);
+
+// Writes a snapshot of the data file in use to path. A file already there is
+// replaced only once the copy is complete and checked; the data file itself
+// is refused as the destination.
+bool CopyDataFileTo(const QString& path, QString* error);
+
+// Replaces the data file in use (DataFile) by a copy of source: the copy is
+// made beside the data file and checked first (the data file itself, a Jet
+// file and a file that is no data file of this system are refused), then the
+// connection is closed, the old file is kept as DataFile + ".bak", the copy
+// takes its name, and DataDB is reopened with the company settings loaded
+// again. On any failure the data file in use is left as it was and open.
+// Messages name the file as `shownName` (by default the source's path).
+bool TakeInDataFile(const QString& source, QString* error, const QString& shownName = {});

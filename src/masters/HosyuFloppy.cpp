@@ -1,0 +1,410 @@
+// The maintenance screen's backup of the data file to floppy disks in drive
+// "A:" and its restore from them.
+//
+// A backup set: the data file packed as the single entry "vokdata2k.mdb" of
+// the LZH archive "vokdata.lzh"; an archive of more than 1,440,000 bytes is
+// cut into the parts "vok_d001", "vok_d002", ... of 1,440,000 bytes (the last
+// one the rest), one per disk. Disk 1 also holds the control file "vokctl"
+// with "VoamddNum = " and the number of disks, without a line end.
+#include "core/DataFileSwap.h"
+#include "core/FileDlg.h"
+#include "core/ModVok.h"
+#include "masters/Hosyu.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/lzh/Lzh.h"
+#include "platform/sys/Sys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+
+using namespace vk::dlg;
+
+namespace {
+
+const QString kDataEntry = QStringLiteral("vokdata2k.mdb");
+const QString kArchive = QStringLiteral("vokdata.lzh");
+const QString kControl = QStringLiteral("vokctl");
+const QString kControlKey = QStringLiteral("VoamddNum = ");
+const QString kDrive = QStringLiteral("A:");
+constexpr qint64 kPartSize = 1440000;
+constexpr int kMaxDisks = 999;
+
+const QString kSaveTitle = QStringLiteral("フロッピーディスクへの保存");
+const QString kReadTitle = QStringLiteral("フロッピーディスクの読込");
+const QString kCheckTitle = QStringLiteral("フロッピーディスクのチェック");
+const QString kAppTitle = QStringLiteral("Vok見積書Pro");
+const QString kNotSet = QStringLiteral("フロッピーディスクがセットされていません。確認してください。");
+const QString kWrongDisk = QStringLiteral("フロッピーディスクが違います。確認してください。");
+
+// A question of the floppy work: OK and Cancel; true for OK.
+bool ask(const QString& text, const QString& title)
+{
+    return MsgBox(text, vbOKCancel | vbExclamation, title) == vbOK;
+}
+
+void notice(const QString& text, const QString& title)
+{
+    MsgBox(text, vbOKOnly | vbInformation, title);
+}
+
+void failure(const QString& text, const QString& title)
+{
+    MsgBox(text, vbOKOnly | vbExclamation, title);
+}
+
+// The archiver's report: OK only, no icon, the program's title.
+void archiverReport(const QString& head, const QString& text)
+{
+    MsgBox(head + QStringLiteral("\r\n") + text, vbOKOnly, kAppTitle);
+}
+
+QString partName(int k)
+{
+    return QStringLiteral("vok_d%1").arg(k, 3, 10, QLatin1Char('0'));
+}
+
+QString floppyDir()
+{
+    QString dir = vk::sys::MapWindowsPath(QStringLiteral("a:\\"));
+    if (!dir.endsWith('/'))
+        dir += '/';
+    return dir;
+}
+
+// The files of a backup set, in any case.
+bool isBackupFile(const QString& name)
+{
+    static const QRegularExpression part(QStringLiteral("^vok_d\\d{3}$"), QRegularExpression::CaseInsensitiveOption);
+    return name.compare(kControl, Qt::CaseInsensitive) == 0 || name.compare(kArchive, Qt::CaseInsensitive) == 0 ||
+           part.match(name).hasMatch();
+}
+
+bool setError(QString* error, const QString& why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+// Writes the bytes as a new file and reads them back.
+bool writeChecked(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    QFile::remove(path);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return setError(error, QStringLiteral("%1 を作成できません。%2").arg(shown, f.errorString()));
+    const bool written = f.write(bytes) == bytes.size() && f.flush();
+    f.close();
+    if (!written || f.error() != QFileDevice::NoError)
+        return setError(error, QStringLiteral("%1 に書き込めません。%2").arg(shown, f.errorString()));
+    QFile back(path);
+    if (!back.open(QIODevice::ReadOnly) || back.size() != bytes.size() || back.readAll() != bytes)
+        return setError(error, QStringLiteral("%1 の書込みを確認できません。").arg(shown));
+    return true;
+}
+
+bool readWhole(const QString& path, QByteArray* bytes, QString* error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return setError(error, QStringLiteral("%1 を読み込めません。%2").arg(QDir::toNativeSeparators(path), f.errorString()));
+    *bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError || bytes->size() != f.size())
+        return setError(error, QStringLiteral("%1 を最後まで読み込めません。").arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
+bool copyChecked(const QString& from, const QString& to, QString* error)
+{
+    QByteArray bytes;
+    return readWhole(from, &bytes, error) && writeChecked(to, bytes, error);
+}
+
+// Cuts the archive into the parts 1 to n in the work folder.
+bool writeParts(const QString& archive, const QString& dir, int n, QString* error)
+{
+    QFile f(archive);
+    if (!f.open(QIODevice::ReadOnly))
+        return setError(error, QStringLiteral("%1 を読み込めません。").arg(QDir::toNativeSeparators(archive)));
+    for (int k = 1; k <= n; ++k) {
+        const QByteArray piece = f.read(kPartSize);
+        const qint64 expected = k < n ? kPartSize : f.size() - kPartSize * (n - 1);
+        if (piece.size() != expected)
+            return setError(error, QStringLiteral("%1 を最後まで読み込めません。").arg(QDir::toNativeSeparators(archive)));
+        if (!writeChecked(dir + partName(k), piece, error))
+            return false;
+    }
+    return true;
+}
+
+// The number of disks in a control file: the whole number from its 13th
+// character on (blanks before it skipped); 0 when none begins there, and
+// anything above the limit as the limit plus one.
+int diskCount(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QString text = QString::fromLatin1(f.read(100));
+    int i = int(kControlKey.size());
+    while (i < text.size() && text.at(i) == ' ')
+        ++i;
+    qint64 n = 0;
+    int digits = 0;
+    for (; i < text.size() && text.at(i).isDigit(); ++i, ++digits)
+        if (n <= kMaxDisks)
+            n = n * 10 + text.at(i).digitValue();
+    return digits == 0 ? 0 : int(std::min<qint64>(n, kMaxDisks + 1));
+}
+
+void showProgress(QLabel* label, const QString& text)
+{
+    if (!label)
+        return;
+    label->setText(text);
+    label->setVisible(true);
+    vk::sys::DoEvents();
+}
+
+void hideProgress(QLabel* label)
+{
+    if (label)
+        label->setVisible(false);
+}
+
+}  // namespace
+
+bool Hosyu::CreateLzhFile(const QString& sourceFile, const QString& entryName, const QString& archivePath)
+{
+    vk::lzh::Entry info;
+    QString error;
+    if (!vk::lzh::WriteArchive(archivePath, entryName, sourceFile, &info, &error) ||
+        !vk::lzh::TestArchive(archivePath, &error)) {
+        archiverReport(QStringLiteral("[書庫ファイル　作成エラー]"), error);
+        return false;
+    }
+    archiverReport(QStringLiteral("[書庫ファイル ＯＫ]"), vk::lzh::Describe(info));
+    return true;
+}
+
+bool Hosyu::DefrostVO(const QString& archivePath, const QString& entryName, const QString& destFile,
+                      QString* error)
+{
+    if (!QFileInfo(archivePath).isFile())
+        return setError(error, QStringLiteral("%1 がありません。").arg(QDir::toNativeSeparators(archivePath)));
+    vk::lzh::Entry info;
+    QString why;
+    if (!vk::lzh::ExtractEntry(archivePath, entryName, destFile, &info, &why)) {
+        archiverReport(QStringLiteral("[書庫解凍　エラー]"), why);
+        return setError(error, why);
+    }
+    archiverReport(QStringLiteral("[書庫解凍 ＯＫ]"), vk::lzh::Describe(info));
+    return true;
+}
+
+void Hosyu::FDDBuckUp(vk::Form* screen)
+{
+    QLabel* progress = screen ? screen->findChild<QLabel*>(QStringLiteral("FddMsg")) : nullptr;
+    const QString archive = DataDir + kArchive;
+    const QString control = DataDir + kControl;
+    QString error;
+
+    // The data file in use, wherever it lies, as one consistent snapshot.
+    QTemporaryDir work(DataDir + QStringLiteral("vokbackup-XXXXXX"));
+    if (!work.isValid()) {
+        failure(QStringLiteral("作業フォルダを作成できません。%1").arg(QDir::toNativeSeparators(DataDir)), kSaveTitle);
+        return;
+    }
+    const QString snapshot = work.filePath(kDataEntry);
+    if (!SnapshotDataFile(snapshot, &error)) {
+        failure(QStringLiteral("データファイルを保存できません。\n%1").arg(error), kSaveTitle);
+        return;
+    }
+    if (!CreateLzhFile(snapshot, kDataEntry, archive))
+        return;
+    const qint64 size = GetFileLen(archive);
+    if (size < 0)
+        return;
+    const int n = size <= kPartSize ? 1 : int((size + kPartSize - 1) / kPartSize);
+    if (n > kMaxDisks) {
+        failure(QStringLiteral("データが大きすぎてフロッピーディスクには保存できません（%1 枚）。").arg(n), kSaveTitle);
+        return;
+    }
+    if (n > 1 && !writeParts(archive, DataDir, n, &error)) {
+        failure(error, kSaveTitle);
+        return;
+    }
+    if (!writeChecked(control, (kControlKey + QString::number(n)).toLatin1(), &error)) {
+        failure(error, kSaveTitle);
+        return;
+    }
+
+    if (!ask(QStringLiteral("%1 枚のフロッピーディスクを準備してださい。").arg(n), kSaveTitle))
+        return;
+    const QString disk = floppyDir();
+    for (int k = 1; k <= n;) {
+        if (!ask(QStringLiteral("%1/ %2枚目のフロッピーディスクをセットしてください。").arg(k).arg(n), kSaveTitle))
+            return;
+        if (!vk::sys::GoodDrive(kDrive)) {
+            if (!ask(kNotSet, kCheckTitle))
+                return;
+            continue;
+        }
+        if (!vk::sys::WriteTest(kDrive)) {
+            if (!ask(QStringLiteral("フロッピーディスクが書き込み可能ではありません。確認してください。"), kCheckTitle))
+                return;
+            continue;
+        }
+        // The files of an earlier backup go without a question; anything
+        // else on the disk only when the user agrees.
+        const QStringList files = QDir(disk).entryList(QDir::Files);
+        QStringList others;
+        for (const QString& f : files)
+            if (!isBackupFile(f))
+                others << f;
+        if (!others.isEmpty()) {
+            const QString list = others.mid(0, 5).join(QStringLiteral("、")) +
+                                 (others.size() > 5 ? QStringLiteral(" など") : QString());
+            if (!ask(QStringLiteral("%1/ %2枚目のフロッピーディスクにはバックアップ以外のファイルがあります（%3、%4 個）。\n"
+                                    "すべて削除して保存します。よろしいですか。")
+                         .arg(k)
+                         .arg(n)
+                         .arg(list)
+                         .arg(others.size()),
+                     kCheckTitle))
+                continue;
+        }
+        for (const QString& f : files)
+            QFile::remove(disk + f);
+
+        showProgress(progress, QStringLiteral("%1/ %2 枚目のフロッピーディスクに保存中です･･･").arg(k).arg(n));
+        bool ok = true;
+        if (k == 1)
+            ok = copyChecked(control, disk + kControl, &error);
+        const QString name = n == 1 ? kArchive : partName(k);
+        if (ok)
+            ok = copyChecked(DataDir + name, disk + name, &error);
+        hideProgress(progress);
+        if (!ok) {
+            if (!ask(QStringLiteral("%1/ %2枚目のフロッピーディスクに保存できませんでした。確認してください。\n%3")
+                         .arg(k)
+                         .arg(n)
+                         .arg(error),
+                     kSaveTitle))
+                return;
+            continue;  // the same disk again
+        }
+        ++k;
+    }
+    if (QFileInfo::exists(archive)) {
+        QFile::remove(archive);
+        QFile::remove(control);
+    }
+    notice(QStringLiteral("保存が終了しました。"), kSaveTitle);
+}
+
+void Hosyu::RestoreVO()
+{
+    const QString disk = floppyDir();
+    if (!ask(QStringLiteral("Vok見積書Proをバックアップしたフロッピーディスクの「1」をセットしてださい。"), kReadTitle))
+        return;
+    while (!vk::sys::GoodDrive(kDrive))
+        if (!ask(kNotSet, kCheckTitle))
+            return;
+    // The first disk of a set: its control file names 1 to 999 disks.
+    int n = 0;
+    while (true) {
+        if (QFileInfo(disk + kControl).isFile()) {
+            n = diskCount(disk + kControl);
+            if (n >= 1 && n <= kMaxDisks)
+                break;
+        }
+        if (!ask(kWrongDisk, kCheckTitle))
+            return;
+    }
+    if (!ask(QStringLiteral("フロッピーディスクは %1 枚です。よろしいですか。").arg(n), kCheckTitle))
+        return;
+
+    const QString archive = DataDir + kArchive;
+    QString error;
+    {
+        QFile joined(archive);
+        if (!joined.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            failure(QStringLiteral("%1 を作成できません。%2").arg(QDir::toNativeSeparators(archive), joined.errorString()),
+                    kReadTitle);
+            return;
+        }
+        for (int k = 1; k <= n;) {
+            if (!ask(QStringLiteral("%1/ %2枚目のフロッピーディスクをセットしてください。").arg(k).arg(n), kReadTitle))
+                return;
+            if (!vk::sys::GoodDrive(kDrive)) {
+                if (!ask(kNotSet, kCheckTitle))
+                    return;
+                continue;
+            }
+            const QString name = n > 1 ? partName(k) : kArchive;
+            if (!QFileInfo(disk + name).isFile()) {
+                if (!ask(QStringLiteral("これは %1 枚目のフロッピーディスクではありません。確認してください。").arg(k),
+                         kCheckTitle))
+                    return;
+                continue;
+            }
+            showProgress(FddMsg, QStringLiteral("%1/ %2 枚目のフロッピーディスクを読込中です･･･").arg(k).arg(n));
+            QByteArray piece;
+            bool ok = readWhole(disk + name, &piece, &error);
+            // Every part but the last is full; the last holds at least a byte.
+            if (ok && (piece.isEmpty() || piece.size() > kPartSize || (n > 1 && k < n && piece.size() != kPartSize))) {
+                ok = false;
+                error = QStringLiteral("%1 の大きさ（%2 バイト）が違います。").arg(name).arg(piece.size());
+            }
+            hideProgress(FddMsg);
+            if (!ok) {
+                if (!ask(QStringLiteral("%1/ %2枚目のフロッピーディスクを読み込めませんでした。確認してください。\n%3")
+                             .arg(k)
+                             .arg(n)
+                             .arg(error),
+                         kReadTitle))
+                    return;
+                continue;
+            }
+            if (joined.write(piece) != piece.size()) {
+                failure(QStringLiteral("%1 に書き込めません。%2").arg(QDir::toNativeSeparators(archive), joined.errorString()),
+                        kReadTitle);
+                return;
+            }
+            ++k;
+        }
+        if (!joined.flush()) {
+            failure(QStringLiteral("%1 に書き込めません。").arg(QDir::toNativeSeparators(archive)), kReadTitle);
+            return;
+        }
+    }
+
+    // The entry comes out beside the data file, is checked and takes the
+    // data file's place as a read-in does; the data file stays as it was
+    // when anything fails.
+    QTemporaryDir work(DataDir + QStringLiteral("vokrestore-XXXXXX"));
+    bool ok = work.isValid();
+    if (!ok)
+        error = QStringLiteral("作業フォルダを作成できません。%1").arg(QDir::toNativeSeparators(DataDir));
+    const QString extracted = work.filePath(kDataEntry);
+    if (ok)
+        ok = DefrostVO(archive, kDataEntry, extracted, &error);
+    if (ok)
+        ok = TakeInDataFile(extracted, &error, QStringLiteral("フロッピーディスクの %1").arg(kDataEntry));
+    if (QFileInfo::exists(archive))
+        QFile::remove(archive);
+    if (!ok) {
+        failure(QStringLiteral("フロッピーディスクから読み込めませんでした。データファイルは変更されていません。\n%1").arg(error),
+                kReadTitle);
+        return;
+    }
+    CloseMasterScreens();
+    notice(QStringLiteral("読込が終了しました。"), kReadTitle);
+}

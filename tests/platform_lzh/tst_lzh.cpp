@@ -1,0 +1,283 @@
+// The LZH writer and reader: what is written is read back whole by Debian's
+// lha (lhasa) and by the reader (libarchive), and damaged or hostile
+// archives are refused.
+#include "platform/lzh/Lzh.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray randomBytes(int n, quint32 seed)
+{
+    QRandomGenerator g(seed);
+    QByteArray b(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i)
+        b[i] = char(g.bounded(256));
+    return b;
+}
+
+// Something like a database file: pages of records with repeated words and
+// numbers, runs of zeros and random identifiers.
+QByteArray tableLike(int n, quint32 seed)
+{
+    QRandomGenerator g(seed);
+    QByteArray b;
+    b.reserve(n + 4096);
+    const char* words[] = {"株式会社", "見積書", "東京都千代田区", "ボールペン", "個", "外税", "切り捨て"};
+    while (b.size() < n) {
+        const int kind = g.bounded(10);
+        if (kind < 6) {
+            b += QByteArray(words[g.bounded(7)]) + QByteArray::number(g.bounded(100000));
+        } else if (kind < 8) {
+            b += QByteArray(g.bounded(1, 600), '\0');
+        } else {
+            b += randomBytes(g.bounded(1, 40), g.generate());
+        }
+    }
+    b.resize(n);
+    return b;
+}
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What "lha pq" prints for the archive: the unpacked data of its members.
+QByteArray lhaPrint(const QString& archive)
+{
+    QProcess p;
+    p.start("lha", {"pq", archive});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QByteArray("<lha failed>");
+    return p.readAllStandardOutput();
+}
+
+// "lha t": every member tested, exit code 0.
+bool lhaTest(const QString& archive, QString* out)
+{
+    QProcess p;
+    p.start("lha", {"t", archive});
+    const bool done = p.waitForFinished(60000);
+    *out = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+    return done && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// The archive with one byte of the header changed, its header CRC set anew.
+QByteArray withHeaderByte(QByteArray archive, int at, char value)
+{
+    archive[at] = value;
+    const int size = quint8(archive[0]) | (quint8(archive[1]) << 8);
+    // The header CRC extension is the first one: type at 26, CRC at 27.
+    archive[27] = archive[28] = 0;
+    const quint16 crc = vk::lzh::Crc16(archive.constData(), size);
+    archive[27] = char(crc & 0xFF);
+    archive[28] = char(crc >> 8);
+    return archive;
+}
+
+}  // namespace
+
+class TestLzh : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void crc16KnownValue();
+    void roundTrip_data();
+    void roundTrip();
+    void compressesLikeAnArchiver();
+    void headerAsListed();
+    void extractFindsTheNameInAnyCase();
+    void refusedArchives_data();
+    void refusedArchives();
+    void damagedDataRefused();
+    void writeArchiveRefusesFolderNames();
+};
+
+void TestLzh::initTestCase()
+{
+    QVERIFY2(!QStandardPaths::findExecutable("lha").isEmpty(), "lha (lhasa) is needed by this test");
+}
+
+void TestLzh::crc16KnownValue()
+{
+    QCOMPARE(vk::lzh::Crc16(QByteArray("123456789")), quint16(0xBB3D));
+    QCOMPARE(vk::lzh::Crc16(QByteArray()), quint16(0));
+    // Continuing over a second piece gives the CRC of the whole.
+    const QByteArray a("見積書"), b("Pro 2.36");
+    QCOMPARE(vk::lzh::Crc16(b.constData(), b.size(), vk::lzh::Crc16(a)), vk::lzh::Crc16(a + b));
+}
+
+void TestLzh::roundTrip_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("one byte") << QByteArray("x");
+    QTest::newRow("three equal bytes") << QByteArray(3, '\0');
+    QTest::newRow("small text") << QByteArray("Vok見積書Pro のバックアップ。Vok見積書Pro のバックアップ。");
+    QTest::newRow("two symbols") << QByteArray("\x00\x01\x00\x01\x01\x00", 6);
+    QTest::newRow("incompressible 300 KB") << randomBytes(300000, 1);
+    QTest::newRow("all 256 byte values") << [] {
+        QByteArray b;
+        for (int r = 0; r < 50; ++r)
+            for (int i = 0; i < 256; ++i)
+                b.append(char((i * 7 + r) & 0xFF));
+        return b;
+    }();
+    QTest::newRow("longest matches") << QByteArray(70000, 'a') + randomBytes(9000, 2) + QByteArray(70000, 'a');
+    QTest::newRow("table-like 5 MB") << tableLike(5 * 1024 * 1024, 3);
+    QTest::newRow("zeros 5 MB") << QByteArray(5 * 1024 * 1024, '\0');
+}
+
+void TestLzh::roundTrip()
+{
+    QFETCH(QByteArray, data);
+    QTemporaryDir dir;
+    const QString src = dir.filePath("source.mdb"), arc = dir.filePath("vokdata.lzh"), out = dir.filePath("out.mdb");
+    QVERIFY(writeFile(src, data));
+    vk::lzh::Entry info;
+    QString err;
+    QVERIFY2(vk::lzh::WriteArchive(arc, "vokdata2k.mdb", src, &info, &err), qPrintable(err));
+    QCOMPARE(info.originalSize, qint64(data.size()));
+    QCOMPARE(info.method, QString("-lh5-"));
+    QCOMPARE(info.crc, vk::lzh::Crc16(data));
+    QCOMPARE(QFileInfo(arc).size(), info.packedSize + 26 + 5 + 16 + 1);
+
+    // Debian's lha tests it and unpacks the same bytes.
+    QString lhaOut;
+    QVERIFY2(lhaTest(arc, &lhaOut), qPrintable(lhaOut));
+    QVERIFY(lhaOut.contains("vokdata2k.mdb"));
+    QVERIFY(lhaPrint(arc) == data);
+
+    // The reader (libarchive underneath) does too, checking size and CRC.
+    QVERIFY2(vk::lzh::TestArchive(arc, &err), qPrintable(err));
+    QVERIFY2(vk::lzh::ExtractEntry(arc, "vokdata2k.mdb", out, &info, &err), qPrintable(err));
+    QVERIFY(readFile(out) == data);
+}
+
+void TestLzh::compressesLikeAnArchiver()
+{
+    // Repetitive data shrinks well, random data grows by no more than the
+    // block tables.
+    const QByteArray table = tableLike(1024 * 1024, 9);
+    const QByteArray packed = vk::lzh::CompressLh5(table);
+    QVERIFY2(packed.size() < table.size() / 2, qPrintable(QString::number(packed.size())));
+    const QByteArray noise = randomBytes(1024 * 1024, 10);
+    QVERIFY(vk::lzh::CompressLh5(noise).size() < noise.size() + noise.size() / 100);
+    QVERIFY(vk::lzh::CompressLh5(QByteArray(1024 * 1024, '\0')).size() < 2000);
+}
+
+void TestLzh::headerAsListed()
+{
+    QTemporaryDir dir;
+    const QDateTime when(QDate(2024, 2, 29), QTime(13, 45, 10));
+    vk::lzh::Entry made;
+    const QByteArray arc = vk::lzh::MakeArchive("vokdata2k.mdb", QByteArray(5000, 'z'), when, &made);
+    QVERIFY(writeFile(dir.filePath("a.lzh"), arc));
+    QVector<vk::lzh::Entry> list;
+    QString err;
+    QVERIFY2(vk::lzh::ListArchive(dir.filePath("a.lzh"), &list, &err), qPrintable(err));
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list.at(0).name, QString("vokdata2k.mdb"));
+    QCOMPARE(list.at(0).method, QString("-lh5-"));
+    QCOMPARE(list.at(0).headerLevel, 2);
+    QCOMPARE(list.at(0).originalSize, qint64(5000));
+    QCOMPARE(list.at(0).packedSize, made.packedSize);
+    QCOMPARE(list.at(0).crc, made.crc);
+    QCOMPARE(list.at(0).modified, when);
+    // lha lists the same member.
+    const QString listing = vktest::RunTool("lha", {"v", dir.filePath("a.lzh")});
+    QVERIFY2(listing.contains("-lh5-") && listing.contains("vokdata2k.mdb") && listing.contains("5000"),
+             qPrintable(listing));
+    // The report names the member, its sizes and the method.
+    const QString report = vk::lzh::Describe(list.at(0));
+    QVERIFY(report.contains("vokdata2k.mdb") && report.contains("5000") && report.contains("-lh5-"));
+}
+
+void TestLzh::extractFindsTheNameInAnyCase()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("a.lzh"), vk::lzh::MakeArchive("VOKDATA2K.MDB", "data", QDateTime::currentDateTime())));
+    QString err;
+    QVERIFY2(vk::lzh::ExtractEntry(dir.filePath("a.lzh"), "vokdata2k.mdb", dir.filePath("o"), nullptr, &err),
+             qPrintable(err));
+    QCOMPARE(readFile(dir.filePath("o")), QByteArray("data"));
+}
+
+void TestLzh::refusedArchives_data()
+{
+    QTest::addColumn<QByteArray>("archive");
+    QTest::addColumn<QString>("reason");
+    const QDateTime now = QDateTime::currentDateTime();
+    const QByteArray good = vk::lzh::MakeArchive("vokdata2k.mdb", tableLike(20000, 4), now);
+    QTest::newRow("parent folder") << vk::lzh::MakeArchive("../vokdata2k.mdb", "x", now) << "使えない名前";
+    QTest::newRow("folder part") << vk::lzh::MakeArchive("data/vokdata2k.mdb", "x", now) << "使えない名前";
+    QTest::newRow("hostile member beside the good one")
+        << good.left(good.size() - 1) + vk::lzh::MakeArchive("..", "x", now) << "使えない名前";
+    QTest::newRow("other member") << vk::lzh::MakeArchive("other.mdb", "x", now) << "vokdata2k.mdb がありません";
+    QTest::newRow("two members of the name")
+        << good.left(good.size() - 1) + vk::lzh::MakeArchive("VokData2K.mdb", "x", now) << "二つ以上";
+    QTest::newRow("cut short") << good.left(good.size() / 2) << "途中で切れて";
+    QTest::newRow("not an archive") << QByteArray("SQLite format 3\0 and more", 25) << "LZH 書庫ではありません";
+    QTest::newRow("wrong CRC") << withHeaderByte(good, 21, char(good.at(21) ^ 0x5A)) << "CRC";
+}
+
+void TestLzh::refusedArchives()
+{
+    QFETCH(QByteArray, archive);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString arc = dir.filePath("vokdata.lzh"), out = dir.filePath("out.mdb");
+    QVERIFY(writeFile(arc, archive));
+    QVERIFY(writeFile(out, "the old file"));
+    QString err;
+    QVERIFY(!vk::lzh::ExtractEntry(arc, "vokdata2k.mdb", out, nullptr, &err));
+    QVERIFY2(err.contains(reason), qPrintable(err));
+    QVERIFY(!QFile::exists(out));
+}
+
+void TestLzh::damagedDataRefused()
+{
+    // A flipped bit inside the packed data: the data no longer decodes or its
+    // CRC no longer matches; either way nothing comes out.
+    QTemporaryDir dir;
+    const QByteArray data = tableLike(200000, 5);
+    QByteArray arc = vk::lzh::MakeArchive("vokdata2k.mdb", data, QDateTime::currentDateTime());
+    const int headerSize = quint8(arc[0]) | (quint8(arc[1]) << 8);
+    for (int at : {headerSize + 40, headerSize + 5000, int(arc.size()) - 30}) {
+        QByteArray bad = arc;
+        bad[at] = char(bad[at] ^ 0x10);
+        QVERIFY(writeFile(dir.filePath("bad.lzh"), bad));
+        QString err;
+        QVERIFY2(!vk::lzh::ExtractEntry(dir.filePath("bad.lzh"), "vokdata2k.mdb", dir.filePath("o"), nullptr, &err),
+                 qPrintable(QString::number(at)));
+        QVERIFY(!QFile::exists(dir.filePath("o")));
+        QVERIFY(!vk::lzh::TestArchive(dir.filePath("bad.lzh"), &err));
+    }
+}
+
+void TestLzh::writeArchiveRefusesFolderNames()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("s"), "x"));
+    QString err;
+    QVERIFY(!vk::lzh::WriteArchive(dir.filePath("a.lzh"), "../s", dir.filePath("s"), nullptr, &err));
+    QVERIFY(!vk::lzh::WriteArchive(dir.filePath("a.lzh"), "s", dir.filePath("missing"), nullptr, &err));
+    QVERIFY(!QFile::exists(dir.filePath("a.lzh")));
+}
+
+QTEST_GUILESS_MAIN(TestLzh)
+#include "tst_lzh.moc"
