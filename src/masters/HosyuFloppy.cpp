@@ -247,10 +247,10 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
 
     if (!ask(QStringLiteral("%1 枚のフロッピーディスクを準備してださい。").arg(n), kSaveTitle))
         return;
-    const QString disk = floppyDir();
     for (int k = 1; k <= n;) {
         if (!ask(QStringLiteral("%1/ %2枚目のフロッピーディスクをセットしてください。").arg(k).arg(n), kSaveTitle))
             return;
+        const QString disk = floppyDir();
         if (!vk::sys::GoodDrive(kDrive)) {
             if (!ask(kNotSet, kCheckTitle))
                 return;
@@ -311,7 +311,6 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
 
 void Hosyu::RestoreVO()
 {
-    const QString disk = floppyDir();
     if (!ask(QStringLiteral("Vok見積書Proをバックアップしたフロッピーディスクの「1」をセットしてださい。"), kReadTitle))
         return;
     while (!vk::sys::GoodDrive(kDrive))
@@ -320,8 +319,9 @@ void Hosyu::RestoreVO()
     // The first disk of a set: its control file names 1 to 999 disks.
     int n = 0;
     while (true) {
-        if (QFileInfo(disk + kControl).isFile()) {
-            n = diskCount(disk + kControl);
+        const QString control = floppyDir() + kControl;
+        if (QFileInfo(control).isFile()) {
+            n = diskCount(control);
             if (n >= 1 && n <= kMaxDisks)
                 break;
         }
@@ -348,6 +348,7 @@ void Hosyu::RestoreVO()
                     return;
                 continue;
             }
+            const QString disk = floppyDir();
             const QString name = n > 1 ? partName(k) : kArchive;
             if (!QFileInfo(disk + name).isFile()) {
                 if (!ask(QStringLiteral("これは %1 枚目のフロッピーディスクではありません。確認してください。").arg(k),

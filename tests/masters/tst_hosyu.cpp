@@ -11,18 +11,6 @@ using vk::dlg::MessageBoxCall;
 
 namespace {
 
-// Screens that show master rows; they come with their own modules later.
-class MasterProbe : public vk::Form {
-public:
-    explicit MasterProbe(const QString& name) : vk::Form(name) {}
-};
-struct KokyakuProbe : MasterProbe { KokyakuProbe() : MasterProbe("Kokyaku") {} };
-struct SyohinProbe : MasterProbe { SyohinProbe() : MasterProbe("syohin") {} };
-struct CodeMasterProbe : MasterProbe { CodeMasterProbe() : MasterProbe("CodeMaster") {} };
-vk::FormRegistrar<KokyakuProbe> regK("Kokyaku");
-vk::FormRegistrar<SyohinProbe> regS("syohin");
-vk::FormRegistrar<CodeMasterProbe> regC("CodeMaster");
-
 // Answers like the customer lookup: the code chosen in its dialog.
 class CustFindStandIn : public QObject {
     Q_OBJECT

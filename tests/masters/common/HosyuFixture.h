@@ -14,6 +14,18 @@
 
 namespace hosyutest {
 
+// Screens that show master rows; they come with their own modules later.
+class MasterProbe : public vk::Form {
+public:
+    explicit MasterProbe(const QString& name) : vk::Form(name) {}
+};
+struct KokyakuProbe : MasterProbe { KokyakuProbe() : MasterProbe("Kokyaku") {} };
+struct SyohinProbe : MasterProbe { SyohinProbe() : MasterProbe("syohin") {} };
+struct CodeMasterProbe : MasterProbe { CodeMasterProbe() : MasterProbe("CodeMaster") {} };
+inline vk::FormRegistrar<KokyakuProbe> regKokyaku("Kokyaku");
+inline vk::FormRegistrar<SyohinProbe> regSyohin("syohin");
+inline vk::FormRegistrar<CodeMasterProbe> regCodeMaster("CodeMaster");
+
 inline const QStringList kDataTables = {"自社情報", "顧客マスタ", "商品マスタ", "コードマスタ",
                                         "見積書ヘッダ", "見積書", "印刷フォーム", "都道府県"};
 
