@@ -61,6 +61,11 @@ struct KokyakuRec {
 };
 extern KokyakuRec CurKokyaku;
 void Read顧客マスタ(const QString& mode);
+// The customer lookup library ("PrjCustFind.ClsCustFind") on the data file
+// and the work file in use: false when no library answers (the caller then
+// does nothing); otherwise true with the code chosen in its dialog, 0 when
+// none was chosen or the answer is no number.
+bool LookupCustomerCode(qint64* code);
 
 // ---- counters -----------------------------------------------------------------
 QVariant GetSetMax番号(const QVariant& kind, const QVariant& op, const QVariant& value);

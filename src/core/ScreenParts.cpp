@@ -35,6 +35,14 @@ vk::input::CmdButton* MakeHintButton(vk::Form* form, QWidget* parent, const QStr
     return b;
 }
 
+void ShowMainMenu()
+{
+    if (vk::Form* menu = vk::Forms::load(QStringLiteral("FrmMainMenu"))) {
+        menu->setWindowStateNormal();
+        menu->Show();
+    }
+}
+
 void CloseScreen(vk::Form* form)
 {
     if (!form)

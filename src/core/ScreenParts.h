@@ -15,6 +15,9 @@ QPixmap HintPicture();
 // protocol for its form: the form's name, the button's name and the form's
 // caption at the time of the click.
 vk::input::CmdButton* MakeHintButton(vk::Form* form, QWidget* parent, const QString& name = "cmdHint");
+// A screen's menu command: the main menu comes forward in its normal
+// window state; the screen stays open.
+void ShowMainMenu();
 // A screen's close command: the screen unloads itself; when no other screen
 // is visible the main menu is shown first, so the program keeps a window.
 void CloseScreen(vk::Form* form);

@@ -238,18 +238,10 @@ void Mitumori::cmdMonNext_Click()
 
 void Mitumori::cmd顧客参照_Click()
 {
-    auto find = vk::com::CreateOwned(QStringLiteral("PrjCustFind.ClsCustFind"));
-    if (!find)
+    qint64 value = 0;
+    if (!LookupCustomerCode(&value))
         return;
-    find->setProperty("pcDataFile", DataFile);
-    find->setProperty("pcWorkFile", WorkFile);
-    if (!QMetaObject::invokeMethod(find.get(), "FormShow"))
-        return;
-    QMetaObject::invokeMethod(find.get(), "SetRetVal");
-    const QString code = find->property("pccode").toString().trimmed();
-    bool isNumber = false;
-    const qint64 value = code.toLongLong(&isNumber);
-    if (!code.isEmpty() && isNumber) {
+    if (value != 0) {
         CurKokyaku.code = value;
         Read顧客マスタ(QStringLiteral("code"));
         if (CurKokyaku.code != 0) {

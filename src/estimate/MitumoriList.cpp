@@ -4,7 +4,6 @@
 #include "core/ScreenParts.h"
 #include "core/msg.h"
 #include "estimate/rpt見積一覧.h"
-#include "platform/com/ClassFactory.h"
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DropDown.h"
@@ -679,16 +678,11 @@ void MitumoriList::cmd見積書_Click()
 
 void MitumoriList::cmd顧客参照_Click()
 {
-    std::unique_ptr<QObject> find = vk::com::CreateOwned(QStringLiteral("PrjCustFind.ClsCustFind"));
-    if (!find)
+    qint64 code = 0;
+    if (!LookupCustomerCode(&code))
         return;
-    find->setProperty("pcDataFile", DataFile);
-    find->setProperty("pcWorkFile", WorkFile);
-    QMetaObject::invokeMethod(find.get(), "FormShow");
-    QMetaObject::invokeMethod(find.get(), "SetRetVal");
-    const QString code = find->property("pccode").toString();
-    if (!code.isEmpty()) {
-        CurKokyaku.code = code.toLongLong();
+    if (code != 0) {
+        CurKokyaku.code = code;
         Read顧客マスタ(QStringLiteral("code"));
         cmb顧客名->setText(CurKokyaku.顧客名);
         cmb表示順->setFocus(Qt::OtherFocusReason);
@@ -764,10 +758,7 @@ void MitumoriList::cmdクリア_Click()
 
 void MitumoriList::cmdメニュー_Click()
 {
-    if (vk::Form* f = vk::Forms::load(QStringLiteral("FrmMainMenu"))) {
-        f->setWindowStateNormal();
-        f->Show();
-    }
+    ShowMainMenu();
 }
 
 void MitumoriList::cmd閉じる_Click()

@@ -7,7 +7,6 @@
 #include "core/ScreenParts.h"
 #include "core/msg.h"
 #include "masters/HosyuDeletes.h"
-#include "platform/com/ClassFactory.h"
 #include "platform/dialogs/Dialogs.h"
 
 #include <QGridLayout>
@@ -65,21 +64,21 @@ Hosyu::Hosyu() : vk::Form(staticFormName())
     about->setWordWrap(true);
     cl->addWidget(about);
 
-    auto* readGroup = new QGroupBox(QStringLiteral("読込む"), copyPage);
-    readGroup->setObjectName("fra読込む");
-    auto* rg = new QGridLayout(readGroup);
+    // The two groups of two "実行" buttons.
+    auto group = [&](const QString& title, const char* name) {
+        auto* g = new QGroupBox(title, copyPage);
+        g->setObjectName(QString::fromUtf8(name));
+        auto* grid = new QGridLayout(g);
+        grid->setColumnStretch(1, 1);
+        cl->addWidget(g);
+        return std::make_pair(g, grid);
+    };
+    auto [readGroup, rg] = group(QStringLiteral("読込む"), "fra読込む");
     cmdHD読込 = runRow(rg, 0, "cmdHD読込", QStringLiteral("ハードディスク、リムーバブルディスクから読み込む"), readGroup);
     cmdFD読込 = runRow(rg, 1, "cmdFD読込", QStringLiteral("フロッピーディスクからデータを読み込む"), readGroup);
-    rg->setColumnStretch(1, 1);
-    cl->addWidget(readGroup);
-
-    auto* saveGroup = new QGroupBox(QStringLiteral("保存"), copyPage);
-    saveGroup->setObjectName("fra保存");
-    auto* sg = new QGridLayout(saveGroup);
+    auto [saveGroup, sg] = group(QStringLiteral("保存"), "fra保存");
     cmdHD書込 = runRow(sg, 0, "cmdHD書込", QStringLiteral("ハードディスク、リムーバブルディスクにコピーする"), saveGroup);
     cmdFD書込 = runRow(sg, 1, "cmdFD書込", QStringLiteral("フロッピーディスクにデータをコピーする"), saveGroup);
-    sg->setColumnStretch(1, 1);
-    cl->addWidget(saveGroup);
 
     CnFddMsg = new ImContainer3D(copyPage, false);
     CnFddMsg->setObjectName("CnFddMsg");
@@ -311,18 +310,8 @@ bool Hosyu::DelSiteiKokyaku()
 
 void Hosyu::cmd顧客参照_Click()
 {
-    auto find = vk::com::CreateOwned(QStringLiteral("PrjCustFind.ClsCustFind"));
-    if (!find)
-        return;
-    find->setProperty("pcDataFile", DataFile);
-    find->setProperty("pcWorkFile", WorkFile);
-    if (!QMetaObject::invokeMethod(find.get(), "FormShow"))
-        return;
-    QMetaObject::invokeMethod(find.get(), "SetRetVal");
-    const QString text = find->property("pccode").toString().trimmed();
-    bool isNumber = false;
-    const qint64 code = text.toLongLong(&isNumber);
-    if (text.isEmpty() || !isNumber)
+    qint64 code = 0;
+    if (!LookupCustomerCode(&code) || code == 0)
         return;
     CurKokyaku.code = code;
     Read顧客マスタ(QStringLiteral("code"));
@@ -338,10 +327,7 @@ void Hosyu::cmd顧客参照_Click()
 
 void Hosyu::cmdメニュー_Click()
 {
-    if (vk::Form* menu = vk::Forms::load(QStringLiteral("FrmMainMenu"))) {
-        menu->setWindowStateNormal();
-        menu->Show();
-    }
+    ShowMainMenu();
 }
 
 void Hosyu::cmd閉じる_Click()

@@ -163,6 +163,19 @@ int diskCount(const QString& path)
     return digits == 0 ? 0 : int(std::min<qint64>(n, kMaxDisks + 1));
 }
 
+enum class Disk { Ready, Again, Cancelled };
+
+// Asks for disk k of n and checks that a disk is in the drive; a missing
+// disk is told, and OK asks for the same disk again.
+Disk askForDisk(int k, int n, const QString& title)
+{
+    if (!ask(QStringLiteral("%1/ %2枚目のフロッピーディスクをセットしてください。").arg(k).arg(n), title))
+        return Disk::Cancelled;
+    if (vk::sys::GoodDrive(kDrive))
+        return Disk::Ready;
+    return ask(kNotSet, kCheckTitle) ? Disk::Again : Disk::Cancelled;
+}
+
 void showProgress(QLabel* label, const QString& text)
 {
     if (!label)
@@ -248,14 +261,12 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
     if (!ask(QStringLiteral("%1 枚のフロッピーディスクを準備してださい。").arg(n), kSaveTitle))
         return;
     for (int k = 1; k <= n;) {
-        if (!ask(QStringLiteral("%1/ %2枚目のフロッピーディスクをセットしてください。").arg(k).arg(n), kSaveTitle))
+        const Disk d = askForDisk(k, n, kSaveTitle);
+        if (d == Disk::Cancelled)
             return;
-        const QString disk = floppyDir();
-        if (!vk::sys::GoodDrive(kDrive)) {
-            if (!ask(kNotSet, kCheckTitle))
-                return;
+        if (d == Disk::Again)
             continue;
-        }
+        const QString disk = floppyDir();
         if (!vk::sys::WriteTest(kDrive)) {
             if (!ask(QStringLiteral("フロッピーディスクが書き込み可能ではありません。確認してください。"), kCheckTitle))
                 return;
@@ -341,13 +352,11 @@ void Hosyu::RestoreVO()
             return;
         }
         for (int k = 1; k <= n;) {
-            if (!ask(QStringLiteral("%1/ %2枚目のフロッピーディスクをセットしてください。").arg(k).arg(n), kReadTitle))
+            const Disk d = askForDisk(k, n, kReadTitle);
+            if (d == Disk::Cancelled)
                 return;
-            if (!vk::sys::GoodDrive(kDrive)) {
-                if (!ask(kNotSet, kCheckTitle))
-                    return;
+            if (d == Disk::Again)
                 continue;
-            }
             const QString disk = floppyDir();
             const QString name = n > 1 ? partName(k) : kArchive;
             if (!QFileInfo(disk + name).isFile()) {

@@ -157,8 +157,7 @@ void SetDenpyo::cmd登録_Click()
 
 void SetDenpyo::cmdメニュー_Click()
 {
-    if (vk::Form* menu = vk::Forms::show(QStringLiteral("FrmMainMenu")))
-        menu->setWindowStateNormal();
+    ShowMainMenu();
 }
 
 void SetDenpyo::cmd閉じる_Click()
