@@ -89,6 +89,37 @@ QByteArray withHeaderByte(QByteArray archive, int at, char value)
     return archive;
 }
 
+// An archive of one member under a level-0 or level-1 header, as older
+// archivers write them.
+QByteArray oldLevelArchive(int level, const QByteArray& name, const QByteArray& data)
+{
+    const QByteArray packed = vk::lzh::CompressLh5(data);
+    auto le = [](QByteArray& b, quint32 v, int n) {
+        for (int i = 0; i < n; ++i)
+            b.append(char((v >> (8 * i)) & 0xFF));
+    };
+    QByteArray h = "-lh5-";
+    le(h, packed.size(), 4);
+    le(h, data.size(), 4);
+    le(h, (quint32(2023 - 1980) << 25) | (7u << 21) | (14u << 16) | (9u << 11) | (30u << 5) | 5u, 4);
+    h.append(char(0x20));
+    h.append(char(level));
+    h.append(char(name.size()));
+    h.append(name);
+    le(h, vk::lzh::Crc16(data), 2);
+    if (level == 1) {
+        h.append('M');
+        le(h, 0, 2);  // no extended header
+    }
+    quint8 sum = 0;
+    for (char c : h)
+        sum = quint8(sum + quint8(c));
+    QByteArray a;
+    a.append(char(h.size()));
+    a.append(char(sum));
+    return a + h + packed + QByteArray(1, '\0');
+}
+
 }  // namespace
 
 class TestLzh : public QObject {
@@ -101,6 +132,8 @@ private slots:
     void compressesLikeAnArchiver();
     void headerAsListed();
     void extractFindsTheNameInAnyCase();
+    void olderHeaderLevels_data();
+    void olderHeaderLevels();
     void refusedArchives_data();
     void refusedArchives();
     void damagedDataRefused();
@@ -215,6 +248,32 @@ void TestLzh::extractFindsTheNameInAnyCase()
     QVERIFY2(vk::lzh::ExtractEntry(dir.filePath("a.lzh"), "vokdata2k.mdb", dir.filePath("o"), nullptr, &err),
              qPrintable(err));
     QCOMPARE(readFile(dir.filePath("o")), QByteArray("data"));
+}
+
+void TestLzh::olderHeaderLevels_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::newRow("level 0") << 0;
+    QTest::newRow("level 1") << 1;
+}
+
+void TestLzh::olderHeaderLevels()
+{
+    QFETCH(int, level);
+    QTemporaryDir dir;
+    const QByteArray data = tableLike(30000, 11);
+    QVERIFY(writeFile(dir.filePath("old.lzh"), oldLevelArchive(level, "VOKDATA2K.MDB", data)));
+    QVector<vk::lzh::Entry> list;
+    QString err;
+    QVERIFY2(vk::lzh::ListArchive(dir.filePath("old.lzh"), &list, &err), qPrintable(err));
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list.at(0).headerLevel, level);
+    QCOMPARE(list.at(0).name, QString("VOKDATA2K.MDB"));
+    QCOMPARE(list.at(0).modified, QDateTime(QDate(2023, 7, 14), QTime(9, 30, 10)));
+    QVERIFY2(vk::lzh::ExtractEntry(dir.filePath("old.lzh"), "vokdata2k.mdb", dir.filePath("o"), nullptr, &err),
+             qPrintable(err));
+    QVERIFY(readFile(dir.filePath("o")) == data);
+    QVERIFY(lhaPrint(dir.filePath("old.lzh")) == data);
 }
 
 void TestLzh::refusedArchives_data()

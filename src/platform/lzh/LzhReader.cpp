@@ -110,9 +110,11 @@ bool walk(const QString& path, QVector<Entry>* entries, QVector<qint64>* offsets
         if (e.headerLevel == 0 || e.headerLevel == 1) {
             const int h = quint8(base.at(0));
             const int nameLen = quint8(base.at(21));
-            const QByteArray rest = f.read(h + 2 - 22);
-            if (h + 2 < 22 + nameLen + 2 || rest.size() != h + 2 - 22)
+            if (h + 2 < 22 + nameLen + 2)
                 return setError(error, QStringLiteral("書庫のヘッダが正しくありません。"));
+            const QByteArray rest = f.read(h + 2 - 22);
+            if (rest.size() != h + 2 - 22)
+                return setError(error, QStringLiteral("書庫のヘッダが途中で切れています。"));
             const QByteArray baseName = rest.left(nameLen);
             e.crc = quint16(le(rest, nameLen, 2));
             e.originalSize = le(base, 11, 4);
