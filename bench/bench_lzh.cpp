@@ -4,6 +4,7 @@
 #include "BenchSupport.h"
 #include "core/DataFileSwap.h"
 #include "core/ModVok.h"
+#include "core/Startup.h"
 #include "platform/lzh/Lzh.h"
 
 #include <QCoreApplication>
@@ -141,5 +142,6 @@ int main(int argc, char** argv)
     std::printf("read-back check of the archive (CRC)      %8.1f ms\n", bench::median(check));
     std::printf("unpack      (libarchive, CRC checked)     %8.1f ms\n", bench::median(unpack));
     std::printf("gzip -d     (yardstick)                   %8.1f ms\n", bench::median(gunz));
+    CloseSystem();
     return 0;
 }
