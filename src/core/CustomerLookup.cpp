@@ -1,20 +1,20 @@
 // The customer lookup library as the screens call it.
 #include "core/ModVok.h"
-#include "platform/com/ClassFactory.h"
+#include "lookup/custfind/ClsCustFind.h"
 
 bool LookupCustomerCode(qint64* code)
 {
     *code = 0;
-    auto find = vk::com::CreateOwned(QStringLiteral("PrjCustFind.ClsCustFind"));
+    lookup::ClsCustFind find;
     if (!find)
         return false;
-    find->setProperty("pcDataFile", DataFile);
-    find->setProperty("pcWorkFile", WorkFile);
-    if (!QMetaObject::invokeMethod(find.get(), "FormShow"))
+    find.setDataFile(DataFile);
+    find.setWorkFile(WorkFile);
+    if (!find.FormShow())
         return false;
-    QMetaObject::invokeMethod(find.get(), "SetRetVal");
+    find.SetRetVal();
     bool isNumber = false;
-    const qint64 value = find->property("pccode").toString().trimmed().toLongLong(&isNumber);
+    const qint64 value = find.code().trimmed().toLongLong(&isNumber);
     if (isNumber)
         *code = value;
     return true;

@@ -4,6 +4,9 @@
 #include "core/ModVok.h"
 
 #include "platform/sys/Sys.h"
+#include "store/CodeListStore.h"
+#include "store/Counters.h"
+#include "store/CustomerStore.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -63,11 +66,11 @@ QVariant GetSetMax番号(const QVariant& kind, const QVariant& op, const QVarian
     const QVariant empty = QString();
     const QString k = kind.toString();
     const QString o = op.toString();
-    QString field;
+    store::Counter counter;
     if (k == QString::fromUtf8("見積書番号"))
-        field = QStringLiteral("見積書番号max");
+        counter = store::Counter::EstimateNumber;  // 見積書番号max
     else if (k == QString::fromUtf8("顧客コード"))
-        field = QStringLiteral("顧客番号MAX");
+        counter = store::Counter::CustomerCode;    // 顧客番号MAX
     else
         return empty;
     const bool get = o == QLatin1String("Get");
@@ -75,49 +78,22 @@ QVariant GetSetMax番号(const QVariant& kind, const QVariant& op, const QVarian
     if (!get && !set)
         return empty;
 
-    vk::Recordset rs = vk::Recordset::table(DataDB, QStringLiteral("自社情報"), QStringLiteral("order by rowid"));
-    if (!rs.ok()) {
+    const auto stored = store::readCounter(DataDB, counter);
+    if (!stored) {
         // The settings table cannot be read: no proposal; a number that was
         // used cannot be recorded, and the user is told.
         if (set && wholeNumber(value))
             ReportDbError(QString::fromUtf8("番号を記録"), DataDB);
         return empty;
     }
-
-    if (rs.bof() || rs.eof()) {
-        if (k != QString::fromUtf8("見積書番号"))
-            return empty;
-        if (get)
-            return qint64(1);
-        const auto n = wholeNumber(value);
-        if (!n)
-            return empty;
-        rs.addNew();
-        rs.setValue(field, std::max<qint64>(*n, 1));
-        if (!rs.update())
-            ReportDbError(QString::fromUtf8("番号を記録"), DataDB);
+    if (!stored->hasRow && counter != store::Counter::EstimateNumber)
         return empty;
-    }
-
-    rs.moveFirst();
-    const QVariant stored = rs.value(field);
-    const bool storedEmpty = vk::isNullValue(stored) || stored.toString().trimmed().isEmpty();
     if (get)
-        return storedEmpty ? qint64(1) : vk::nzLong(stored) + 1;
-
+        return stored->value.value_or(0) + 1;
     const auto n = wholeNumber(value);
     if (!n)
         return empty;
-    qint64 next = 0;
-    if (storedEmpty)
-        next = std::max<qint64>(*n, 1);
-    else if (vk::nzLong(stored) < *n)
-        next = *n;
-    else
-        return empty;
-    rs.edit();
-    rs.setValue(field, next);
-    if (!rs.update())
+    if (!store::raiseCounter(DataDB, counter, *n))
         ReportDbError(QString::fromUtf8("番号を記録"), DataDB);
     return empty;
 }
@@ -126,43 +102,35 @@ QVariant GetSetMax番号(const QVariant& kind, const QVariant& op, const QVarian
 
 void Read顧客マスタ(const QString& mode)
 {
-    QString where;
-    QVariant key;
-    if (mode == QLatin1String("code")) {
-        where = QStringLiteral("code = ?");
-        key = CurKokyaku.code;
-    } else if (mode == QString::fromUtf8("名称")) {
-        where = QStringLiteral("顧客名 = ?");
-        key = CurKokyaku.顧客名;
-    } else {
+    store::CustomerStore customers(DataDB);
+    std::optional<store::Customer> found;
+    if (mode == QLatin1String("code"))
+        found = customers.find(CurKokyaku.code);
+    else if (mode == QString::fromUtf8("名称"))
+        found = customers.findByName(CurKokyaku.顧客名);  // the first of that name in table order
+    else
         return;
-    }
-    // The first row in the table's own order wins when several match.
-    vk::Recordset rs(DataDB, QStringLiteral("select * from 顧客マスタ where ") + where +
-                                 QStringLiteral(" order by rowid"),
-                     {key});
-    if (!rs.ok() || rs.bof() || rs.eof()) {
+    if (!found) {
         CurKokyaku.code = 0;
         return;
     }
-    rs.moveFirst();
-    auto text = [&](const char* f) { return vk::nzText(rs.value(QString::fromUtf8(f))); };
-    auto orSetting = [&](const char* f, const QString& setting) {
-        const QString v = text(f);
+    const store::Customer& c = *found;
+    auto orSetting = [](const store::Text& t, const QString& setting) {
+        const QString v = store::shown(t);
         return v.isEmpty() ? setting : v;
     };
-    CurKokyaku.code = vk::nzLong(rs.value(QStringLiteral("code")));
-    CurKokyaku.顧客名 = text("顧客名");
-    CurKokyaku.住所1 = text("住所1");
-    CurKokyaku.ふりがな = text("ふりがな");
-    CurKokyaku.郵便番号 = text("郵便番号");
-    CurKokyaku.電話番号 = text("電話番号");
-    CurKokyaku.FAX = text("FAX");
-    CurKokyaku.住所2 = text("住所2");
-    CurKokyaku.税区分 = orSetting("税区分", JisyaRec.税区分);
-    CurKokyaku.税端数 = orSetting("税端数", JisyaRec.税端数);
-    CurKokyaku.敬称 = text("敬称");
-    CurKokyaku.クイック読込 = vk::isTrue(rs.value(QString::fromUtf8("クイック読込")));
+    CurKokyaku.code = c.code;
+    CurKokyaku.顧客名 = store::shown(c.顧客名);
+    CurKokyaku.住所1 = store::shown(c.住所1);
+    CurKokyaku.ふりがな = store::shown(c.ふりがな);
+    CurKokyaku.郵便番号 = store::shown(c.郵便番号);
+    CurKokyaku.電話番号 = store::shown(c.電話番号);
+    CurKokyaku.FAX = store::shown(c.FAX);
+    CurKokyaku.住所2 = store::shown(c.住所2);
+    CurKokyaku.税区分 = orSetting(c.税区分, JisyaRec.税区分);
+    CurKokyaku.税端数 = orSetting(c.税端数, JisyaRec.税端数);
+    CurKokyaku.敬称 = store::shown(c.敬称);
+    CurKokyaku.クイック読込 = c.クイック読込.value_or(false);
 }
 
 // ---- code lists ---------------------------------------------------------------
@@ -183,32 +151,12 @@ bool AutoEntryコードマスタ(const QString& kind, const QString& name)
     for (const Switch& s : kSwitches)
         if (kind == QString::fromUtf8(s.kind) && !(JisyaRec.*(s.flag)))
             return false;
-    // A name of blanks only would take a slot and show as an empty entry.
-    if (name.trimmed().isEmpty())
-        return false;
-
-    vk::Recordset rs = vk::Recordset::table(DataDB, QStringLiteral("コードマスタ"),
-                                            QStringLiteral("where kcode = ? order by 表示順, code"), {kind});
-    if (!rs.ok() || rs.bof() || rs.eof())
-        return false;
-    // Already in the list (compared character by character)?
-    const bool present = rs.findFirst([&](const vk::Recordset& r) {
-        const QVariant v = r.value(QStringLiteral("sname"));
-        return !vk::isNullValue(v) && v.toString() == name;
-    });
-    if (present)
-        return false;
-    const bool free = rs.findFirst([](const vk::Recordset& r) { return r.isNull(QStringLiteral("sname")); });
-    if (!free)
-        return false;
-    rs.edit();
-    rs.setValue(QStringLiteral("sname"), name);
-    rs.setValue(QStringLiteral("表示順"), 99);
-    if (!rs.update()) {
+    const auto result = store::CodeListStore(DataDB).autoEntry(kind, name);
+    if (!result) {
         ReportDbError(QString::fromUtf8("コード表への登録"), DataDB);
         return false;
     }
-    return true;
+    return *result == store::CodeListStore::AutoEntry::Added;
 }
 
 // ---- postal addresses, new codes ---------------------------------------------------
@@ -233,31 +181,21 @@ QString Seek住所with郵便番号(const QString& postalCode)
     return vk::nzText(r.value(0)) + vk::nzText(r.value(1)) + vk::nzText(r.value(2));
 }
 
-namespace {
-
-qint64 nextCode(vk::Database& db, const QString& table)
-{
-    if (!db.isOpen() || !db.hasTable(table))
-        return 1;
-    bool ok = false;
-    const QVariant top = db.scalar(QStringLiteral("select code from ") + vk::quoteId(table) +
-                                       QStringLiteral(" order by code desc limit 1"),
-                                   {}, &ok);
-    if (!ok || vk::isNullValue(top))
-        return 1;
-    return vk::nzLong(top) + 1;
-}
-
-}  // namespace
-
 qint64 GetNew顧客コード()
 {
-    return nextCode(DataDB, QStringLiteral("顧客マスタ"));
+    bool ok = false;
+    const qint64 code = store::CustomerStore(DataDB).nextCode(&ok);
+    return ok ? code : 1;
 }
 
 qint64 GetNew商品コード()
 {
-    return nextCode(WorkDB, QStringLiteral("w商品マスタ"));
+    // The product screen's own list: the highest code of w商品マスタ plus 1.
+    if (!WorkDB.isOpen() || !WorkDB.hasTable(QStringLiteral("w商品マスタ")))
+        return 1;
+    bool ok = false;
+    const QVariant top = WorkDB.scalar(QStringLiteral("select max(code) from w商品マスタ"), {}, &ok);
+    return ok ? vk::nzLong(top) + 1 : 1;
 }
 
 int Findチェック行(vk::Database& db, const QString& table, const QString& checkField)

@@ -16,6 +16,12 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+
+namespace store {
+struct EstimateDocument;
+struct EstimateHeader;
+}  // namespace store
 
 class Mitumori : public vk::Form {
     Q_OBJECT
@@ -102,6 +108,10 @@ public:
     bool Del見積書ヘッダ(const QString& number);
     void Exec見積印刷(bool preview);
     void Show見積一覧();
+    // The estimate as the screen shows it: the header from the boxes (the
+    // totals as the total boxes show them) and every line of w見積明細;
+    // false when the lines could not be read.
+    bool documentOnScreen(store::EstimateDocument* doc);
     void Clear商品詳細();
 
     // ---- storage: registration on save, the number box, the detail panel ----
@@ -198,6 +208,10 @@ private:
     bool refuseWhenFull();
     QVector<vk::Row> readLines(bool* ok);
     void placeCurrentRow(int row, int firstRow);
+    // Storage: the read header into the boxes; the product codes a
+    // registration gave, back into the lines that changed.
+    void putHeader(const store::EstimateHeader& h);
+    bool writeLineCodes(const store::EstimateDocument& before, const store::EstimateDocument& after);
 
     struct Leave {
         QWidget* widget;
@@ -213,4 +227,6 @@ private:
     QString knownNo_;
     QString loadedNo_;
     QString confirmedNo_;  // the number whose replacement the user confirmed
+    // The product master's change stamp when w見積商品 was last copied from it.
+    std::optional<qint64> productListStamp_;
 };

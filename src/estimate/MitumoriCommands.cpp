@@ -7,8 +7,9 @@
 #include "core/ScreenParts.h"
 #include "core/WebPage.h"
 #include "core/msg.h"
-#include "platform/com/ClassFactory.h"
+#include "lookup/postfind/ClsPostFind.h"
 #include "platform/sys/Sys.h"
+#include "store/EstimateStore.h"
 
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -130,12 +131,7 @@ void Mitumori::Delete見積書()
     if (!ShowMsg("削除", "伝票確認2", number + QStringLiteral(" ")))
         return;
     // Lines and header go together or not at all.
-    bool ok = false;
-    {
-        vk::Transaction tx(DataDB);
-        ok = tx.ok() && Del見積書() && Del見積書ヘッダ(number) && tx.commit();
-    }
-    if (!ok) {
+    if (!store::EstimateStore(DataDB).remove({number})) {
         ReportDbError(QStringLiteral("見積書を削除"), DataDB);
         return;
     }
@@ -263,21 +259,21 @@ void Mitumori::cmd郵便_Click()
         ShowMsg("その他", "ファイルなし", QStringLiteral("郵便番号辞書"));
         return;
     }
-    auto find = vk::com::CreateOwned(QStringLiteral("PrjPostFind.ClsPostFind"));
+    lookup::ClsPostFind find;
     if (!find)
         return;
-    find->setProperty("pcData", DataFile);
-    find->setProperty("pcYubin", YubinFile);
-    if (!QMetaObject::invokeMethod(find.get(), "FormShow"))
+    find.setDataFile(DataFile);
+    find.setYubinFile(YubinFile);
+    if (!find.FormShow())
         return;
-    QMetaObject::invokeMethod(find.get(), "SetRetVal");
-    const QString code = find->property("pc郵便番号").toString();
+    find.SetRetVal();
+    const QString code = find.postalCode();
     if (code.isEmpty()) {
         txt郵便番号->setFocus();
         return;
     }
     txt郵便番号->setText(code);
-    txt住所1->setText(find->property("pc住所").toString());
+    txt住所1->setText(find.address());
     txt住所1->setFocus();
 }
 

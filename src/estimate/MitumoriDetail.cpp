@@ -6,6 +6,7 @@
 #include "core/ModVok.h"
 #include "core/ScreenParts.h"
 #include "core/msg.h"
+#include "store/ProductStore.h"
 
 using namespace vk::input;
 
@@ -173,37 +174,27 @@ void Mitumori::Entry商品詳細()
     }
     Grid明細->commitEdit();
 
-    qint64 code = numCode->isEmpty() ? 0 : vk::nzLong(numCode->value());
     const QString unit = cmb単位->text();
     const QString cls = cmb商品区分->text();
     const auto valueOf = [](ImNumber* n) { return n->isEmpty() ? QVariant() : QVariant(n->value().toDouble()); };
-    bool ok = false;
-    {
-        vk::Transaction tx(DataDB);
-        ok = tx.ok();
-        if (ok && code == 0) {
-            const QVariant top = DataDB.scalar(s("select max(code) from 商品マスタ"), {}, &ok);
-            code = vk::nzLong(top) + 1;
-        }
-        QVariant rowid;
-        if (ok)
-            rowid = DataDB.scalar(s("select rowid from 商品マスタ where code = ? limit 1"), {code}, &ok);
-        const QVariantList values = {name,          cls,         unit, valueOf(num単価), valueOf(num仕入単価),
-                                     valueOf(num粗利), chk非課税->isChecked() ? 1 : 0, txt商品ふりがな->text()};
-        if (ok && rowid.isValid() && !rowid.isNull())
-            ok = DataDB.exec(s("update 商品マスタ set 商品名 = ?, 商品区分 = ?, 単位 = ?, 単価 = ?, 仕入単価 = ?, 粗利 = ?, "
-                               "非課税 = ?, ふりがな = ? where rowid = ?"),
-                             values + QVariantList{rowid});
-        else if (ok)
-            ok = DataDB.exec(s("insert into 商品マスタ (code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, 非課税, ふりがな) "
-                               "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                             QVariantList{code} + values);
-        ok = ok && tx.commit();
-    }
-    if (!ok) {
+    const auto moneyOf = [](ImNumber* n) {
+        return n->isEmpty() ? store::Money() : store::Money(vk::Currency::fromVariant(n->value()));
+    };
+    store::Product p;
+    p.code = numCode->isEmpty() ? 0 : vk::nzLong(numCode->value());
+    p.商品名 = name;
+    p.商品区分 = cls;
+    p.単位 = unit;
+    p.単価 = moneyOf(num単価);
+    p.仕入単価 = moneyOf(num仕入単価);
+    p.粗利 = moneyOf(num粗利);
+    p.非課税 = chk非課税->isChecked();
+    p.ふりがな = txt商品ふりがな->text();
+    if (!store::ProductStore(DataDB).save(p)) {
         ReportDbError(s("商品を登録"), DataDB);
         return;
     }
+    const qint64 code = p.code;
     const bool newUnit = AutoEntryコードマスタ(s("単位"), unit);
     AutoEntryコードマスタ(s("商品区分"), cls);
     if (newUnit)

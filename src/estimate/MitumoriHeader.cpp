@@ -5,6 +5,8 @@
 
 #include "core/ModVok.h"
 #include "platform/sys/Sys.h"
+#include "store/CodeListStore.h"
+#include "store/CustomerStore.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -190,7 +192,7 @@ void Mitumori::Clear見積書(bool full)
     txt件名->setText(QString());
     txt納期->setText(QString());
     num粗利計->setValue(0);
-    Clear商品参照();
+    // The product drop-down is refilled below only when the master changed.
     Clear見積明細();
     // A new estimate starts with the settings' tax class and rounding.
     resetTaxLists(JisyaRec.税区分, JisyaRec.税端数);
@@ -230,18 +232,11 @@ void Mitumori::Clear個人情報_見積()
 void Mitumori::AddCmd顧客名in見積()
 {
     bool ok = false;
-    const auto rows = DataDB.rows(QStringLiteral("select 顧客名 from 顧客マスタ where クイック読込 in (1, -1) "
-                                                 "order by ふりがな, rowid"),
-                                  {}, &ok);
-    if (!ok || rows.isEmpty())
+    const QStringList names = store::CustomerStore(DataDB).names(true, &ok);
+    if (!ok || names.isEmpty())
         return;  // the list keeps its entries
     cmb顧客名->clearList();
     vk::sys::DoEvents();
-    QStringList names;
-    names.reserve(rows.size());
-    for (const vk::Row& r : rows)
-        if (!vk::isNullValue(r.value(0)))
-            names << r.value(0).toString();
     cmb顧客名->addItems(names);
     cmb顧客名->setEditText(QString());
 }
@@ -299,15 +294,10 @@ void Mitumori::fillCodeList(ComboBox* box, const QString& kcode, bool byCodeOnly
     if (doEvents)
         vk::sys::DoEvents();
     bool ok = false;
-    const auto rows = DataDB.rows(QStringLiteral("select sname from コードマスタ where kcode = ? order by ") +
-                                      (byCodeOnly ? QStringLiteral("code") : QStringLiteral("表示順, code")),
-                                  {kcode}, &ok);
+    const QStringList names = store::CodeListStore(DataDB).names(
+        kcode, byCodeOnly ? store::CodeListStore::Order::Code : store::CodeListStore::Order::DisplayOrder, &ok);
     if (!ok)
         return;
-    QStringList names;
-    for (const vk::Row& r : rows)
-        if (!vk::isNullValue(r.value(0)))
-            names << r.value(0).toString();
     box->addItems(names);
     box->setEditText(QString());
 }

@@ -8,6 +8,8 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DropDown.h"
 #include "platform/sys/Sys.h"
+#include "store/CustomerStore.h"
+#include "store/EstimateStore.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -71,13 +73,6 @@ QPixmap arrowPicture(bool back)
         tri << QPointF(16, 10) << QPointF(5, 3) << QPointF(5, 17);
     p.drawPolygon(tri);
     return pm;
-}
-
-// A date as the date bounds of the search compare it with the stored text
-// "yyyy-MM-dd HH:mm:ss" (a stored date without time compares alike).
-QString dayKey(const QDate& d)
-{
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 }  // namespace
@@ -429,16 +424,10 @@ void MitumoriList::Clear見積一覧()
 void MitumoriList::AddCmd顧客名in見積一覧()
 {
     bool ok = false;
-    const auto rows = DataDB.rows(QStringLiteral("select 顧客名 from 顧客マスタ order by ふりがな"), {}, &ok);
-    if (!ok || rows.isEmpty())
+    const QStringList names = store::CustomerStore(DataDB).names(false, &ok);
+    if (!ok || names.isEmpty())
         return;
     cmb顧客名->clearList();
-    QStringList names;
-    names.reserve(rows.size());
-    for (const vk::Row& r : rows) {
-        if (!vk::isNullValue(r.value(0)))
-            names << r.value(0).toString();
-    }
     cmb顧客名->addItems(names);
     cmb顧客名->setText(QString());
 }
@@ -457,59 +446,38 @@ bool MitumoriList::Read見積一覧()
         return false;
     }
 
-    QString sql = QStringLiteral("select 日付, 伝票番号, 顧客コード, 顧客名, 担当者, 金額, ランク from 見積書ヘッダ");
-    QStringList where;
-    QVariantList params;
-    if (!cmb顧客名->text().isEmpty()) {
-        where << QStringLiteral("顧客名 = ?");
-        params << cmb顧客名->text();
-    }
-    if (!txt開始->isNull()) {
-        where << QStringLiteral("日付 >= ?");
-        params << dayKey(txt開始->date());
-    }
-    if (!txt終了->isNull()) {
-        // The end day counts whole, whatever the time stored with the date.
-        where << QStringLiteral("日付 < ?");
-        params << dayKey(txt終了->date().addDays(1));
-    }
-    if (!where.isEmpty())
-        sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+    using Query = store::EstimateStore::ListQuery;
+    Query q;
+    q.customerName = cmb顧客名->text();
+    if (!txt開始->isNull())
+        q.from = txt開始->date();
+    if (!txt終了->isNull())
+        q.to = txt終了->date();
     const QString order = cmb表示順->text();
     if (order == QStringLiteral("ランク順"))
-        sql += QStringLiteral(" order by ランク");
+        q.order = Query::Order::Rank;
     else if (order == QStringLiteral("担当者順"))
-        sql += QStringLiteral(" order by 担当者");
-    else
-        sql += QStringLiteral(" order by 日付");
-    sql += QStringLiteral(" limit %1").arg(kMaxRows);
+        q.order = Query::Order::Person;
+    q.limit = kMaxRows;
 
     bool ok = false;
-    const QVector<vk::Row> found = DataDB.rows(sql, params, &ok);
+    const auto found = store::EstimateStore(DataDB).list(q, &ok);
     if (!ok) {
         ReportDbError(QStringLiteral("見積書を検索"), DataDB);
         Grid見積一覧->refresh();
         return false;
     }
-
-    bool written = false;
-    {
-        vk::Transaction tx(WorkDB);
-        if (tx.ok()) {
-            QSqlQuery q(WorkDB.handle());
-            written = q.prepare(QStringLiteral("insert into w見積一覧 (日付, 伝票番号, 顧客コード, 顧客名, 担当者, 金額, "
-                                               "ランク) values (?, ?, ?, ?, ?, ?, ?)"));
-            for (int i = 0; written && i < found.size(); ++i) {
-                const vk::Row& r = found.at(i);
-                for (int c = 0; c < 7; ++c)
-                    q.bindValue(c, vk::Database::bindable(r.value(c)));
-                written = q.exec();
-            }
-            if (!written)
-                WorkDB.setError(q.lastError().text());
-            written = written && tx.commit();
-        }
-    }
+    QVector<vk::Row> rows;
+    rows.reserve(found.size());
+    for (const auto& r : found)
+        rows.push_back({vk::Database::bindable(r.日付), r.伝票番号,
+                        r.顧客コード ? QVariant(*r.顧客コード) : QVariant(), store::bindText(r.顧客名),
+                        store::bindText(r.担当者), store::bindMoney(r.金額), store::bindText(r.ランク)});
+    const bool written = vk::insertRows(WorkDB, QStringLiteral("w見積一覧"),
+                                        {QStringLiteral("日付"), QStringLiteral("伝票番号"), QStringLiteral("顧客コード"),
+                                         QStringLiteral("顧客名"), QStringLiteral("担当者"), QStringLiteral("金額"),
+                                         QStringLiteral("ランク")},
+                                        rows);
     if (!written) {
         ReportDbError(QStringLiteral("一覧を作成"), WorkDB);
         WorkDB.exec(QStringLiteral("delete from w見積一覧"));
@@ -615,18 +583,11 @@ bool MitumoriList::Delete見積一覧()
         ReportDbError(QStringLiteral("見積書を削除"), WorkDB);
         return false;
     }
-    {
-        // Lines and tax row, then the header, of every marked estimate: all or none.
-        vk::Transaction tx(DataDB);
-        ok = tx.ok();
-        for (int i = 0; ok && i < marked.size(); ++i) {
-            const QVariant no = marked.at(i).value(0);
-            ok = DataDB.exec(QStringLiteral("delete from 見積書 where 伝票番号 = ?"), {no}) &&
-                 DataDB.exec(QStringLiteral("delete from 見積書ヘッダ where 伝票番号 = ?"), {no});
-        }
-        ok = ok && tx.commit();
-    }
-    if (!ok) {
+    // Lines and tax row, then the header, of every marked estimate: all or none.
+    QStringList numbers;
+    for (const vk::Row& r : marked)
+        numbers << vk::nzText(r.value(0));
+    if (!store::EstimateStore(DataDB).remove(numbers)) {
         ReportDbError(QStringLiteral("見積書を削除"), DataDB);
         return false;
     }

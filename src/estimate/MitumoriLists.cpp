@@ -3,10 +3,10 @@
 #include "estimate/Mitumori.h"
 
 #include "core/ModVok.h"
+#include "store/CodeListStore.h"
+#include "store/ProductStore.h"
 
 namespace {
-
-const QString kDataAlias = QStringLiteral("vokdata");
 
 // The not-found state; the key member is the caller's.
 void resetCurSyohin()
@@ -21,20 +21,23 @@ void resetCurSyohin()
     CurSyohin.商品区分 = QString();
 }
 
-// Copies the product row's fields (all but the name) into CurSyohin.
-void takeProduct(const vk::Recordset& rs, bool withCode)
+QVariant textOrNull(const store::Text& t)
+{
+    return t ? QVariant(*t) : QVariant();
+}
+
+// Copies the product's fields (all but the name) into CurSyohin.
+void takeProduct(const store::Product& p, bool withCode)
 {
     if (withCode)
-        CurSyohin.code = qint32(vk::nzLong(rs.value(QStringLiteral("code"))));
-    CurSyohin.単位 = vk::nzText(rs.value(QStringLiteral("単位")));
-    CurSyohin.単価 = vk::Currency::fromVariant(rs.value(QStringLiteral("単価")));
-    CurSyohin.仕入単価 = vk::Currency::fromVariant(rs.value(QStringLiteral("仕入単価")));
-    CurSyohin.粗利 = vk::Currency::fromVariant(rs.value(QStringLiteral("粗利")));
-    CurSyohin.非課税 = vk::isTrue(rs.value(QStringLiteral("非課税")));
-    const QVariant kana = rs.value(QStringLiteral("ふりがな"));
-    CurSyohin.ふりがな = vk::isNullValue(kana) ? QVariant() : kana;
-    const QVariant cls = rs.value(QStringLiteral("商品区分"));
-    CurSyohin.商品区分 = vk::isNullValue(cls) ? QVariant() : cls;
+        CurSyohin.code = qint32(p.code);
+    CurSyohin.単位 = store::shown(p.単位);
+    CurSyohin.単価 = p.単価.value_or(vk::Currency());
+    CurSyohin.仕入単価 = p.仕入単価.value_or(vk::Currency());
+    CurSyohin.粗利 = p.粗利.value_or(vk::Currency());
+    CurSyohin.非課税 = p.非課税;
+    CurSyohin.ふりがな = textOrNull(p.ふりがな);
+    CurSyohin.商品区分 = textOrNull(p.商品区分);
 }
 
 }  // namespace
@@ -43,16 +46,14 @@ void Mitumori::Seek商品with商品名()
 {
     // A field the found product leaves Null never keeps the previous product's value.
     resetCurSyohin();
-    vk::Recordset rs(DataDB, QStringLiteral("select * from 商品マスタ where 商品名 = ? order by rowid limit 1"),
-                     {vk::nzText(CurSyohin.商品名)});
-    if (!rs.ok()) {
+    bool ok = false;
+    const auto p = store::ProductStore(DataDB).findByName(vk::nzText(CurSyohin.商品名), &ok);
+    if (!ok) {
         ReportDbError(QStringLiteral("商品を読込"), DataDB);
         return;
     }
-    if (rs.isEmpty())
-        return;
-    rs.moveFirst();
-    takeProduct(rs, true);
+    if (p)
+        takeProduct(*p, true);
 }
 
 void Mitumori::Seek商品withCode()
@@ -60,39 +61,53 @@ void Mitumori::Seek商品withCode()
     const qint32 code = CurSyohin.code;
     resetCurSyohin();
     CurSyohin.商品名 = QVariant();
-    vk::Recordset rs(DataDB, QStringLiteral("select * from 商品マスタ where code = ? limit 1"), {code});
-    if (!rs.ok()) {
+    bool ok = false;
+    const auto p = store::ProductStore(DataDB).find(code, &ok);
+    if (!ok) {
         ReportDbError(QStringLiteral("商品を読込"), DataDB);
         return;
     }
-    if (rs.isEmpty())
+    if (!p)
         return;
-    rs.moveFirst();
-    const QVariant name = rs.value(QStringLiteral("商品名"));
-    CurSyohin.商品名 = vk::isNullValue(name) ? QVariant() : name;
+    CurSyohin.商品名 = textOrNull(p->商品名);
     CurSyohin.code = code;
-    takeProduct(rs, false);
+    takeProduct(*p, false);
 }
 
 void Mitumori::Read商品名in見積()
 {
-    bool ok = WorkDB.attach(DataFile, kDataAlias);
-    if (ok) {
-        {
-            vk::Transaction tx(WorkDB);
-            ok = tx.ok() && WorkDB.exec(QStringLiteral("delete from w見積商品")) &&
-                 WorkDB.exec(QStringLiteral(
-                     "insert into w見積商品 (商品名, 単位, 単価, 仕入単価, 粗利, 非課税, 商品コード) "
-                     "select 商品名, 単位, 単価, 仕入単価, 粗利, 非課税, code from vokdata.商品マスタ order by code")) &&
-                 tx.commit();
-        }
-        const QString err = WorkDB.lastError();
-        WorkDB.detach(kDataAlias);
-        if (!ok)
-            WorkDB.setError(err);
+    // The copy is made again only when the product master changed since the
+    // last one (a save that registers no new values changes nothing).
+    store::ProductStore products(DataDB);
+    const std::optional<qint64> stamp = products.changeStamp();
+    if (stamp && productListStamp_ && *stamp == *productListStamp_)
+        return;
+    productListStamp_.reset();
+    bool ok = false;
+    const QVector<store::Product> list = products.list(QString(), store::ProductStore::Order::Code, &ok);
+    if (!ok) {
+        ReportDbError(QStringLiteral("商品一覧を読込"), DataDB);
+        return;
+    }
+    QVector<vk::Row> rows;
+    rows.reserve(list.size());
+    for (const store::Product& p : list)
+        rows.push_back({store::bindText(p.商品名), store::bindText(p.単位), store::bindMoney(p.単価),
+                        store::bindMoney(p.仕入単価), store::bindMoney(p.粗利), p.非課税 ? 1 : 0, p.code});
+    {
+        vk::Transaction tx(WorkDB);
+        ok = tx.ok() && WorkDB.exec(QStringLiteral("delete from w見積商品")) &&
+             vk::insertRows(WorkDB, QStringLiteral("w見積商品"),
+                            {QStringLiteral("商品名"), QStringLiteral("単位"), QStringLiteral("単価"),
+                             QStringLiteral("仕入単価"), QStringLiteral("粗利"), QStringLiteral("非課税"),
+                             QStringLiteral("商品コード")},
+                            rows) &&
+             tx.commit();
     }
     if (!ok)
         ReportDbError(QStringLiteral("商品一覧を読込"), WorkDB);
+    else
+        productListStamp_ = stamp;
     if (dat商品)
         dat商品->refresh();
 }
@@ -104,22 +119,19 @@ namespace {
 bool refillCodeTable(const QString& table, const QString& kcode, QStringList* names)
 {
     bool ok = false;
-    const auto rows = DataDB.rows(QStringLiteral("select sname from コードマスタ where kcode = ? "
-                                                 "order by 表示順, code"),
-                                  {kcode}, &ok);
+    *names = store::CodeListStore(DataDB).names(kcode, store::CodeListStore::Order::DisplayOrder, &ok);
     if (!ok) {
         ReportDbError(QStringLiteral("コード表を読込"), DataDB);
         return false;
     }
-    for (const vk::Row& r : rows)
-        if (!vk::isNullValue(r.value(0)))
-            *names << r.value(0).toString();
-    vk::Transaction tx(WorkDB);
-    ok = tx.ok() && WorkDB.exec(QStringLiteral("delete from ") + vk::quoteId(table));
-    for (int i = 0; ok && i < names->size(); ++i)
-        ok = WorkDB.exec(QStringLiteral("insert into ") + vk::quoteId(table) + QStringLiteral(" (sname) values (?)"),
-                         {names->at(i)});
-    ok = ok && tx.commit();
+    QVector<vk::Row> rows;
+    for (const QString& n : *names)
+        rows.push_back({n});
+    {
+        vk::Transaction tx(WorkDB);
+        ok = tx.ok() && WorkDB.exec(QStringLiteral("delete from ") + vk::quoteId(table)) &&
+             vk::insertRows(WorkDB, table, {QStringLiteral("sname")}, rows) && tx.commit();
+    }
     if (!ok)
         ReportDbError(QStringLiteral("一覧を作成"), WorkDB);
     return ok;
@@ -148,6 +160,7 @@ void Mitumori::Read摘要in見積()
 
 void Mitumori::Clear商品参照()
 {
+    productListStamp_.reset();
     if (!WorkDB.exec(QStringLiteral("delete from w見積商品")))
         ReportDbError(QStringLiteral("商品一覧を消去"), WorkDB);
     if (dat商品)

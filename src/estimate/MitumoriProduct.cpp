@@ -5,7 +5,7 @@
 #include "estimate/LineValues.h"
 
 #include "core/ModVok.h"
-#include "platform/com/ClassFactory.h"
+#include "lookup/itemfind/ClsItemFind.h"
 
 using estimate::textOrNull;
 
@@ -38,20 +38,18 @@ void Mitumori::cmd商品_Click()
     // A pending cell edit is taken first; one the grid refuses stays open.
     if (!Grid明細->commitEdit())
         return;
-    std::unique_ptr<QObject> find = vk::com::CreateOwned(QStringLiteral("PrjItemFind.ClsItemFind"));
+    lookup::ClsItemFind find;
     if (find) {
-        find->setProperty("pcFrmStyle", 0);
-        find->setProperty("pc単数選択", true);
+        find.setFrmStyle(0);
+        find.setSingleChoice(true);
         const QString dec = JisyaRec.小数使用;
-        find->setProperty("pc小数モード", dec == QStringLiteral("数量＋単価") || dec == QStringLiteral("単価"));
-        find->setProperty("pcDataFileName", DataFile);
-        const bool shown = QMetaObject::invokeMethod(find.get(), "FormShow") ||
-                           QMetaObject::invokeMethod(find.get(), "show");
-        if (shown && QMetaObject::invokeMethod(find.get(), "SetRetVal")) {
-            if (!find->property("pc単数選択").toBool()) {
+        find.setDecimalMode(dec == QStringLiteral("数量＋単価") || dec == QStringLiteral("単価"));
+        find.setDataFileName(DataFile);
+        if (find.show() && find.SetRetVal()) {
+            if (!find.singleChoice()) {
                 // Marked products, one per line from the current line down.
-                const int count = int(find->property("pcMarkCnt").toLongLong());
-                const QStringList codes = find->property("pcCodes").toString().split(QLatin1Char(','));
+                const int count = find.markCount();
+                const QStringList codes = find.codeList();
                 for (int i = 0; i < count; ++i) {
                     const QString field = codes.value(i).trimmed();
                     bool isCode = false;
@@ -75,16 +73,16 @@ void Mitumori::cmd商品_Click()
                     Grid明細->moveNext();
                 }
             } else {
-                const QVariant code = find->property("pc商品コード");
+                const QVariant code = find.itemCode();
                 if (!vk::isNullValue(code) && !code.toString().trimmed().isEmpty()) {
                     Grid明細->setValue(c商品コード, code.toString().trimmed().toLongLong());
-                    Grid明細->setValue(c商品名, textOrNull(find->property("pc商品名")));
-                    Grid明細->setValue(c商品区分, textOrNull(find->property("pc商品区分")));
-                    Grid明細->setValue(c単位, textOrNull(find->property("pc単位")));
-                    Grid明細->setValue(c単価, moneyOrNull(find->property("pc単価")));
-                    Grid明細->setValue(c仕入単価, moneyOrNull(find->property("pc仕入単価")));
-                    Grid明細->setValue(c非課税, vk::isTrue(find->property("pc非課税")) ? 1 : 0);
-                    Grid明細->setValue(cふりがな, textOrNull(find->property("pcふりがな")));
+                    Grid明細->setValue(c商品名, textOrNull(find.itemName()));
+                    Grid明細->setValue(c商品区分, textOrNull(find.itemClass()));
+                    Grid明細->setValue(c単位, textOrNull(find.unit()));
+                    Grid明細->setValue(c単価, moneyOrNull(find.unitPrice()));
+                    Grid明細->setValue(c仕入単価, moneyOrNull(find.purchasePrice()));
+                    Grid明細->setValue(c非課税, find.taxExempt() ? 1 : 0);
+                    Grid明細->setValue(cふりがな, textOrNull(find.kana()));
                     Grid明細->setValue(c小計, 0);
                 }
                 productAmountAndProfit();

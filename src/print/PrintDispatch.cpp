@@ -1,73 +1,36 @@
-// The print dispatch of the estimate screen and the stationery's print table.
+// The print dispatch of an estimate document and the stationery's print table.
 #include "print/PrintRecord.h"
 
 #include "core/ModVok.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "platform/forms/Form.h"
-#include "platform/input/ImDate.h"
-#include "platform/input/ImNumber.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Sys.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <cmath>
 
 namespace {
 
-// The fifteen line fields shared by w見積明細 and w見積明細印刷.
-const QString kLineFields = QStringLiteral(
-    "行番号, 商品コード, 商品名, 数量, 単位, 単価, 金額, 粗利, 備考, 仕入単価, 非課税, 商品区分, "
-    "ふりがな, 行挿入, 小計");
+// The fifteen line fields shared by w見積明細 and w見積明細印刷, in order.
+const QStringList kLineFields = {
+    QStringLiteral("行番号"), QStringLiteral("商品コード"), QStringLiteral("商品名"), QStringLiteral("数量"),
+    QStringLiteral("単位"),   QStringLiteral("単価"),       QStringLiteral("金額"),   QStringLiteral("粗利"),
+    QStringLiteral("備考"),   QStringLiteral("仕入単価"),   QStringLiteral("非課税"), QStringLiteral("商品区分"),
+    QStringLiteral("ふりがな"), QStringLiteral("行挿入"),   QStringLiteral("小計")};
 
-QWidget* controlOf(vk::Form* form, const char* name)
+vk::Row printRow(const store::EstimateLine& l)
 {
-    return form ? form->findChild<QWidget*>(QString::fromUtf8(name)) : nullptr;
+    using store::bindMoney;
+    using store::bindText;
+    return {l.行番号,        l.商品コード,       bindText(l.商品名),  bindMoney(l.数量), bindText(l.単位),
+            bindMoney(l.単価), bindMoney(l.金額),   bindMoney(l.粗利),   bindText(l.備考), bindMoney(l.仕入単価),
+            l.非課税 ? 1 : 0,  bindText(l.商品区分), bindText(l.ふりがな), l.行挿入 ? 1 : 0, l.小計 ? 1 : 0};
 }
 
-// The text a control shows.
-QString textOf(vk::Form* form, const char* name)
+// An amount of the document; 0 when it has none.
+vk::Currency amountOf(const store::Money& m)
 {
-    QWidget* w = controlOf(form, name);
-    if (!w)
-        return {};
-    if (auto* c = qobject_cast<QComboBox*>(w))
-        return c->currentText();
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        return e->text();
-    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-        return p->toPlainText();
-    const QVariant t = w->property("text");
-    if (t.isValid())
-        return t.toString();
-    return vk::nzText(w->property("value"));
-}
-
-QDate dateOf(vk::Form* form, const char* name)
-{
-    QWidget* w = controlOf(form, name);
-    if (!w)
-        return {};
-    if (auto* d = qobject_cast<vk::input::ImDate*>(w))
-        return d->date();
-    const QVariant v = w->property("value");
-    if (v.isValid() && !v.isNull())
-        return v.toDate();
-    return ParseDateText(textOf(form, name).trimmed());
-}
-
-// The amount a number box stands for; 0 when it is empty or no number.
-vk::Currency amountOf(vk::Form* form, const char* name)
-{
-    QWidget* w = controlOf(form, name);
-    vk::Currency c;
-    if (auto* n = qobject_cast<vk::input::ImNumber*>(w))
-        vk::sys::ToNumber(n->value(), &c);
-    else if (w)
-        vk::sys::ParseNumber(textOf(form, name), &c);
-    return c;
+    return m.value_or(vk::Currency());
 }
 
 // An amount of the print record as the screen shows it: "###,###,###,###",
@@ -105,46 +68,50 @@ static bool finishPrintTable(vk::Transaction& tx, bool ok)
     return false;
 }
 
-bool Rebuild見積明細印刷()
+bool Rebuild見積明細印刷(const QVector<store::EstimateLine>& lines)
 {
+    QVector<vk::Row> rows;
+    rows.reserve(lines.size());
+    for (const store::EstimateLine& l : lines)
+        if (l.isPrinted())
+            rows.push_back(printRow(l));
     vk::Transaction tx(WorkDB);
     const bool ok = tx.ok()
         && WorkDB.exec(QStringLiteral("delete from w見積明細印刷"))
-        && WorkDB.exec(QStringLiteral("insert into w見積明細印刷 (%1) select %1 from w見積明細 "
-                                      "where 商品名 is not null order by 行番号, rowid")
-                           .arg(kLineFields));
+        && vk::insertRows(WorkDB, QStringLiteral("w見積明細印刷"), kLineFields, rows);
     return finishPrintTable(tx, ok);
 }
 
-void Exec見積印刷(vk::Form* mitumori, bool preview)
+void Exec見積印刷(const store::EstimateDocument& doc, const QString& paper, bool preview)
 {
+    using store::shown;
+    const store::EstimateHeader& h = doc.header;
     PrnMitumoriRec& p = PrnMitumori;
-    p.伝票番号 = textOf(mitumori, "txt伝票番号");
-    p.郵便番号 = textOf(mitumori, "txt郵便番号");
-    p.住所1 = textOf(mitumori, "txt住所1");
-    p.住所2 = textOf(mitumori, "txt住所2");
-    p.電話番号 = textOf(mitumori, "txt電話番号");
-    p.FAX = textOf(mitumori, "txtFAX");
-    p.顧客名 = textOf(mitumori, "cmb顧客名");
-    p.有効期限 = textOf(mitumori, "cmb有効期限");
-    p.支払条件 = textOf(mitumori, "cmb支払条件");
-    p.受渡場所 = textOf(mitumori, "cmb受渡場所");
-    p.敬称 = textOf(mitumori, "cmb敬称");
-    p.担当者 = textOf(mitumori, "cmb担当");
-    p.件名 = textOf(mitumori, "txt件名");
-    p.日付 = FormatPrintDate(dateOf(mitumori, "txt日付"));
-    p.納期 = textOf(mitumori, "txt納期");
-    p.合計 = vk::sys::FormatNumber(amountOf(mitumori, "txt合計"), kAmountPattern);
-    p.税抜計 = vk::sys::FormatNumber(amountOf(mitumori, "txt税抜計"), kAmountPattern);
-    p.消費税 = vk::sys::FormatNumber(amountOf(mitumori, "txt税計"), kAmountPattern);
-    p.税区分 = textOf(mitumori, "cmb税区分");
+    p.伝票番号 = h.伝票番号;
+    p.郵便番号 = shown(h.郵便番号);
+    p.住所1 = shown(h.住所1);
+    p.住所2 = shown(h.住所2);
+    p.電話番号 = shown(h.電話番号);
+    p.FAX = shown(h.FAX);
+    p.顧客名 = shown(h.顧客名);
+    p.有効期限 = shown(h.有効期限);
+    p.支払条件 = shown(h.支払条件);
+    p.受渡場所 = shown(h.受渡場所);
+    p.敬称 = shown(h.敬称);
+    p.担当者 = shown(h.担当者);
+    p.件名 = shown(h.件名);
+    p.日付 = FormatPrintDate(h.日付.date());
+    p.納期 = shown(h.納期);
+    p.合計 = vk::sys::FormatNumber(amountOf(h.金額), kAmountPattern);
+    p.税抜計 = vk::sys::FormatNumber(amountOf(h.税抜計), kAmountPattern);
+    p.消費税 = vk::sys::FormatNumber(amountOf(h.消費税), kAmountPattern);
+    p.税区分 = shown(h.税区分);
 
     // The lines: the print table first, so that the count is what it holds.
-    if (!Rebuild見積明細印刷())
+    if (!Rebuild見積明細印刷(doc.lines))
         return;
     p.明細数 = qint16(qBound(0, PrintTableRowCount(), 32767));
 
-    const QString paper = textOf(mitumori, "cmb見積書用紙");
     using Launcher = void (*)(bool);
     static const QList<QPair<QString, Launcher>> launchers = {
         {QStringLiteral("A4 Type B"), &ExePrnA4B},
@@ -155,8 +122,13 @@ void Exec見積印刷(vk::Form* mitumori, bool preview)
         {QStringLiteral("A4 Type G"), &ExePrnA4G},
         {QStringLiteral("A5 Type A"), &ExePrnA5},
         {QStringLiteral("A5 Type B"), &ExePrnA5B},
-        {QStringLiteral("Q-707"), &Exe見積印刷専用707},
     };
+    if (paper == QStringLiteral("Q-707")) {
+        // The stationery prints from a table of its own, built first.
+        if (Build見積書明細印刷(doc.lines))
+            Exe見積印刷専用707(preview);
+        return;
+    }
     for (const auto& [text, launcher] : launchers) {
         if (paper == text) {
             launcher(preview);
@@ -199,61 +171,53 @@ QString FractionText(const QVariant& value)
     return vk::sys::FormatNumber(s.hundredths, QStringLiteral("00"));
 }
 
-bool Build見積書明細印刷()
+bool Build見積書明細印刷(const QVector<store::EstimateLine>& lines)
 {
-    const QString insert = QStringLiteral(
-        "insert into w見積書明細印刷 (商品名, 数量, 数量小数部, 単価, 単価小数部, 単位, 金額) "
-        "values (?, ?, ?, ?, ?, ?, ?)");
     const QString setting = JisyaRec.小数使用;
     const bool qty00 = setting == QStringLiteral("数量＋単価") || setting == QStringLiteral("数量");
     const bool price00 = setting == QStringLiteral("数量＋単価") || setting == QStringLiteral("単価");
 
-    vk::Transaction tx(WorkDB);
-    bool ok = tx.ok() && WorkDB.exec(QStringLiteral("delete from w見積書明細印刷"));
-    QStringList columns;
-    QVector<vk::Row> lines;
-    if (ok)
-        lines = WorkDB.rows(QStringLiteral("select 商品名, 数量, 単価, 単位, 金額 from w見積明細 "
-                                           "order by 行番号, rowid"),
-                            {}, &ok, &columns);
-
-    auto wholeAndText = [](const QVariant& v, bool zeros, QVariant& whole, QVariant& text) {
-        if (vk::isNullValue(v)) {
+    auto wholeAndText = [](const store::Money& m, bool zeros, QVariant& whole, QVariant& text) {
+        if (!m) {
             whole = QVariant();
             text = QVariant();
             return;
         }
+        const QVariant v = store::bindMoney(m);
         whole = double(splitValue(v).whole);
         const QString f = FractionText(v);
         text = f.isEmpty() ? (zeros ? QStringLiteral("00") : QStringLiteral("  ")) : f;
     };
 
-    if (ok && !lines.isEmpty()) {
-        for (const vk::Row& r : lines) {
-            if (!ok)
-                break;
-            if (vk::isNullValue(r.value(0)))
-                continue;
-            QVariant qty, qtyText, price, priceText;
-            wholeAndText(r.value(1), qty00, qty, qtyText);
-            wholeAndText(r.value(2), price00, price, priceText);
-            ok = WorkDB.exec(insert, {r.value(0), qty, qtyText, price, priceText, r.value(3),
-                                      r.value(4)});
-        }
-        if (ok) {
-            if (JisyaRec.税計算) {
-                ok = WorkDB.exec(insert, {QStringLiteral("　　　　　**** 税抜計 ****"), QVariant(),
-                                          QVariant(), QVariant(), QVariant(), QVariant(),
-                                          amountValue(PrnMitumori.税抜計)})
-                    && WorkDB.exec(insert, {QStringLiteral("　　　　　**** 税額計 ****"), QVariant(),
-                                            QVariant(), QVariant(), QVariant(), QVariant(),
-                                            amountValue(PrnMitumori.消費税)});
-            } else {
-                ok = WorkDB.exec(insert, {QStringLiteral("[合計金額には税額は含まれていません]"),
-                                          QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
-                                          QVariant()});
-            }
+    // Every line with a name, wherever it stands; then the summary rows,
+    // unless the estimate has no lines at all.
+    QVector<vk::Row> rows;
+    for (const store::EstimateLine& l : lines) {
+        if (!l.isPrinted())
+            continue;
+        QVariant qty, qtyText, price, priceText;
+        wholeAndText(l.数量, qty00, qty, qtyText);
+        wholeAndText(l.単価, price00, price, priceText);
+        rows.push_back({store::bindText(l.商品名), qty, qtyText, price, priceText, store::bindText(l.単位),
+                        store::bindMoney(l.金額)});
+    }
+    if (!lines.isEmpty()) {
+        if (JisyaRec.税計算) {
+            rows.push_back({QStringLiteral("　　　　　**** 税抜計 ****"), QVariant(), QVariant(), QVariant(), QVariant(),
+                            QVariant(), amountValue(PrnMitumori.税抜計)});
+            rows.push_back({QStringLiteral("　　　　　**** 税額計 ****"), QVariant(), QVariant(), QVariant(), QVariant(),
+                            QVariant(), amountValue(PrnMitumori.消費税)});
+        } else {
+            rows.push_back({QStringLiteral("[合計金額には税額は含まれていません]"), QVariant(), QVariant(), QVariant(),
+                            QVariant(), QVariant(), QVariant()});
         }
     }
+    vk::Transaction tx(WorkDB);
+    const bool ok = tx.ok() && WorkDB.exec(QStringLiteral("delete from w見積書明細印刷")) &&
+                    vk::insertRows(WorkDB, QStringLiteral("w見積書明細印刷"),
+                                   {QStringLiteral("商品名"), QStringLiteral("数量"), QStringLiteral("数量小数部"),
+                                    QStringLiteral("単価"), QStringLiteral("単価小数部"), QStringLiteral("単位"),
+                                    QStringLiteral("金額")},
+                                   rows);
     return finishPrintTable(tx, ok);
 }

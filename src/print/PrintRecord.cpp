@@ -175,7 +175,5 @@ void ExePrnA5B(bool preview) { runLayout(QStringLiteral("ExePrnA5B"), QStringLit
 
 void Exe見積印刷専用707(bool preview)
 {
-    if (!Build見積書明細印刷())
-        return;
     runLayout(QStringLiteral("Exe見積印刷専用707"), QStringLiteral("Q707"), preview);
 }

@@ -7,6 +7,8 @@
 // A report reads PrnMitumori, PrnFormCache[PrnFormIdx] (its own built-in
 // settings when PrnFormIdx is -1), JisyaRec and its work table; it never
 // reads the estimate screen or the stored estimate.
+#include "store/Estimate.h"
+
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -16,7 +18,6 @@
 
 class QDate;
 
-namespace vk { class Form; }
 namespace vk::rpt { class Report; }
 
 // ---- the print record -----------------------------------------------------------
@@ -207,7 +208,7 @@ void ExePrnA4F(bool preview);            // "A4 Type F"  'MA4F'
 void ExePrnA4G(bool preview);            // "A4 Type G"  'MA4G'
 void ExePrnA5(bool preview);             // "A5 Type A"  'MA5'
 void ExePrnA5B(bool preview);            // "A5 Type B"  'MA5B'
-void Exe見積印刷専用707(bool preview);   // "Q-707"      'Q707' (builds w見積書明細印刷 first)
+void Exe見積印刷専用707(bool preview);   // "Q-707"      'Q707' (after the dispatch built w見積書明細印刷)
 
 // A layout's report comes into the launcher through this registry: the
 // layout's own source registers a maker under its key, e.g.
@@ -220,25 +221,29 @@ struct LayoutReportRegistrar {
     LayoutReportRegistrar(const char* key, LayoutReportMaker maker);
 };
 
-// The print dispatch of the estimate screen: fills PrnMitumori from the
-// screen's header controls (found by objectName under `mitumori`), rebuilds
-// w見積明細印刷 from w見積明細 and runs the launcher of the paper text of
-// cmb見積書用紙. A print table that cannot be rebuilt stops the print with a
-// message.
-void Exec見積印刷(vk::Form* mitumori, bool preview);
+// The print dispatch: fills PrnMitumori from the estimate document's header
+// (its texts as shown, its date, its totals), rebuilds w見積明細印刷 from its
+// lines and runs the launcher of the paper text (compared exactly; any other
+// text prints on "A4 Type A"). For "Q-707" the stationery's table is built
+// first. A print table that cannot be rebuilt stops the print with a
+// message. The estimate screen passes the estimate it shows, saved or not.
+void Exec見積印刷(const store::EstimateDocument& doc, const QString& paper, bool preview);
 
-// Empties and refills w見積明細印刷 with the used lines of w見積明細, in one
-// transaction; false (with a message, the table as it was) on failure.
-bool Rebuild見積明細印刷();
+// Empties and refills w見積明細印刷 with the printed lines (isPrinted()), in
+// order, in one transaction; false (with a message, the table as it was) on
+// failure.
+bool Rebuild見積明細印刷(const QVector<store::EstimateLine>& lines);
 
 // The date text of the print record: "yyyy年mm月dd日" with 年号 "西暦", else
 // "ggg ee年mm月dd日". (Its amounts are "###,###,###,###" texts of the one
 // formatter, vk::sys::FormatNumber.)
 QString FormatPrintDate(const QDate& d);
 
-// Rebuilds w見積書明細印刷 (the stationery's lines) from w見積明細 and the
-// print record; false (with a message) when it could not be written.
-bool Build見積書明細印刷();
+// Rebuilds w見積書明細印刷 (the stationery's lines) from the estimate's lines
+// and the print record's totals: every printed line, then the summary rows
+// (none for an estimate without any line); false (with a message, the table
+// as it was) when it could not be written.
+bool Build見積書明細印刷(const QVector<store::EstimateLine>& lines);
 
 // The fraction digits of a value with at most two decimals: "" for a whole
 // number, else always two digits ("50" for .5, "05" for .05), without sign.

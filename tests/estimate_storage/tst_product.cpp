@@ -16,7 +16,7 @@ public:
     static inline QVariantMap answer;  // output properties
     static inline QVariantMap inputs;
     static inline int shown = 0;
-    Q_INVOKABLE void FormShow()
+    Q_INVOKABLE void show()
     {
         ++shown;
         for (const char* p : {"pcFrmStyle", "pc単数選択", "pc小数モード", "pcDataFileName"})

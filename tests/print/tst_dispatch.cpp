@@ -1,7 +1,8 @@
-// The print dispatch on a screen with the estimate's header controls and real
-// work-file lines: the print record, the print table, the dispatch to the
-// layout launchers, the stationery table and the failure path.
+// The print dispatch of an estimate document: the print record, the print
+// table, the dispatch to the layout launchers, the stationery table and the
+// failure path; and the estimate screen printing what it shows.
 #include "core/ModVok.h"
+#include "estimate/Mitumori.h"
 #include "platform/forms/Form.h"
 #include "platform/input/Input.h"
 #include "platform/report/Report.h"
@@ -15,62 +16,42 @@ using namespace vk::input;
 
 namespace {
 
-// A screen with the controls the dispatch reads, named as on the estimate screen.
-struct Screen {
-    vk::Form form{QStringLiteral("TestMitumori")};
-    QHash<QString, QWidget*> controls;
-
-    Screen()
-    {
-        for (const char* n : {"txt伝票番号", "txt郵便番号", "txt住所1", "txt住所2", "txt電話番号", "txtFAX",
-                              "txt件名", "txt納期"})
-            add(new ImText(&form), n);
-        for (const char* n : {"cmb顧客名", "cmb敬称", "cmb担当", "cmb有効期限", "cmb支払条件", "cmb受渡場所",
-                              "cmb税区分", "cmb見積書用紙"})
-            add(new ComboBox(&form), n);
-        add(new ImDate(&form), "txt日付");
-        for (const char* n : {"txt合計", "txt税抜計", "txt税計"})
-            add(new ImNumber(&form), n);
-    }
-    void add(QWidget* w, const char* name)
-    {
-        w->setObjectName(QString::fromUtf8(name));
-        controls.insert(w->objectName(), w);
-    }
-    void set(const char* name, const QVariant& v)
-    {
-        QWidget* w = controls.value(QString::fromUtf8(name));
-        if (auto* c = qobject_cast<ComboBox*>(w))
-            c->setText(v.toString());
-        else if (auto* d = qobject_cast<ImDate*>(w))
-            d->setValue(v);
-        else if (auto* n = qobject_cast<ImNumber*>(w))
-            n->setValue(v);
-        else if (auto* t = qobject_cast<ImText*>(w))
-            t->setText(v.toString());
-    }
-};
-
-// One line of w見積明細.
+// One line of the estimate.
 struct Line {
     QVariant 商品名, 数量, 単位, 単価, 金額;
     bool 小計 = false;
 };
 
-bool writeLines(const QList<Line>& lines, int total = 100)
+store::Money money(const QVariant& v)
 {
-    if (!vktest::WorkExec("delete from w見積明細"))
-        return false;
+    return v.isNull() ? store::Money() : store::Money(vk::Currency::fromVariant(v));
+}
+
+// The estimate's lines as the screen gives them: `total` lines, the given
+// ones first, the rest empty; every field filled as on a real line.
+QVector<store::EstimateLine> linesOf(const QList<Line>& lines, int total = 100)
+{
+    QVector<store::EstimateLine> out;
     for (int i = 0; i < total; ++i) {
         const Line l = i < lines.size() ? lines[i] : Line{};
-        if (!vktest::WorkExec("insert into w見積明細 (行番号, 商品コード, 商品名, 数量, 単位, 単価, 金額, 粗利, "
-                              "備考, 仕入単価, 非課税, 商品区分, ふりがな, 行挿入, 小計) "
-                              "values (?, ?, ?, ?, ?, ?, ?, 7, 'memo', 3, 1, 'k', 'f', 0, ?)",
-                              {i + 1, l.商品名.isNull() ? QVariant() : QVariant(i + 10), l.商品名, l.数量, l.単位,
-                               l.単価, l.金額, l.小計 ? 1 : 0}))
-            return false;
+        store::EstimateLine e;
+        e.行番号 = i + 1;
+        e.商品コード = l.商品名.isNull() ? 0 : i + 10;
+        e.商品名 = l.商品名.isNull() ? store::Text() : store::Text(l.商品名.toString());
+        e.数量 = money(l.数量);
+        e.単位 = l.単位.isNull() ? store::Text() : store::Text(l.単位.toString());
+        e.単価 = money(l.単価);
+        e.金額 = money(l.金額);
+        e.粗利 = vk::Currency::fromDouble(7);
+        e.備考 = QStringLiteral("memo");
+        e.仕入単価 = vk::Currency::fromDouble(3);
+        e.非課税 = true;
+        e.商品区分 = QStringLiteral("k");
+        e.ふりがな = QStringLiteral("f");
+        e.小計 = l.小計;
+        out.push_back(e);
     }
-    return true;
+    return out;
 }
 
 QVector<vk::Row> rowsOf(const QString& sql)
@@ -102,7 +83,7 @@ class TestDispatch : public QObject {
 private slots:
     void init();
     void cleanup();
-    void recordTakesTheScreenTexts();
+    void recordTakesTheHeaderTexts();
     void dateForms_data();
     void dateForms();
     void amountTexts_data();
@@ -117,12 +98,13 @@ private slots:
     void stationeryFractions();
     void stationeryRowsAndSummaries_data();
     void stationeryRowsAndSummaries();
-    void estimateScreenCarriesTheControls();
+    void estimateScreenPrintsWhatItShows();
 
 private:
     std::unique_ptr<vktest::DataFolder> data;
     std::unique_ptr<vk::dlg::Recorder> rec;
-    std::unique_ptr<Screen> screen;
+    store::EstimateDocument doc;
+    QString paper;
     QStringList launched;
     QList<bool> previews;
 };
@@ -132,7 +114,9 @@ void TestDispatch::init()
     data = std::make_unique<vktest::DataFolder>();
     QVERIFY2(data->ok(), qPrintable(data->error()));
     rec = std::make_unique<vk::dlg::Recorder>();
-    screen = std::make_unique<Screen>();
+    doc = store::EstimateDocument{};
+    doc.lines = linesOf({});
+    paper.clear();
     launched.clear();
     previews.clear();
     PrintLauncherHook = [this](const QString& name, bool preview) {
@@ -145,27 +129,30 @@ void TestDispatch::init()
 void TestDispatch::cleanup()
 {
     PrintLauncherHook = nullptr;
-    screen.reset();
     rec.reset();
     data.reset();
 }
 
-void TestDispatch::recordTakesTheScreenTexts()
+void TestDispatch::recordTakesTheHeaderTexts()
 {
-    Screen& s = *screen;
-    const QList<QPair<const char*, QString>> texts = {
-        {"txt伝票番号", "1024"},       {"txt郵便番号", "1500001"},  {"txt住所1", "東京都渋谷区"},
-        {"txt住所2", "神宮前1-2-3"},   {"txt電話番号", "03-1111-2222"}, {"txtFAX", "03-1111-3333"},
-        {"txt件名", "事務所改装工事"}, {"txt納期", "受注後2週間"},  {"cmb顧客名", "株式会社テスト"},
-        {"cmb敬称", "御中"},           {"cmb担当", "山田"},         {"cmb有効期限", "30日"},
-        {"cmb支払条件", "月末締め翌月末"}, {"cmb受渡場所", "貴社指定場所"}, {"cmb税区分", "内税"},
-    };
-    for (const auto& [name, text] : texts)
-        s.set(name, text);
-    s.set("cmb見積書用紙", "A4 Type B");
-    QVERIFY(writeLines({}));
+    store::EstimateHeader& h = doc.header;
+    h.伝票番号 = "1024";
+    h.郵便番号 = "1500001";
+    h.住所1 = "東京都渋谷区";
+    h.住所2 = "神宮前1-2-3";
+    h.電話番号 = "03-1111-2222";
+    h.FAX = "03-1111-3333";
+    h.件名 = "事務所改装工事";
+    h.納期 = "受注後2週間";
+    h.顧客名 = "株式会社テスト";
+    h.敬称 = "御中";
+    h.担当者 = "山田";
+    h.有効期限 = "30日";
+    h.支払条件 = "月末締め翌月末";
+    h.受渡場所 = "貴社指定場所";
+    h.税区分 = "内税";
 
-    Exec見積印刷(&s.form, true);
+    Exec見積印刷(doc, "A4 Type B", true);
 
     const PrnMitumoriRec& p = PrnMitumori;
     QCOMPARE(p.伝票番号, QString("1024"));
@@ -206,9 +193,8 @@ void TestDispatch::dateForms()
     QFETCH(QDate, date);
     QFETCH(QString, expected);
     JisyaRec.年号 = era;
-    screen->set("txt日付", date.isValid() ? QVariant(date) : QVariant());
-    QVERIFY(writeLines({}));
-    Exec見積印刷(&screen->form, false);
+    doc.header.日付 = QDateTime(date, QTime(13, 45, 10));
+    Exec見積印刷(doc, paper, false);
     QCOMPARE(PrnMitumori.日付, expected);
     QCOMPARE(previews, QList<bool>{false});
 }
@@ -239,18 +225,17 @@ void TestDispatch::amountTexts()
     QFETCH(QVariant, beforeTax);
     QFETCH(QVariant, tax);
     QFETCH(QStringList, expected);
-    screen->set("txt合計", total);
-    screen->set("txt税抜計", beforeTax);
-    screen->set("txt税計", tax);
-    QVERIFY(writeLines({}));
-    Exec見積印刷(&screen->form, true);
+    doc.header.金額 = money(total);
+    doc.header.税抜計 = money(beforeTax);
+    doc.header.消費税 = money(tax);
+    Exec見積印刷(doc, paper, true);
     QCOMPARE((QStringList{PrnMitumori.合計, PrnMitumori.税抜計, PrnMitumori.消費税}), expected);
 }
 
 void TestDispatch::printTableHoldsExactlyTheUsedLines()
 {
     // Lines with a gap, a subtotal, an empty-text name and a Null name with an amount.
-    QVERIFY(writeLines({
+    doc.lines = linesOf({
         {"机", 2, "台", 15000, 30000},
         {"椅子", 4, "脚", 5000, 20000},
         {" 小 計", {}, {}, {}, 50000, true},
@@ -258,12 +243,11 @@ void TestDispatch::printTableHoldsExactlyTheUsedLines()
         {"棚", 1, "台", 8000, 8000},     // after the gap: printed and counted
         {"", {}, {}, {}, {}},            // an empty text is a line
         {{}, {}, {}, {}, 999},           // no name: not a line, whatever the amount
-    }));
+    });
     // Another estimate's lines from an earlier print.
     QVERIFY(vktest::WorkExec("insert into w見積明細印刷 (商品名, Bold) values ('古い行', 1)"));
-    screen->set("cmb見積書用紙", "A4 Type C");
 
-    Exec見積印刷(&screen->form, true);
+    Exec見積印刷(doc, "A4 Type C", true);
 
     const auto rows = rowsOf("select 行番号, 商品コード, 商品名, 数量, 単位, 単価, 金額, 粗利, 備考, 仕入単価, "
                              "非課税, 商品区分, ふりがな, 行挿入, 小計, Bold from w見積明細印刷 order by rowid");
@@ -291,17 +275,15 @@ void TestDispatch::printTableHoldsExactlyTheUsedLines()
         QVERIFY2(r[15].isNull(), "Bold stays empty");
     // One definition of a used line: the count is what the table holds.
     QCOMPARE(int(PrnMitumori.明細数), 5);
-    QCOMPARE(GetLineNum見積明細(), 5);
     QCOMPARE(PrintTableRowCount(), 5);
     QCOMPARE(launched, QStringList{"ExePrnA4C"});
 }
 
 void TestDispatch::emptyScreenGivesEmptyTableAndStillRunsTheLauncher()
 {
-    QVERIFY(writeLines({}));
     QVERIFY(vktest::WorkExec("insert into w見積明細印刷 (商品名) values ('古い行')"));
     PrnMitumori.明細数 = 42;
-    Exec見積印刷(&screen->form, true);
+    Exec見積印刷(doc, paper, true);
     QCOMPARE(PrintTableRowCount(), 0);
     QCOMPARE(int(PrnMitumori.明細数), 0);
     QCOMPARE(launched, QStringList{"Exe見積印刷A4"});
@@ -335,10 +317,9 @@ void TestDispatch::paperTextsDispatch()
     QFETCH(QString, key);
     // The layout has a stored row: the launcher loads it into a slot.
     QVERIFY(vktest::DataExec("insert into 印刷フォーム (型番, タイトル1) values (?, ?)", {key, "T-" + key}));
-    QVERIFY(writeLines({{"机", 1, "台", 100, 100}}));
-    screen->set("cmb見積書用紙", paper);
+    doc.lines = linesOf({{"机", 1, "台", 100, 100}});
     PrnFormIdx = -7;
-    Exec見積印刷(&screen->form, true);
+    Exec見積印刷(doc, paper, true);
     QCOMPARE(launched, QStringList{launcher});
     QVERIFY(PrnFormIdx >= 1);
     QCOMPARE(PrnFormCache[PrnFormIdx].型番, key);
@@ -349,19 +330,18 @@ void TestDispatch::launcherLoadsTheSlotBeforeItsReportAndPreviews()
 {
     const LayoutReportMaker real = LayoutReport("MA4G");
     RegisterLayoutReport("MA4G", [] { return std::make_unique<ProbeReport>(); });
-    QVERIFY(writeLines({{"机", 1, "台", 100, 100}, {"椅子", 2, "脚", 50, 100}}));
-    screen->set("cmb見積書用紙", "A4 Type G");
+    doc.lines = linesOf({{"机", 1, "台", 100, 100}, {"椅子", 2, "脚", 50, 100}});
 
     // No stored row: the report is created with -1 (its built-in settings).
     g_slotAtCreation = -99;
-    Exec見積印刷(&screen->form, true);
+    Exec見積印刷(doc, "A4 Type G", true);
     QCOMPARE(g_slotAtCreation, -1);
     QCOMPARE(rec->modalKinds, QStringList{"preview"});
 
     // A stored row: the slot is set before the report is created; print goes
     // through the printer dialog.
     QVERIFY(vktest::DataExec("insert into 印刷フォーム (型番) values ('MA4G')"));
-    Exec見積印刷(&screen->form, false);
+    Exec見積印刷(doc, "A4 Type G", false);
     QVERIFY(g_slotAtCreation >= 1);
     QCOMPARE(PrnFormCache[g_slotAtCreation].型番, QString("MA4G"));
     QCOMPARE(rec->modalKinds, (QStringList{"preview", "printer"}));
@@ -374,10 +354,9 @@ void TestDispatch::failedRebuildStopsThePrint()
     QVERIFY(vktest::WorkExec("insert into w見積明細印刷 (商品名) values ('他の見積の行')"));
     QVERIFY(vktest::WorkExec("create trigger block before insert on w見積明細印刷 "
                              "begin select raise(abort, 'disk full'); end"));
-    QVERIFY(writeLines({{"机", 1, "台", 100, 100}}));
-    screen->set("cmb見積書用紙", "A4 Type B");
+    doc.lines = linesOf({{"机", 1, "台", 100, 100}});
 
-    Exec見積印刷(&screen->form, true);
+    Exec見積印刷(doc, "A4 Type B", true);
 
     QVERIFY(launched.isEmpty());
     QVERIFY(rec->modalKinds.isEmpty());
@@ -392,10 +371,9 @@ void TestDispatch::failedRebuildStopsThePrint()
     QVERIFY(vktest::WorkExec("drop trigger block"));
     QVERIFY(vktest::WorkExec("create trigger block2 before insert on w見積書明細印刷 "
                              "begin select raise(abort, 'disk full'); end"));
-    screen->set("cmb見積書用紙", "Q-707");
     rec->clear();
     launched.clear();
-    Exec見積印刷(&screen->form, true);
+    Exec見積印刷(doc, "Q-707", true);
     QVERIFY(launched.isEmpty());
     QCOMPARE(rec->messages.size(), 1);
 }
@@ -439,9 +417,8 @@ void TestDispatch::stationeryFractions()
     QFETCH(QVariant, priceWhole);
     QFETCH(QVariant, priceText);
     JisyaRec.小数使用 = setting;
-    QVERIFY(writeLines({{"品", qty, "個", price, 1}}));
-    screen->set("cmb見積書用紙", "Q-707");
-    Exec見積印刷(&screen->form, true);
+    doc.lines = linesOf({{"品", qty, "個", price, 1}});
+    Exec見積印刷(doc, "Q-707", true);
     QCOMPARE(launched, QStringList{"Exe見積印刷専用707"});
     const auto rows = rowsOf("select 数量, 数量小数部, 単価, 単価小数部 from w見積書明細印刷 order by rowid");
     QVERIFY(rows.size() >= 1);
@@ -462,7 +439,7 @@ void TestDispatch::stationeryFractions()
 void TestDispatch::stationeryRowsAndSummaries_data()
 {
     QTest::addColumn<bool>("taxCalc");
-    QTest::addColumn<int>("lineCount");  // 0: the line table has no rows at all
+    QTest::addColumn<int>("lineCount");  // 0: the estimate has no lines at all
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QList<double>>("amounts");
     const QString ex = QStringLiteral("　　　　　**** 税抜計 ****");
@@ -482,16 +459,15 @@ void TestDispatch::stationeryRowsAndSummaries()
     QFETCH(QStringList, names);
     QFETCH(QList<double>, amounts);
     JisyaRec.税計算 = taxCalc;
-    QVERIFY(writeLines({{"机", 2, "台", 15000, 30000},
-                        {" 小 計", {}, {}, {}, 30000, true},
-                        {{}, {}, {}, {}, {}},
-                        {"棚", 1, "台", 8000, 8000}},
-                       lineCount));
-    screen->set("txt税抜計", 38000);
-    screen->set("txt税計", 3800);
-    screen->set("cmb見積書用紙", "Q-707");
+    doc.lines = linesOf({{"机", 2, "台", 15000, 30000},
+                         {" 小 計", {}, {}, {}, 30000, true},
+                         {{}, {}, {}, {}, {}},
+                         {"棚", 1, "台", 8000, 8000}},
+                        lineCount);
+    doc.header.税抜計 = vk::Currency::fromDouble(38000);
+    doc.header.消費税 = vk::Currency::fromDouble(3800);
     QVERIFY(vktest::WorkExec("insert into w見積書明細印刷 (商品名) values ('古い行')"));
-    Exec見積印刷(&screen->form, true);
+    Exec見積印刷(doc, "Q-707", true);
     const auto rows = rowsOf("select 商品名, 金額, 数量, 数量小数部 from w見積書明細印刷 order by rowid");
     QStringList gotNames;
     QList<double> gotAmounts;
@@ -507,22 +483,28 @@ void TestDispatch::stationeryRowsAndSummaries()
     }
 }
 
-void TestDispatch::estimateScreenCarriesTheControls()
+void TestDispatch::estimateScreenPrintsWhatItShows()
 {
-    vk::Form* m = vk::Forms::load("Mitumori");
+    auto* m = qobject_cast<Mitumori*>(vk::Forms::show("Mitumori"));
     QVERIFY(m);
-    for (const char* n : {"txt伝票番号", "txt日付", "cmb顧客名", "cmb敬称", "txt郵便番号", "txt住所1", "txt住所2",
-                          "txt電話番号", "txtFAX", "cmb担当", "txt件名", "cmb有効期限", "cmb支払条件", "cmb受渡場所",
-                          "txt納期", "txt合計", "txt税抜計", "txt税計", "cmb税区分", "cmb見積書用紙"})
-        QVERIFY2(m->findChild<QWidget*>(QString::fromUtf8(n)), n);
-    auto* customer = m->findChild<QComboBox*>("cmb顧客名");
-    auto* paper = m->findChild<QComboBox*>("cmb見積書用紙");
-    QVERIFY(customer && paper);
-    customer->setEditText("株式会社サンプル");
-    paper->setCurrentIndex(paper->findText("A5 Type B"));
-    Exec見積印刷(m, true);
+    m->cmb顧客名->setEditText("株式会社サンプル");
+    m->cmb見積書用紙->setText("A5 Type B");
+    m->txt日付->setDate(QDate(2024, 5, 1));
+    m->txt合計->setValue(12345);
+    QVERIFY(vktest::WorkExec("update w見積明細 set 商品名 = '画面の品', 数量 = 2, 金額 = 200 where 行番号 = 2"));
+    m->Grid明細->refresh();
+    JisyaRec.年号 = "西暦";
+    m->Exec見積印刷(true);
     QCOMPARE(PrnMitumori.顧客名, QString("株式会社サンプル"));
+    QCOMPARE(PrnMitumori.日付, QString("2024年05月01日"));
+    QCOMPARE(PrnMitumori.合計, QString("12,345"));
     QCOMPARE(launched, QStringList{"ExePrnA5B"});
+    const auto rows = rowsOf("select 行番号, 商品名, 数量 from w見積明細印刷");
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0][0].toInt(), 2);
+    QCOMPARE(rows[0][1].toString(), QString("画面の品"));
+    QCOMPARE(int(PrnMitumori.明細数), 1);
+    QCOMPARE(GetLineNum見積明細(), 1);
 }
 
 QTEST_MAIN(TestDispatch)

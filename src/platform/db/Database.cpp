@@ -107,6 +107,7 @@ bool Database::createNew(const QString& path)
 
 void Database::close()
 {
+    prepared_.clear();  // the kept statements go before their connection
     if (QSqlDatabase::contains(connName_)) {
         {
             QSqlDatabase db = QSqlDatabase::database(connName_, false);
@@ -273,6 +274,100 @@ bool Database::attach(const QString& path, const QString& alias)
 bool Database::detach(const QString& alias)
 {
     return exec("DETACH DATABASE " + quoteId(alias));
+}
+
+QSqlQuery* Database::preparedQuery(const QString& sql)
+{
+    if (!isOpen()) {
+        lastError_ = QStringLiteral("database not open");
+        return nullptr;
+    }
+    if (const auto it = prepared_.constFind(sql); it != prepared_.constEnd())
+        return it.value().get();
+    auto q = std::make_shared<QSqlQuery>(handle());
+    q->setForwardOnly(true);
+    if (!q->prepare(sql)) {
+        lastError_ = q->lastError().text();
+        return nullptr;
+    }
+    prepared_.insert(sql, q);
+    return q.get();
+}
+
+QSqlQuery* Statement::run(const QVariantList& params)
+{
+    rowsAffected_ = 0;
+    if (!q_)
+        q_ = db_.preparedQuery(sql_);
+    if (!q_)
+        return nullptr;
+    for (int i = 0; i < params.size(); ++i)
+        q_->bindValue(i, Database::bindable(params.at(i)));
+    if (!q_->exec()) {
+        db_.setError(q_->lastError().text());
+        q_->finish();
+        return nullptr;
+    }
+    return q_;
+}
+
+bool Statement::exec(const QVariantList& params)
+{
+    QSqlQuery* q = run(params);
+    if (!q)
+        return false;
+    rowsAffected_ = q->numRowsAffected();
+    q->finish();
+    return true;
+}
+
+QVector<Row> Statement::rows(const QVariantList& params, bool* ok)
+{
+    QVector<Row> out;
+    QSqlQuery* q = run(params);
+    if (q) {
+        const int n = q->record().count();
+        while (q->next()) {
+            Row r(n);
+            for (int i = 0; i < n; ++i)
+                r[i] = q->value(i);
+            out.push_back(std::move(r));
+        }
+        q->finish();
+    }
+    if (ok)
+        *ok = q != nullptr;
+    return out;
+}
+
+QVariant Statement::scalar(const QVariantList& params, bool* ok)
+{
+    QVariant v;
+    QSqlQuery* q = run(params);
+    if (q) {
+        if (q->next())
+            v = q->value(0);
+        q->finish();
+    }
+    if (ok)
+        *ok = q != nullptr;
+    return v;
+}
+
+bool insertRows(Database& db, const QString& table, const QStringList& fields, const QVector<Row>& rows)
+{
+    QStringList names, marks;
+    for (const QString& f : fields) {
+        names << quoteId(f);
+        marks << QStringLiteral("?");
+    }
+    Statement insert(db, QStringLiteral("insert into %1 (%2) values (%3)")
+                             .arg(quoteId(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    Transaction tx(db);
+    bool ok = tx.ok();
+    for (int i = 0; ok && i < rows.size(); ++i)
+        ok = insert.exec(QVariantList(rows.at(i).begin(), rows.at(i).end()));
+    return ok && tx.commit();
 }
 
 bool Database::begin()

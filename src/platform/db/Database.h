@@ -2,11 +2,15 @@
 // A connection to one SQLite file of the system, opened as an existing file.
 // Every value goes in as a bound parameter; dates are stored as text
 // "yyyy-MM-dd HH:mm:ss" and Yes/No as 1/0.
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <memory>
+
+class QSqlQuery;
 
 class QSqlError;
 
@@ -75,7 +79,13 @@ public:
     // The bound form of a value: dates to text, booleans to 1/0.
     static QVariant bindable(const QVariant& v);
 
+    // The statement of this text prepared once on this connection and kept
+    // for the next run (see Statement); nullptr (and lastError()) when it
+    // cannot be prepared. Closing the connection drops every kept statement.
+    QSqlQuery* preparedQuery(const QString& sql);
+
 private:
+    QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;
     QString connName_;
     QString path_;
     QString lastError_;
@@ -98,6 +108,34 @@ private:
     bool ok_ = false;
     bool done_ = false;
 };
+
+// A statement that runs many times with new values (per line of an
+// estimate, per row of a list): prepared once on its connection, re-bound on
+// every run. Every run reads its rows to the end and releases the statement,
+// so the same text may run again (or nested) while earlier rows are in use.
+// A failure answers false (or no rows) and leaves the reason in the
+// connection's lastError().
+class Statement {
+public:
+    Statement(Database& db, const QString& sql) : db_(db), sql_(sql) {}
+    bool exec(const QVariantList& params = {});
+    QVector<Row> rows(const QVariantList& params = {}, bool* ok = nullptr);
+    // First column of the first row; an invalid QVariant when there is none.
+    QVariant scalar(const QVariantList& params = {}, bool* ok = nullptr);
+    int rowsAffected() const { return rowsAffected_; }
+
+private:
+    QSqlQuery* run(const QVariantList& params);
+    Database& db_;
+    QString sql_;
+    QSqlQuery* q_ = nullptr;
+    int rowsAffected_ = 0;
+};
+
+// Appends rows (values in the order of fields) to a table through one
+// prepared statement, all in one transaction; false and nothing appended
+// when a row cannot be written. Table and field names come from the program.
+bool insertRows(Database& db, const QString& table, const QStringList& fields, const QVector<Row>& rows);
 
 // Quotes an identifier (table or field name) for SQL text. Identifiers come
 // from the program, never from input.

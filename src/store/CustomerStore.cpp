@@ -1,0 +1,263 @@
+#include "store/CustomerStore.h"
+
+#include "platform/db/Recordset.h"
+#include "store/Counters.h"
+#include "store/StoreSql.h"
+
+namespace store {
+
+using detail::inTransaction;
+using detail::setOk;
+
+namespace {
+
+const QString kFields = QStringLiteral(
+    "code, 顧客名, ふりがな, 郵便番号, 住所1, 住所2, 電話番号, FAX, 顧客区分, 敬称, 税区分, 税端数, 備考, クイック読込");
+
+Customer customerOf(const vk::Row& r)
+{
+    Customer c;
+    c.code = vk::nzLong(r.value(0));
+    c.顧客名 = textOf(r.value(1));
+    c.ふりがな = textOf(r.value(2));
+    c.郵便番号 = textOf(r.value(3));
+    c.住所1 = textOf(r.value(4));
+    c.住所2 = textOf(r.value(5));
+    c.電話番号 = textOf(r.value(6));
+    c.FAX = textOf(r.value(7));
+    c.顧客区分 = textOf(r.value(8));
+    c.敬称 = textOf(r.value(9));
+    c.税区分 = textOf(r.value(10));
+    c.税端数 = textOf(r.value(11));
+    c.備考 = textOf(r.value(12));
+    c.クイック読込 = flagOf(r.value(13));
+    return c;
+}
+
+QVector<Customer> customersOf(const QVector<vk::Row>& rows)
+{
+    QVector<Customer> out;
+    out.reserve(rows.size());
+    for (const vk::Row& r : rows)
+        out.push_back(customerOf(r));
+    return out;
+}
+
+QVariant bindFlag(const std::optional<bool>& f)
+{
+    return f ? QVariant(*f ? 1 : 0) : QVariant();
+}
+
+}  // namespace
+
+std::optional<Customer> CustomerStore::find(qint64 code, bool* ok)
+{
+    bool good = false;
+    const auto rows =
+        vk::Statement(db_, QStringLiteral("select %1 from 顧客マスタ where code = ? order by rowid limit 1").arg(kFields))
+            .rows({code}, &good);
+    setOk(ok, good);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return customerOf(rows.first());
+}
+
+std::optional<Customer> CustomerStore::findByName(const QString& name, bool* ok)
+{
+    bool good = false;
+    const auto rows =
+        vk::Statement(db_, QStringLiteral("select %1 from 顧客マスタ where 顧客名 = ? order by rowid limit 1").arg(kFields))
+            .rows({name}, &good);
+    setOk(ok, good);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return customerOf(rows.first());
+}
+
+QVector<Customer> CustomerStore::list(const QString& classFilter, Order order, bool* ok)
+{
+    QString sql = QStringLiteral("select %1 from 顧客マスタ").arg(kFields);
+    QVariantList params;
+    if (!classFilter.isEmpty()) {
+        sql += QStringLiteral(" where 顧客区分 = ?");
+        params << classFilter;
+    }
+    switch (order) {
+    case Order::Code: sql += QStringLiteral(" order by code"); break;
+    case Order::CodeDescending: sql += QStringLiteral(" order by code desc"); break;
+    case Order::Name: sql += QStringLiteral(" order by 顧客名, rowid"); break;
+    case Order::Kana: sql += QStringLiteral(" order by ふりがな, rowid"); break;
+    }
+    return customersOf(db_.rows(sql, params, ok));
+}
+
+qint64 CustomerStore::count(const QString& classFilter, bool* ok)
+{
+    const QVariant n = classFilter.isEmpty()
+                           ? vk::Statement(db_, QStringLiteral("select count(*) from 顧客マスタ")).scalar({}, ok)
+                           : vk::Statement(db_, QStringLiteral("select count(*) from 顧客マスタ where 顧客区分 = ?"))
+                                 .scalar({classFilter}, ok);
+    return vk::nzLong(n);
+}
+
+QStringList CustomerStore::names(bool quickOnly, bool* ok)
+{
+    const auto rows = db_.rows(QStringLiteral("select 顧客名 from 顧客マスタ where 顧客名 is not null") +
+                                   (quickOnly ? QStringLiteral(" and クイック読込 in (1, -1)") : QString()) +
+                                   QStringLiteral(" order by ふりがな, rowid"),
+                               {}, ok);
+    QStringList names;
+    names.reserve(rows.size());
+    for (const vk::Row& r : rows)
+        names << r.value(0).toString();
+    return names;
+}
+
+QVector<Customer> CustomerStore::search(const Search& s, bool* ok)
+{
+    QStringList where;
+    QVariantList params;
+    const auto contains = [&](const char* field, const QString& text) {
+        if (text.isEmpty())
+            return;
+        where << QStringLiteral("lower(%1) glob lower(?)").arg(vk::quoteId(QString::fromUtf8(field)));
+        params << globPattern(text, Match::Contains);
+    };
+    contains("ふりがな", s.kana);
+    contains("電話番号", s.phone);
+    contains("顧客名", s.name);
+    contains("住所1", s.address);
+    QString sql = QStringLiteral("select %1 from 顧客マスタ").arg(kFields);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+    sql += QStringLiteral(" order by ふりがな, rowid");
+    return customersOf(db_.rows(sql, params, ok));
+}
+
+QVector<Customer> CustomerStore::searchKana(const QStringList& prefixes, bool* ok)
+{
+    QStringList where;
+    QVariantList params;
+    for (const QString& p : prefixes) {
+        where << QStringLiteral("lower(ふりがな) glob lower(?)");
+        params << globPattern(p, Match::Prefix);
+    }
+    if (where.isEmpty()) {
+        setOk(ok, true);
+        return {};
+    }
+    return customersOf(db_.rows(QStringLiteral("select %1 from 顧客マスタ where %2 order by ふりがな, rowid")
+                                    .arg(kFields, where.join(QStringLiteral(" or "))),
+                                params, ok));
+}
+
+qint64 CustomerStore::nextCode(bool* ok)
+{
+    qint64 code = 1;
+    setOk(ok, detail::nextCodeOf(db_, QStringLiteral("顧客マスタ"), &code));
+    return code;
+}
+
+bool CustomerStore::replace(const Customer& c, bool keepStoredFax)
+{
+    if (c.code <= 0) {
+        db_.setError(QStringLiteral("customer code %1 is not a code").arg(c.code));
+        return false;
+    }
+    return inTransaction(db_, [&] {
+        QVariant fax = bindText(c.FAX);
+        if (keepStoredFax) {
+            bool ok = false;
+            fax = vk::Statement(db_, QStringLiteral("select FAX from 顧客マスタ where code = ?")).scalar({c.code}, &ok);
+            if (!ok)
+                return false;
+        }
+        return vk::Statement(db_, QStringLiteral("delete from 顧客マスタ where code = ?")).exec({c.code}) &&
+               vk::Statement(db_, QStringLiteral("insert into 顧客マスタ (%1) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                      .arg(kFields))
+                   .exec({c.code, bindText(c.顧客名), bindText(c.ふりがな), bindText(c.郵便番号), bindText(c.住所1),
+                          bindText(c.住所2), bindText(c.電話番号), fax, bindText(c.顧客区分), bindText(c.敬称),
+                          bindText(c.税区分), bindText(c.税端数), bindText(c.備考), bindFlag(c.クイック読込)});
+    });
+}
+
+bool CustomerStore::registerByName(Customer& c, qint64 ownCode)
+{
+    const QString name = shown(c.顧客名);
+    if (trimBlanks(name).isEmpty()) {
+        c.code = ownCode;
+        return true;  // nothing to find the customer by next time
+    }
+    qint64 code = 0;
+    const bool done = inTransaction(db_, [&] {
+        qint64 rowid = 0;
+        if (!detail::matchByName(db_, QStringLiteral("顧客マスタ"), QStringLiteral("顧客名"), name, ownCode, &code,
+                                 &rowid))
+            return false;
+        const QVariantList values = {bindText(c.顧客名), bindText(c.ふりがな), bindText(c.電話番号),
+                                     bindText(c.FAX),    bindText(c.郵便番号), bindText(c.住所1),
+                                     bindText(c.住所2),  bindText(c.税区分),   bindText(c.税端数),
+                                     bindFlag(c.クイック読込), bindText(c.敬称)};
+        if (rowid != 0)
+            return vk::Statement(db_, QStringLiteral("update 顧客マスタ set 顧客名 = ?, ふりがな = ?, 電話番号 = ?, FAX = ?, "
+                                                     "郵便番号 = ?, 住所1 = ?, 住所2 = ?, 税区分 = ?, 税端数 = ?, "
+                                                     "クイック読込 = ?, 敬称 = ? where rowid = ?"))
+                .exec(values + QVariantList{rowid});
+        return detail::nextCodeOf(db_, QStringLiteral("顧客マスタ"), &code) &&
+               vk::Statement(db_, QStringLiteral("insert into 顧客マスタ (code, 顧客名, ふりがな, 電話番号, FAX, 郵便番号, "
+                                                 "住所1, 住所2, 税区分, 税端数, クイック読込, 敬称) "
+                                                 "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
+                   .exec(QVariantList{code} + values);
+    });
+    if (done)
+        c.code = code;
+    return done;
+}
+
+bool CustomerStore::removeUnlessUsed(const QVector<qint64>& codes, QVector<Refused>* refused)
+{
+    QVector<Refused> kept;
+    const bool done = inTransaction(db_, [&] {
+        vk::Statement used(db_, QStringLiteral("select exists (select 1 from 見積書 where 顧客コード = ?) or "
+                                               "exists (select 1 from 見積書ヘッダ where 顧客コード = ?)"));
+        vk::Statement nameOf(db_, QStringLiteral("select 顧客名 from 顧客マスタ where code = ?"));
+        vk::Statement remove(db_, QStringLiteral("delete from 顧客マスタ where code = ?"));
+        for (qint64 code : codes) {
+            bool ok = false;
+            const bool isUsed = vk::isTrue(used.scalar({code, code}, &ok));
+            if (!ok)
+                return false;
+            if (isUsed) {
+                const QVariant n = nameOf.scalar({code}, &ok);
+                if (!ok)
+                    return false;
+                kept.push_back({code, vk::nzText(n)});
+            } else if (!remove.exec({code})) {
+                return false;
+            }
+        }
+        return true;
+    });
+    if (refused)
+        *refused = done ? kept : QVector<Refused>{};
+    return done;
+}
+
+bool CustomerStore::removeWithEstimates(qint64 code)
+{
+    return inTransaction(db_, [&] {
+        return vk::Statement(db_, QStringLiteral("delete from 見積書 where 顧客コード = ?")).exec({code}) &&
+               vk::Statement(db_, QStringLiteral("delete from 見積書ヘッダ where 顧客コード = ?")).exec({code}) &&
+               vk::Statement(db_, QStringLiteral("delete from 顧客マスタ where code = ?")).exec({code});
+    });
+}
+
+bool CustomerStore::removeAll()
+{
+    return inTransaction(db_, [&] {
+        return vk::Statement(db_, QStringLiteral("delete from 顧客マスタ")).exec() &&
+               clearCounter(db_, Counter::CustomerCode);
+    });
+}
+
+}  // namespace store

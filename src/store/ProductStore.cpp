@@ -1,0 +1,292 @@
+#include "store/ProductStore.h"
+
+#include "platform/db/Recordset.h"
+#include "store/Estimate.h"
+#include "store/StoreSql.h"
+
+namespace store {
+
+using detail::inTransaction;
+using detail::setOk;
+
+namespace {
+
+const QString kFields = QStringLiteral("code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, 非課税, ふりがな");
+
+Product productOf(const vk::Row& r)
+{
+    Product p;
+    p.code = vk::nzLong(r.value(0));
+    p.商品名 = textOf(r.value(1));
+    p.商品区分 = textOf(r.value(2));
+    p.単位 = textOf(r.value(3));
+    p.単価 = moneyOf(r.value(4));
+    p.仕入単価 = moneyOf(r.value(5));
+    p.粗利 = moneyOf(r.value(6));
+    p.非課税 = vk::isTrue(r.value(7));
+    p.ふりがな = textOf(r.value(8));
+    return p;
+}
+
+QVector<Product> productsOf(const QVector<vk::Row>& rows)
+{
+    QVector<Product> out;
+    out.reserve(rows.size());
+    for (const vk::Row& r : rows)
+        out.push_back(productOf(r));
+    return out;
+}
+
+QVariantList valuesOf(const Product& p)
+{
+    return {bindText(p.商品名),  bindText(p.商品区分), bindText(p.単位),       bindMoney(p.単価),
+            bindMoney(p.仕入単価), bindMoney(p.粗利),    p.非課税 ? 1 : 0, bindText(p.ふりがな)};
+}
+
+const QString kChanges = QStringLiteral("vk_商品マスタ_changes");
+
+}  // namespace
+
+vk::Currency Product::unitProfit() const
+{
+    if (!単価 || !仕入単価 || 仕入単価->isZero())
+        return {};
+    return *単価 - *仕入単価;
+}
+
+std::optional<Product> ProductStore::find(qint64 code, bool* ok)
+{
+    bool good = false;
+    const auto rows =
+        vk::Statement(db_, QStringLiteral("select %1 from 商品マスタ where code = ? order by rowid limit 1").arg(kFields))
+            .rows({code}, &good);
+    setOk(ok, good);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return productOf(rows.first());
+}
+
+std::optional<Product> ProductStore::findByName(const QString& name, bool* ok)
+{
+    bool good = false;
+    const auto rows =
+        vk::Statement(db_, QStringLiteral("select %1 from 商品マスタ where 商品名 = ? order by rowid limit 1").arg(kFields))
+            .rows({name}, &good);
+    setOk(ok, good);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return productOf(rows.first());
+}
+
+QVector<Product> ProductStore::list(const QString& classFilter, Order order, bool* ok)
+{
+    QString sql = QStringLiteral("select %1 from 商品マスタ").arg(kFields);
+    QVariantList params;
+    if (!classFilter.isEmpty()) {
+        sql += QStringLiteral(" where 商品区分 = ?");
+        params << classFilter;
+    }
+    sql += order == Order::Code ? QStringLiteral(" order by code") : QStringLiteral(" order by 商品名, rowid");
+    return productsOf(db_.rows(sql, params, ok));
+}
+
+qint64 ProductStore::count(const QString& classFilter, bool* ok)
+{
+    const QVariant n = classFilter.isEmpty()
+                           ? vk::Statement(db_, QStringLiteral("select count(*) from 商品マスタ")).scalar({}, ok)
+                           : vk::Statement(db_, QStringLiteral("select count(*) from 商品マスタ where 商品区分 = ?"))
+                                 .scalar({classFilter}, ok);
+    return vk::nzLong(n);
+}
+
+QVector<Product> ProductStore::search(const QString& nameContains, const QString& classFilter, int limit, bool* ok)
+{
+    QStringList where;
+    QVariantList params;
+    if (!nameContains.isEmpty()) {
+        where << QStringLiteral("lower(商品名) glob lower(?)");
+        params << globPattern(nameContains, Match::Contains);
+    }
+    if (!classFilter.isEmpty()) {
+        where << QStringLiteral("商品区分 = ?");
+        params << classFilter;
+    }
+    QString sql = QStringLiteral("select %1 from 商品マスタ").arg(kFields);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+    sql += QStringLiteral(" order by 商品名, rowid limit ?");
+    params << qMax(0, limit);
+    return productsOf(db_.rows(sql, params, ok));
+}
+
+QVector<Product> ProductStore::searchKana(const QStringList& prefixes, int limit, bool* ok)
+{
+    QStringList where;
+    QVariantList params;
+    for (const QString& p : prefixes) {
+        where << QStringLiteral("lower(ふりがな) glob lower(?)");
+        params << globPattern(p, Match::Prefix);
+    }
+    const QString cond = where.isEmpty() ? QStringLiteral("ふりがな is null") : where.join(QStringLiteral(" or "));
+    params << qMax(0, limit);
+    return productsOf(db_.rows(
+        QStringLiteral("select %1 from 商品マスタ where %2 order by ふりがな, rowid limit ?").arg(kFields, cond), params,
+        ok));
+}
+
+bool ProductStore::ensureChangeCounter()
+{
+    bool ok = false;
+    const QVariant n = vk::Statement(db_, QStringLiteral("select count(*) from temp.sqlite_master where name = ?"))
+                           .scalar({kChanges}, &ok);
+    if (!ok)
+        return false;
+    if (n.toInt() > 0)
+        return true;
+    // Temporary triggers of this connection count every change it makes;
+    // PRAGMA data_version tells of changes by other connections.
+    const QString t = vk::quoteId(kChanges);
+    QString changed;
+    for (const char* f : {"code", "商品名", "商品区分", "単位", "単価", "仕入単価", "粗利", "非課税", "ふりがな"}) {
+        const QString q = vk::quoteId(QString::fromUtf8(f));
+        changed += (changed.isEmpty() ? QString() : QStringLiteral(" or ")) +
+                   QStringLiteral("old.%1 is not new.%1 collate binary").arg(q);
+    }
+    const QString bump = QStringLiteral(" begin update %1 set n = n + 1; end").arg(t);
+    return inTransaction(db_, [&] {
+        return db_.exec(QStringLiteral("create temp table %1 (n integer not null)").arg(t)) &&
+               db_.exec(QStringLiteral("insert into %1 (n) values (0)").arg(t)) &&
+               db_.exec(QStringLiteral("create temp trigger \"vk_商品マスタ_ins\" after insert on main.\"商品マスタ\"") +
+                        bump) &&
+               db_.exec(QStringLiteral("create temp trigger \"vk_商品マスタ_del\" after delete on main.\"商品マスタ\"") +
+                        bump) &&
+               db_.exec(QStringLiteral("create temp trigger \"vk_商品マスタ_upd\" after update on main.\"商品マスタ\" "
+                                       "when ") +
+                        changed + bump);
+    });
+}
+
+std::optional<qint64> ProductStore::changeStamp()
+{
+    if (!ensureChangeCounter())
+        return std::nullopt;
+    bool ok1 = false, ok2 = false;
+    const QVariant mine = vk::Statement(db_, QStringLiteral("select n from %1").arg(vk::quoteId(kChanges))).scalar({}, &ok1);
+    const QVariant others = db_.scalar(QStringLiteral("pragma data_version"), {}, &ok2);
+    if (!ok1 || !ok2)
+        return std::nullopt;
+    return (vk::nzLong(others) << 32) + vk::nzLong(mine);
+}
+
+qint64 ProductStore::nextCode(bool* ok)
+{
+    qint64 code = 1;
+    setOk(ok, detail::nextCodeOf(db_, QStringLiteral("商品マスタ"), &code));
+    return code;
+}
+
+namespace {
+
+bool saveOne(vk::Database& db, Product& p)
+{
+    if (p.code == 0 && !detail::nextCodeOf(db, QStringLiteral("商品マスタ"), &p.code))
+        return false;
+    vk::Statement update(db, QStringLiteral("update 商品マスタ set 商品名 = ?, 商品区分 = ?, 単位 = ?, 単価 = ?, "
+                                            "仕入単価 = ?, 粗利 = ?, 非課税 = ?, ふりがな = ? where code = ?"));
+    if (!update.exec(valuesOf(p) + QVariantList{p.code}))
+        return false;
+    if (update.rowsAffected() > 0)
+        return true;
+    return vk::Statement(db, QStringLiteral("insert into 商品マスタ (code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, "
+                                            "非課税, ふりがな) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"))
+        .exec(QVariantList{p.code} + valuesOf(p));
+}
+
+}  // namespace
+
+bool ProductStore::save(Product& p)
+{
+    Product copy = p;
+    if (!inTransaction(db_, [&] { return saveOne(db_, copy); }))
+        return false;
+    p = copy;
+    return true;
+}
+
+bool ProductStore::saveAll(QVector<Product>& products)
+{
+    QVector<Product> copy = products;
+    if (!inTransaction(db_, [&] {
+            for (Product& p : copy)
+                if (!saveOne(db_, p))
+                    return false;
+            return true;
+        }))
+        return false;
+    products = copy;
+    return true;
+}
+
+bool ProductStore::registerLines(QVector<EstimateLine>& lines)
+{
+    QVector<qint64> codes(lines.size());
+    const bool done = inTransaction(db_, [&] {
+        vk::Statement update(db_, QStringLiteral("update 商品マスタ set 商品名 = ?, 単位 = ?, 単価 = ?, 仕入単価 = ?, "
+                                                 "粗利 = ?, 非課税 = ?, 商品区分 = ?, ふりがな = ? where rowid = ?"));
+        vk::Statement insert(db_, QStringLiteral("insert into 商品マスタ (code, 商品名, 単位, 単価, 仕入単価, 粗利, "
+                                                 "非課税, 商品区分, ふりがな) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (int i = 0; i < lines.size(); ++i) {
+            const EstimateLine& l = lines.at(i);
+            codes[i] = l.商品コード;
+            if (l.小計 || !l.isStored())
+                continue;
+            const QString name = l.storedName();
+            qint64 code = 0, rowid = 0;
+            if (!detail::matchByName(db_, QStringLiteral("商品マスタ"), QStringLiteral("商品名"), name, l.商品コード,
+                                     &code, &rowid))
+                return false;
+            Product p;
+            p.単価 = l.単価;
+            p.仕入単価 = l.仕入単価;
+            const QVariantList values = {name,
+                                         bindText(l.単位),
+                                         bindMoney(l.単価),
+                                         bindMoney(l.仕入単価),
+                                         p.unitProfit().toDouble(),
+                                         l.非課税 ? 1 : 0,
+                                         bindText(l.商品区分),
+                                         bindText(l.ふりがな)};
+            if (rowid != 0) {
+                if (!update.exec(values + QVariantList{rowid}))
+                    return false;
+            } else if (!detail::nextCodeOf(db_, QStringLiteral("商品マスタ"), &code) ||
+                       !insert.exec(QVariantList{code} + values)) {
+                return false;
+            }
+            codes[i] = code;
+        }
+        return true;
+    });
+    if (done)
+        for (int i = 0; i < lines.size(); ++i)
+            lines[i].商品コード = codes.at(i);
+    return done;
+}
+
+bool ProductStore::remove(const QVector<qint64>& codes)
+{
+    return inTransaction(db_, [&] {
+        vk::Statement remove(db_, QStringLiteral("delete from 商品マスタ where code = ?"));
+        for (qint64 code : codes)
+            if (!remove.exec({code}))
+                return false;
+        return true;
+    });
+}
+
+bool ProductStore::removeAll()
+{
+    return inTransaction(db_, [&] { return vk::Statement(db_, QStringLiteral("delete from 商品マスタ")).exec(); });
+}
+
+}  // namespace store

@@ -1,0 +1,96 @@
+#pragma once
+// The product master 商品マスタ: one row per product, keyed by its numeric
+// code. Read by the estimate screen (its drop-down, lookups by name and by
+// code), the product lookup and the product screen; written by the
+// automatic registration of an estimate's save, the product detail panel,
+// the product screen and the maintenance screen.
+//
+// Failures and transactions as in CustomerStore.h.
+#include "platform/db/Database.h"
+#include "store/Values.h"
+
+#include <QVector>
+
+namespace store {
+
+struct EstimateLine;
+
+struct Product {
+    qint64 code = 0;
+    Text 商品名, 商品区分, 単位, ふりがな;
+    Money 単価, 仕入単価, 粗利;  // 粗利: gross profit per unit
+    bool 非課税 = false;         // Null reads as false
+
+    // The gross profit per unit that a registration stores: 0 without a unit
+    // price or a purchase price and with a purchase price of 0, otherwise
+    // unit price minus purchase price.
+    vk::Currency unitProfit() const;
+};
+
+class ProductStore {
+public:
+    explicit ProductStore(vk::Database& db) : db_(db) {}
+
+    // ---- reading ----------------------------------------------------------------
+    std::optional<Product> find(qint64 code, bool* ok = nullptr);
+    // The first product of this name (exactly, without letter case) in the
+    // table's own order.
+    std::optional<Product> findByName(const QString& name, bool* ok = nullptr);
+
+    enum class Order {
+        Code,  // the estimate screen's drop-down
+        Name,  // the product screen and the lookup (商品名, then table order)
+    };
+    // Every product, or those of one product class (classFilter not empty).
+    QVector<Product> list(const QString& classFilter, Order order, bool* ok = nullptr);
+    qint64 count(const QString& classFilter = {}, bool* ok = nullptr);
+
+    // The product lookup's searches, at most `limit` products. search: by
+    // 商品名, a contains-match on the name (old like patterns, see
+    // globPattern) when nameContains is not empty, and the class when
+    // classFilter is not empty. searchKana: by ふりがな, the products whose
+    // reading begins with one of the prefixes, or those without a reading
+    // when prefixes is empty.
+    QVector<Product> search(const QString& nameContains, const QString& classFilter, int limit,
+                            bool* ok = nullptr);
+    QVector<Product> searchKana(const QStringList& prefixes, int limit, bool* ok = nullptr);
+
+    // A number that changes whenever 商品マスタ changes, on this connection or
+    // another: whoever keeps a copy of the list compares it with the number
+    // of its copy. Rows updated to the values they held do not change it.
+    // nullopt when it cannot be read.
+    std::optional<qint64> changeStamp();
+
+    // ---- writing ----------------------------------------------------------------
+    qint64 nextCode(bool* ok = nullptr);
+
+    // Stores p under its code (the detail panel's register): the row of the
+    // code is updated, or added when there is none; a code of 0 takes
+    // nextCode(), given back in p.code. Every field is written as given.
+    bool save(Product& p);
+    // The product screen's register: every product saved as save() does, in
+    // one transaction (all or none); codes of 0 are given in turn.
+    bool saveAll(QVector<Product>& products);
+
+    // The automatic registration of an estimate's lines, in order: subtotal
+    // lines and lines whose name is blank are passed over; every other line
+    // is matched by its trimmed name (the row of its own code when that bears
+    // the name, else the first row of the name) and updates that row, which
+    // keeps its code, or adds a product under nextCode(). The product takes
+    // the line's name, unit, unit price, purchase price, the unitProfit() of
+    // those, tax exemption, class and reading; the line takes the product's
+    // code. Two lines naming one new product add it once, with the values of
+    // the later line.
+    bool registerLines(QVector<EstimateLine>& lines);
+
+    // Deletes the products of the codes; all or none.
+    bool remove(const QVector<qint64>& codes);
+    // Every product (the maintenance's "すべての商品情報を削除する").
+    bool removeAll();
+
+private:
+    bool ensureChangeCounter();
+    vk::Database& db_;
+};
+
+}  // namespace store

@@ -1,0 +1,45 @@
+#include "store/StoreSql.h"
+
+#include "platform/db/Recordset.h"
+
+namespace store::detail {
+
+bool matchByName(vk::Database& db, const QString& table, const QString& nameField, const QString& name,
+                 qint64 ownCode, qint64* code, qint64* rowid)
+{
+    *code = 0;
+    *rowid = 0;
+    bool ok = true;
+    QVector<vk::Row> rows;
+    if (ownCode != 0) {
+        rows = vk::Statement(db, QStringLiteral("select code, rowid from %1 where %2 = ? and code = ? "
+                                                "order by rowid limit 1")
+                                     .arg(vk::quoteId(table), vk::quoteId(nameField)))
+                   .rows({name, ownCode}, &ok);
+        if (!ok)
+            return false;
+    }
+    if (rows.isEmpty()) {
+        rows = vk::Statement(db, QStringLiteral("select code, rowid from %1 where %2 = ? order by rowid limit 1")
+                                     .arg(vk::quoteId(table), vk::quoteId(nameField)))
+                   .rows({name}, &ok);
+        if (!ok)
+            return false;
+    }
+    if (!rows.isEmpty()) {
+        *code = vk::nzLong(rows.first().value(0));
+        *rowid = vk::nzLong(rows.first().value(1));
+    }
+    return true;
+}
+
+bool nextCodeOf(vk::Database& db, const QString& table, qint64* code)
+{
+    bool ok = false;
+    const QVariant top = vk::Statement(db, QStringLiteral("select max(code) from %1").arg(vk::quoteId(table)))
+                             .scalar({}, &ok);
+    *code = vk::nzLong(top) + 1;
+    return ok;
+}
+
+}  // namespace store::detail

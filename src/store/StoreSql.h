@@ -1,0 +1,31 @@
+#pragma once
+// Inner helpers of the stores.
+#include "platform/db/Database.h"
+
+namespace store::detail {
+
+// Runs f inside one transaction (a savepoint within the caller's): committed
+// when f answers true, rolled back otherwise (the failure's reason kept).
+template <class F>
+bool inTransaction(vk::Database& db, F&& f)
+{
+    vk::Transaction tx(db);
+    return tx.ok() && f() && tx.commit();
+}
+
+// The row of a master matched by name: the row of ownCode when it bears that
+// name, otherwise the first row of that name in table order. Its code and
+// rowid (both 0 when none matched); false when a query failed.
+bool matchByName(vk::Database& db, const QString& table, const QString& nameField, const QString& name,
+                 qint64 ownCode, qint64* code, qint64* rowid);
+
+// The highest code of a master plus 1 (1 when it is empty).
+bool nextCodeOf(vk::Database& db, const QString& table, qint64* code);
+
+inline void setOk(bool* ok, bool v)
+{
+    if (ok)
+        *ok = v;
+}
+
+}  // namespace store::detail
