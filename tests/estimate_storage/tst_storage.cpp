@@ -101,6 +101,8 @@ private slots:
     void numberBox();
     void handOverAndNumberButtons();
     void checkRefusesBeforeWriting();
+    void checkTakesTheLinesToStore_data();
+    void checkTakesTheLinesToStore();
 
 private:
     std::unique_ptr<Env> env;
@@ -475,6 +477,54 @@ void TestStorage::checkRefusesBeforeWriting()
     QCOMPARE(env->rec->messages.size(), 2);
     QCOMPARE(env->rec->last().text, QString("伝票番号が指定範囲外です。確認してください"));
     QCOMPARE(vktest::Scalar("select count(*) from 見積書").toInt(), 0);
+}
+
+void TestStorage::checkTakesTheLinesToStore_data()
+{
+    // The check asks for the lines the save would store (a name that is not
+    // only blanks, anywhere in the grid), read from the work table itself.
+    QTest::addColumn<QVariant>("line1");
+    QTest::addColumn<QVariant>("line2");
+    QTest::addColumn<bool>("staleFirstRow");  // line 1 emptied behind the grid's back
+    QTest::addColumn<QStringList>("stored");  // empty: refused, nothing stored
+    QTest::newRow("first line only blanks") << QVariant("   ") << QVariant() << false << QStringList();
+    QTest::newRow("first line empty, second named") << QVariant() << QVariant("二行目の品") << false
+                                                    << QStringList({"二行目の品"});
+    QTest::newRow("grid shows a name the table lost") << QVariant("品") << QVariant() << true << QStringList();
+}
+
+void TestStorage::checkTakesTheLinesToStore()
+{
+    QFETCH(QVariant, line1);
+    QFETCH(QVariant, line2);
+    QFETCH(bool, staleFirstRow);
+    QFETCH(QStringList, stored);
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    const QString number = f->txt伝票番号->text();
+    fillHeader(f, "客");
+    QVERIFY(setLines(f, {{1, line1, 1, 10, 10}, {2, line2, 1, 20, 20}}));
+    if (staleFirstRow)
+        QVERIFY(vktest::WorkExec("update w見積明細 set 商品名 = null where 行番号 = 1"));
+    save(f);
+    const int headers = vktest::Scalar("select count(*) from 見積書ヘッダ").toInt();
+    QCOMPARE(storedNames(number), stored);
+    QCOMPARE(headers, stored.isEmpty() ? 0 : 1);  // never a header without its lines
+    if (stored.isEmpty()) {
+        QCOMPARE(env->rec->messages.size(), 1);
+        QCOMPARE(env->rec->last().text, QString("登録商品データがありません。"));
+        QCOMPARE(f->txt伝票番号->text(), number);  // the estimate stays on the screen
+    } else {
+        QVERIFY(env->rec->messages.isEmpty());
+        QCOMPARE(vktest::Scalar("select 行番号 from 見積書 where 伝票区分 = 1").toInt(), 0);
+    }
+    // Saving directly (without the panel's check) is refused alike.
+    if (stored.isEmpty()) {
+        f->Entry見積書(true);
+        QCOMPARE(vktest::Scalar("select count(*) from 見積書ヘッダ").toInt(), 0);
+        QCOMPARE(env->rec->messages.size(), 2);
+        QCOMPARE(env->rec->last().text, QString("登録商品データがありません。"));
+    }
 }
 
 QTEST_MAIN(TestStorage)

@@ -11,6 +11,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -93,6 +94,8 @@ class TestGrid : public QObject {
     Q_OBJECT
 private slots:
     void bindsEveryRowInInsertionOrder();
+    void largeTableOpensWithoutReadingEveryRow();
+    void refreshTellsOnlyTheChangedRows();
     void typedEditWritesTableOnCommit_data();
     void typedEditWritesTableOnCommit();
     void typedTextKeepsToTheColumnLimit();
@@ -130,7 +133,8 @@ void TestGrid::bindsEveryRowInInsertionOrder()
     Screen s(&m);
     QVERIFY(s.show());
     QCOMPARE(s.grid->rowCount(), 300);
-    QCOMPARE(s.grid->splitView(0)->model()->rowCount(), 300);
+    // The views get the rows in chunks; values are there for every row.
+    QCOMPARE(s.grid->splitView(0)->model()->rowCount(), WorkTableModel::kChunk);
     for (int i : {0, 1, 255, 256, 299}) {
         QCOMPARE(s.grid->valueAt(i, 0).toInt(), 1000 - i);
         QCOMPARE(s.grid->valueAt(i, 1).toString(), QString("名%1").arg(i));
@@ -138,6 +142,7 @@ void TestGrid::bindsEveryRowInInsertionOrder()
     // The last row is reachable and shown.
     QVERIFY(s.grid->moveLast());
     QCOMPARE(s.grid->currentRow(), 299);
+    QCOMPARE(s.grid->splitView(0)->model()->rowCount(), 300);
     QVERIFY(!s.grid->cellRect(299, 1).isEmpty());
     QVERIFY(s.grid->moveNext());
     QVERIFY(s.grid->eof());
@@ -153,6 +158,65 @@ void TestGrid::bindsEveryRowInInsertionOrder()
     QCOMPARE(s.grid->rowCount(), 301);
     QCOMPARE(s.grid->valueAt(300, 1).toString(), QString("追加"));
     QCOMPARE(s.grid->currentRow(), 0);
+}
+
+void TestGrid::largeTableOpensWithoutReadingEveryRow()
+{
+    Fixture f(10000);
+    QVERIFY(f.ok);
+    QVERIFY(f.db.exec("update w明細 set 商品名 = '品' || 行番号"));
+    WorkTableModel m(f.db, "w明細", "order by 行番号");
+    Screen s(&m);
+    QVERIFY(s.show());
+    QCOMPARE(s.grid->rowCount(), 10000);
+    QCOMPARE(m.fetchedRows(), WorkTableModel::kChunk);
+    // Rows past the first chunk were not read at the open: a change made to
+    // them behind the model's back is what they show once asked for.
+    QVERIFY(f.db.exec("update w明細 set 商品名 = '後で変えた品' where 行番号 in (300, 9000)"));
+    QCOMPARE(m.value(1, 2).toString(), QString("品2"));
+    QCOMPARE(m.value(299, 2).toString(), QString("後で変えた品"));
+    QCOMPARE(m.value(8999, 2).toString(), QString("後で変えた品"));
+    QCOMPARE(m.fetchedRows(), WorkTableModel::kChunk);  // reading a value hands out no rows
+    // Scrolling to the end of the view hands out the next chunk.
+    QTableView* v = s.grid->splitView(s.grid->splitOf(2));
+    v->verticalScrollBar()->setValue(v->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    QCOMPARE(m.fetchedRows(), 2 * WorkTableModel::kChunk);
+    // Moving to the last row hands out everything up to it.
+    QVERIFY(s.grid->moveLast());
+    QCOMPARE(m.fetchedRows(), 10000);
+    QCOMPARE(s.grid->value(2).toString(), QString("品10000"));
+    QVERIFY(!s.grid->cellRect(9999, 2).isEmpty());
+}
+
+void TestGrid::refreshTellsOnlyTheChangedRows()
+{
+    Fixture f(300);
+    QVERIFY(f.ok);
+    WorkTableModel m(f.db, "w明細", "order by 行番号");
+    Screen s(&m);
+    QVERIFY(s.show());
+    QSignalSpy resets(&m, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&m, &QAbstractItemModel::dataChanged);
+    QVERIFY(f.db.exec("update w明細 set 商品名 = '変更' where 行番号 in (4, 5, 101)"));
+    QVERIFY(m.refresh());
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(changes.count(), 2);  // rows 3-4 and row 100
+    QCOMPARE(changes.at(0).at(0).toModelIndex().row(), 3);
+    QCOMPARE(changes.at(0).at(1).toModelIndex().row(), 4);
+    QCOMPARE(changes.at(1).at(0).toModelIndex().row(), 100);
+    QCOMPARE(m.value(4, 2).toString(), QString("変更"));
+    QCOMPARE(m.fetchedRows(), WorkTableModel::kChunk);
+    // Nothing changed: nothing told.
+    changes.clear();
+    QVERIFY(m.refresh());
+    QCOMPARE(changes.count(), 0);
+    // Other rows: the views start again.
+    QVERIFY(f.db.exec("delete from w明細 where 行番号 = 7"));
+    QVERIFY(m.refresh());
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(m.rows(), 299);
+    QCOMPARE(m.value(6, 0).toInt(), 8);
 }
 
 void TestGrid::typedEditWritesTableOnCommit_data()

@@ -118,6 +118,7 @@ void DropDown::setCurrentRow(int row)
 {
     if (!view_->model() || row < 0 || row >= rowCount())
         return;
+    model_->fetchTo(row);
     int col = 0;
     for (int c = 0; c < cols_.size(); ++c)
         if (cols_.at(c).visible) {

@@ -546,7 +546,8 @@ void Grid::resizeEvent(QResizeEvent* e)
 
 int Grid::rowCount() const
 {
-    return model_ ? model_->rowCount() : 0;
+    // Every row of the model, also those it has not handed to the views yet.
+    return model_ ? model_->rows() + (model_->hasAddNewRow() ? 1 : 0) : 0;
 }
 
 int Grid::currentRow() const
@@ -588,6 +589,8 @@ int Grid::firstRow() const
 
 void Grid::setFirstRow(int row)
 {
+    if (model_)
+        model_->fetchTo(row + visibleRowCount());
     views_[1]->verticalScrollBar()->setValue(qMax(0, row));
 }
 
@@ -672,6 +675,7 @@ bool Grid::moveCell(int row, int col)
     const int n = rowCount();
     row = qBound(-1, row, n);
     col = qBound(0, col, qMax(0, int(cols_.size()) - 1));
+    model_->fetchTo(row);
     const int lastRow = curRow_, lastCol = curCol_;
     curRow_ = row;
     curCol_ = col;

@@ -1,5 +1,7 @@
 #include "platform/grid/GridModel.h"
 
+#include <QHash>
+
 namespace vk::grid {
 
 int GridModel::fieldIndex(const QString& field) const
@@ -73,37 +75,151 @@ WorkTableModel::WorkTableModel(Database& db, const QString& table, const QString
     refresh();
 }
 
+int WorkTableModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return exposed_ + (addNew_ && exposed_ == rowids_.size() ? 1 : 0);
+}
+
+bool WorkTableModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && exposed_ < rowids_.size();
+}
+
+void WorkTableModel::fetchMore(const QModelIndex& parent)
+{
+    if (!parent.isValid())
+        expose(exposed_ + kChunk);
+}
+
+void WorkTableModel::fetchTo(int row)
+{
+    if (row >= exposed_)
+        expose(row + 1);
+}
+
+void WorkTableModel::expose(int upTo)
+{
+    const int total = int(rowids_.size());
+    const int to = qMin(upTo, total);
+    if (to <= exposed_)
+        return;
+    load(exposed_);
+    // The add-new row comes after the last data row.
+    const int last = to - 1 + (addNew_ && to == total ? 1 : 0);
+    beginInsertRows({}, exposed_, last);
+    exposed_ = to;
+    endInsertRows();
+}
+
+bool WorkTableModel::load(int row) const
+{
+    if (row < 0 || row >= rowids_.size())
+        return true;
+    const int start = row / kChunk * kChunk;
+    const int end = qMin(int(rowids_.size()), start + kChunk);
+    QVariantList ids;
+    QHash<qint64, int> at;
+    for (int i = start; i < end; ++i)
+        if (rows_.at(i).isEmpty()) {
+            ids << rowids_.at(i);
+            at.insert(rowids_.at(i), i);
+        }
+    if (ids.isEmpty())
+        return true;
+    QStringList marks;
+    marks.reserve(ids.size());
+    for (int i = 0; i < ids.size(); ++i)
+        marks << QStringLiteral("?");
+    bool good = false;
+    const QVector<Row> raw =
+        Statement(*db_, QStringLiteral("select rowid, * from %1 where rowid in (%2)")
+                            .arg(quoteId(table_), marks.join(QLatin1Char(','))))
+            .rows(ids, &good);
+    auto* self = const_cast<WorkTableModel*>(this);
+    if (!good) {
+        self->lastError_ = db_->lastError();
+        return false;
+    }
+    for (const Row& r : raw) {
+        const int i = at.value(r.at(0).toLongLong(), -1);
+        if (i >= 0)
+            rows_[i] = r.mid(1);
+    }
+    // A row deleted behind the model's back shows empty.
+    for (int i = start; i < end; ++i)
+        if (rows_.at(i).isEmpty())
+            rows_[i] = Row(fields_.size());
+    return true;
+}
+
 bool WorkTableModel::refresh()
 {
-    beginResetModel();
-    const QString sql = QStringLiteral("select rowid, * from %1 %2")
-                            .arg(quoteId(table_),
-                                 tail_.trimmed().isEmpty() ? QStringLiteral("order by rowid") : tail_);
     bool good = false;
-    QStringList cols;
-    QVector<Row> raw = db_->rows(sql, params_, &good, &cols);
-    rows_.clear();
-    rowids_.clear();
-    if (good) {
-        // Column 0 is the rowid (under the name of an integer key, when the
-        // table has one); the fields follow.
-        fields_ = cols.mid(1);
-        rows_.reserve(raw.size());
-        rowids_.reserve(raw.size());
-        for (Row& r : raw) {
-            rowids_.push_back(r.at(0).toLongLong());
-            r.removeFirst();
-            rows_.push_back(std::move(r));
-        }
-        lastError_.clear();
-    } else {
+    const QVector<Row> keys = db_->rows(QStringLiteral("select rowid from %1 %2")
+                                            .arg(quoteId(table_),
+                                                 tail_.trimmed().isEmpty() ? QStringLiteral("order by rowid") : tail_),
+                                        params_, &good);
+    if (!good) {
         lastError_ = db_->lastError();
+        beginResetModel();
+        rowids_.clear();
+        rows_.clear();
+        exposed_ = 0;
         if (fields_.isEmpty())
             fields_ = db_->columnsOf(table_);
+        ok_ = false;
+        endResetModel();
+        return false;
     }
-    ok_ = good;
+    QVector<qint64> ids;
+    ids.reserve(keys.size());
+    for (const Row& k : keys)
+        ids.push_back(k.at(0).toLongLong());
+    const QStringList fields = db_->columnsOf(table_);
+    lastError_.clear();
+    ok_ = true;
+
+    if (ids == rowids_ && fields == fields_) {
+        // The same rows: read again what was read, and tell the views about
+        // the rows that changed.
+        QVector<Row> old;
+        old.swap(rows_);
+        rows_ = QVector<Row>(old.size());
+        QVector<int> changed;
+        for (int i = 0; i < old.size(); ++i) {
+            if (old.at(i).isEmpty())
+                continue;
+            if (rows_.at(i).isEmpty() && !load(i)) {
+                ok_ = false;
+                return false;
+            }
+            if (rows_.at(i) != old.at(i))
+                changed.push_back(i);
+        }
+        // One notice per run of changed rows the views know.
+        for (int k = 0; k < changed.size();) {
+            int j = k;
+            while (j + 1 < changed.size() && changed.at(j + 1) == changed.at(j) + 1)
+                ++j;
+            if (changed.at(k) < exposed_)
+                emit dataChanged(index(changed.at(k), 0),
+                                 index(qMin(changed.at(j), exposed_ - 1), int(fields_.size()) - 1));
+            k = j + 1;
+        }
+        return true;
+    }
+
+    beginResetModel();
+    fields_ = fields;
+    rowids_ = ids;
+    rows_ = QVector<Row>(ids.size());
+    exposed_ = qMin(int(ids.size()), kChunk);
+    if (!load(0))
+        ok_ = false;
     endResetModel();
-    return good;
+    return ok_;
 }
 
 void WorkTableModel::setAddNewRow(bool on)
@@ -117,9 +233,11 @@ void WorkTableModel::setAddNewRow(bool on)
 
 QVariant WorkTableModel::value(int row, int col) const
 {
-    if (row < 0 || row >= rows_.size() || col < 0 || col >= fields_.size())
+    if (row < 0 || row >= rowids_.size() || col < 0 || col >= fields_.size())
         return {};
-    return rows_.at(row).at(col);
+    if (rows_.at(row).isEmpty() && !load(row))
+        return {};
+    return rows_.at(row).value(col);
 }
 
 bool WorkTableModel::setValue(int row, int col, const QVariant& v)
@@ -129,7 +247,8 @@ bool WorkTableModel::setValue(int row, int col, const QVariant& v)
         return false;
     }
     const QVariant bound = Database::bindable(v);
-    if (row == rows_.size() && addNew_) {
+    const int total = int(rowids_.size());
+    if (row == total && addNew_) {
         const QString sql = QStringLiteral("insert into %1 (%2) values (?)")
                                 .arg(quoteId(table_), quoteId(fields_.at(col)));
         if (!db_->exec(sql, {bound})) {
@@ -148,16 +267,21 @@ bool WorkTableModel::setValue(int row, int col, const QVariant& v)
             r[col] = bound;
         rows_.push_back(r);
         rowids_.push_back(id);
-        emit dataChanged(index(row, 0), index(row, int(fields_.size()) - 1));
-        beginInsertRows({}, row + 1, row + 1);
-        endInsertRows();
+        if (exposed_ == total) {
+            exposed_ = total + 1;
+            emit dataChanged(index(row, 0), index(row, int(fields_.size()) - 1));
+            beginInsertRows({}, row + 1, row + 1);
+            endInsertRows();
+        }
         lastError_.clear();
         return true;
     }
-    if (row < 0 || row >= rows_.size()) {
+    if (row < 0 || row >= total) {
         lastError_ = QStringLiteral("no row %1").arg(row);
         return false;
     }
+    if (rows_.at(row).isEmpty() && !load(row))
+        return false;
     const QString sql = QStringLiteral("update %1 set %2 = ? where rowid = ?")
                             .arg(quoteId(table_), quoteId(fields_.at(col)));
     if (!db_->exec(sql, {bound, rowids_.at(row)})) {
@@ -171,8 +295,10 @@ bool WorkTableModel::setValue(int row, int col, const QVariant& v)
                                         {rowids_.at(row)}, &good);
     rows_[row][col] = good ? stored : bound;
     lastError_.clear();
-    const QModelIndex i = index(row, col);
-    emit dataChanged(i, i);
+    if (row < exposed_) {
+        const QModelIndex i = index(row, col);
+        emit dataChanged(i, i);
+    }
     return true;
 }
 
@@ -192,7 +318,7 @@ int WorkTableModel::rowOfRowid(const QVariant& rowid) const
 
 bool WorkTableModel::deleteRow(int row)
 {
-    if (row < 0 || row >= rows_.size()) {
+    if (row < 0 || row >= rowids_.size()) {
         lastError_ = QStringLiteral("no row %1").arg(row);
         return false;
     }
@@ -200,10 +326,15 @@ bool WorkTableModel::deleteRow(int row)
         lastError_ = db_->lastError();
         return false;
     }
-    beginRemoveRows({}, row, row);
+    const bool shown = row < exposed_;
+    if (shown)
+        beginRemoveRows({}, row, row);
     rows_.removeAt(row);
     rowids_.removeAt(row);
-    endRemoveRows();
+    if (shown) {
+        --exposed_;
+        endRemoveRows();
+    }
     lastError_.clear();
     return true;
 }

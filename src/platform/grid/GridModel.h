@@ -7,8 +7,12 @@
 // does the formatting.
 //
 //  - WorkTableModel: bound to one table of a vk::Database (the work file),
-//    every row read at once in insertion order (or an order the caller
-//    gives); an edited cell is written to its row by rowid at once.
+//    in insertion order (or an order the caller gives). It reads the row
+//    keys at once and the rows themselves in chunks, as the views scroll to
+//    them or a caller asks for a value (canFetchMore/fetchMore), so a list of
+//    10,000 rows opens without reading every row. A refresh that finds the
+//    same rows tells the views only about the rows that changed. An edited
+//    cell is written to its row by rowid at once.
 //  - ArrayModel: an in-memory array of rows and columns (the array store of
 //    the lookup dialogs).
 #include "platform/db/Database.h"
@@ -26,8 +30,12 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     virtual QStringList fields() const = 0;
-    // Number of data rows (the add-new row of a WorkTableModel is not counted).
+    // Number of data rows (the add-new row of a WorkTableModel is not
+    // counted), whether or not the views have been given them yet.
     virtual int rows() const = 0;
+    // Gives the views every row up to `row` (and the add-new row when
+    // row reaches it), for a model that hands them out in chunks.
+    virtual void fetchTo(int row) {}
     virtual QVariant value(int row, int col) const = 0;
     // Writes one cell; false (and lastError()) when the write failed, in which
     // case the shown value is unchanged.
@@ -81,6 +89,17 @@ public:
     bool setValue(int row, int col, const QVariant& v) override;
     bool refresh() override;
     bool hasAddNewRow() const override { return addNew_; }
+    void fetchTo(int row) override;
+
+    // The rows handed out so far (the views' row count, without the add-new row).
+    int fetchedRows() const { return exposed_; }
+    // Rows read per chunk.
+    static constexpr int kChunk = 256;
+
+    // QAbstractItemModel: the views see the rows fetched so far.
+    int rowCount(const QModelIndex& parent = {}) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
     // With the add-new row on, a value written into the row after the last
     // one inserts a new table row (its other fields take the table's defaults).
@@ -94,13 +113,20 @@ public:
     bool deleteRow(int row) override;
 
 private:
+    // Reads the rows of the chunk around `row` that are not read yet; false
+    // (and lastError()) when the read failed.
+    bool load(int row) const;
+    // Hands the next rows out to the views, up to `count` of them.
+    void expose(int upTo);
+
     Database* db_;
     QString table_;
     QString tail_;
     QVariantList params_;
     QStringList fields_;
-    QVector<qint64> rowids_;
-    QVector<Row> rows_;
+    QVector<qint64> rowids_;       // every row, in order
+    mutable QVector<Row> rows_;    // same size; an empty Row is not read yet
+    int exposed_ = 0;              // rows the views know
     bool ok_ = false;
     bool addNew_ = false;
 };
