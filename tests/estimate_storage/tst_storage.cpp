@@ -102,6 +102,7 @@ private slots:
     void handOverAndNumberButtons();
     void checkRefusesBeforeWriting();
     void checkTakesTheLinesToStore_data();
+    void productListCopiedOnlyWhenChanged();
     void checkTakesTheLinesToStore();
 
 private:
@@ -525,6 +526,36 @@ void TestStorage::checkTakesTheLinesToStore()
         QCOMPARE(env->rec->messages.size(), 2);
         QCOMPARE(env->rec->last().text, QString("登録商品データがありません。"));
     }
+}
+
+void TestStorage::productListCopiedOnlyWhenChanged()
+{
+    QVERIFY(addProduct(5, "既存品", "個", 300, 100, 200));
+    QVERIFY(setSetting("商品登録", 0));
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    QCOMPARE(vktest::WorkScalar("select count(*) from w見積商品 where 商品名 = '既存品'").toInt(), 1);
+    // A row the copy would not hold: it stays while the master does not change.
+    QVERIFY(vktest::WorkExec("insert into w見積商品 (商品名) values ('目印')"));
+    fillHeader(f, "客");
+    QVERIFY(setLines(f, {{1, "新製品", 1, 100, 100}}));
+    save(f);
+    QVERIFY(env->rec->messages.isEmpty());
+    QCOMPARE(vktest::WorkScalar("select count(*) from w見積商品 where 商品名 = '目印'").toInt(), 1);
+    // A save that registers a new product: the list is copied again.
+    QVERIFY(setSetting("商品登録", 1));
+    fillHeader(f, "客");
+    QVERIFY(setLines(f, {{1, "新製品", 1, 100, 100}}));
+    save(f);
+    QCOMPARE(vktest::WorkScalar("select count(*) from w見積商品 where 商品名 = '目印'").toInt(), 0);
+    QCOMPARE(vktest::WorkScalar("select count(*) from w見積商品 where 商品名 = '新製品'").toInt(), 1);
+    QCOMPARE(f->DD商品名->rowCount(), 2);
+    // Saving the same product again with the same values copies nothing.
+    QVERIFY(vktest::WorkExec("insert into w見積商品 (商品名) values ('目印')"));
+    fillHeader(f, "客");
+    QVERIFY(setLines(f, {{1, "新製品", 1, 100, 100, {}, {}, false, false, 6}}));
+    save(f);
+    QCOMPARE(vktest::WorkScalar("select count(*) from w見積商品 where 商品名 = '目印'").toInt(), 1);
 }
 
 QTEST_MAIN(TestStorage)
