@@ -1,12 +1,17 @@
 // The estimate list: searches over 100,000 stored estimates (the ways the
 // screen searches: a month, a customer's month, a long open period in the
-// other orders) and the layout of a 1,000-row list report. Prints medians.
+// other orders) and the layout of a 1,000-row list report. The estimate
+// store's list query is shown beside plain SQLite running the same query
+// through its C library, and the whole search of the screen (query, work
+// table, grid) beside both. Prints medians.
 #include "core/App.h"
 #include "core/ModVok.h"
 #include "core/Startup.h"
 #include "estimate/MitumoriList.h"
 #include "estimate/rpt見積一覧.h"
 #include "platform/forms/Form.h"
+#include "store/EstimateStore.h"
+#include "RawSqlite.h"
 
 #include <QApplication>
 #include <QDir>
@@ -104,7 +109,55 @@ int main(int argc, char** argv)
         {"open start, all years by person (1000 of 100,000)", "", QDate(), QDate(2030, 1, 1), "担当者順"},
         {"no match", QString::fromUtf8("どこにもない"), m1, m30, "日付順"},
     };
-    std::printf("search over %d stored estimates into w見積一覧 (median of 15):\n", kEstimates);
+    // The store's query beside plain SQLite's, the same statement and columns.
+    {
+        bench::RawSqlite raw(DataFile.toStdString());
+        if (!raw.ok())
+            return 1;
+        struct Query {
+            const char* what;
+            QDate from, to;
+            store::EstimateStore::ListQuery::Order order;
+            const char* orderBy;
+        };
+        const Query queries[] = {
+            {"one month by date", QDate(2020, 6, 1), QDate(2020, 6, 30), store::EstimateStore::ListQuery::Order::Date,
+             "日付"},
+            {"one month by rank", QDate(2020, 6, 1), QDate(2020, 6, 30), store::EstimateStore::ListQuery::Order::Rank,
+             "ランク"},
+            {"open period by rank (1000 of 100,000)", QDate(), QDate(2030, 1, 1),
+             store::EstimateStore::ListQuery::Order::Rank, "ランク"},
+        };
+        std::printf("list query over %d stored estimates (median of 15):\n", kEstimates);
+        for (const Query& c : queries) {
+            store::EstimateStore::ListQuery q;
+            q.from = c.from;
+            q.to = c.to;
+            q.order = c.order;
+            size_t mine = 0, plain = 0;
+            std::vector<double> a, b;
+            for (int i = 0; i < 15; ++i) {
+                a.push_back(bench::timeMs([&] { mine = store::EstimateStore(DataDB).list(q).size(); }));
+                const std::string to = c.to.addDays(1).toString("yyyy-MM-dd").toStdString();
+                const std::string sql =
+                    std::string("select 日付, 伝票番号, 顧客コード, 顧客名, 担当者, 金額, ランク from 見積書ヘッダ where ") +
+                    (c.from.isValid() ? "日付 >= ? and " : "") + "日付 < ? order by " + c.orderBy + " limit ?";
+                const std::vector<bench::RawValue> params =
+                    c.from.isValid()
+                        ? std::vector<bench::RawValue>{c.from.toString("yyyy-MM-dd").toStdString(), to, 1000LL}
+                        : std::vector<bench::RawValue>{to, 1000LL};
+                b.push_back(bench::timeMs([&] { plain = raw.rows(sql, params).size(); }));
+            }
+            if (mine != plain) {
+                std::fprintf(stderr, "the store found %zu rows, plain SQLite %zu\n", mine, plain);
+                return 1;
+            }
+            std::printf("  %-40s %5zu rows  store %7.2f ms   plain SQLite %7.2f ms   ratio %5.2f\n", c.what, mine,
+                        bench::median(a), bench::median(b), bench::median(a) / bench::median(b));
+        }
+    }
+
+    std::printf("the screen's whole search over %d stored estimates into w見積一覧 (median of 15):\n", kEstimates);
     for (const Case& c : cases) {
         const double ms = timeIt(15, [&] {
             list->cmb顧客名->setText(c.name);

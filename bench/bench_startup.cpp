@@ -1,9 +1,14 @@
 // Start-up to the shown main menu: folder choice, the folder lock, both files
 // opened and checked, company settings loaded, main menu created and shown.
-// Measures the first start (the files are created), later starts on the same
-// folder, and starts on a data file of realistic size (100,000 estimates of
-// ten lines, 10,000 customers and products), beside plain SQLite checking
-// that file.
+// Measures the whole program as a process, from its start to the first paint
+// of its main menu, against the smallest Qt Widgets program showing one
+// window measured the same way (both end after their first paint when the
+// environment variable VOK_QUIT_AFTER_FIRST_PAINT is set; the program runs
+// from a copy in a temporary program folder, whose data folder its first
+// start creates). Then, inside this process: the first start (the files are
+// created), later starts on the same folder, and starts on a data file of
+// realistic size (100,000 estimates of ten lines, 10,000 customers and
+// products), beside plain SQLite checking that file.
 #include "core/App.h"
 #include "core/FrmMainMenu.h"
 #include "core/ModVok.h"
@@ -13,11 +18,76 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include "BenchSupport.h"
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+namespace {
+
+// Milliseconds from starting the process to its end; -1 when it failed.
+double runOnce(const QString& program, const QProcessEnvironment& env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(program, {});
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s did not end cleanly (exit %d)\n%s\n", qPrintable(program), p.exitCode(),
+                     p.readAllStandardError().constData());
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The program and the one-window program as processes, to their first paint.
+bool processStarts()
+{
+    QTemporaryDir tmp;
+    QDir(tmp.path()).mkpath("prog/data");
+    QDir(tmp.path()).mkpath("home");
+    const QString program = tmp.filePath("prog/PrjVok");
+    if (!QFile::copy(QStringLiteral(VOK_PROGRAM), program)) {
+        std::fprintf(stderr, "cannot copy %s\n", VOK_PROGRAM);
+        return false;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VOK_QUIT_AFTER_FIRST_PAINT", "1");
+    env.insert("HOME", tmp.filePath("home"));
+    if (!env.contains("QT_QPA_PLATFORM"))
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+
+    const double first = runOnce(program, env);  // creates the data and work files
+    if (first < 0)
+        return false;
+    std::vector<double> vok, qt;
+    for (int i = 0; i < 15; ++i) {
+        const double a = runOnce(program, env);
+        const double b = runOnce(QStringLiteral(VOK_ONE_WINDOW), env);
+        if (a < 0 || b < 0)
+            return false;
+        vok.push_back(a);
+        qt.push_back(b);
+    }
+    const double mv = bench::median(vok), mq = bench::median(qt);
+    std::printf("start-up, process to the first paint (median of 15, %s):\n", qPrintable(env.value("QT_QPA_PLATFORM")));
+    std::printf("  first start (files created)          %7.1f ms\n", first);
+    std::printf("  PrjVok to its shown main menu        %7.1f ms   (max %.1f ms, budget 200 ms)\n", mv,
+                bench::maxOf(vok));
+    std::printf("  a Qt Widgets program with one window %7.1f ms\n", mq);
+    std::printf("  ratio                                %7.2f\n", mv / mq);
+    return true;
+}
+
+}  // namespace
 
 static double startOnce(const StartupPlaces& places)
 {
@@ -67,6 +137,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     InstallFontSubstitutions();
+    if (!processStarts())
+        return 1;
     const bench::Folder tmp;
     const StartupPlaces& places = tmp.places;
 
@@ -75,7 +147,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 20; ++i)
         runs.push_back(startOnce(places));
 
-    std::printf("start-up, first start (files created): %.1f ms\n", first);
+    std::printf("start-up inside this process, first start (files created): %.1f ms\n", first);
     std::printf("start-up to shown main menu: median %.1f ms, max %.1f ms (budget 200 ms)\n",
                 bench::median(runs), bench::maxOf(runs));
 

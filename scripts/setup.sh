@@ -6,7 +6,7 @@
 set -e
 BUILD=${BUILD:-build}
 PKGS="g++ cmake make pkgconf qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
-libicu-dev libarchive-dev fonts-ipafont fonts-ipafont-mincho fonts-ipafont-gothic
+libicu-dev libarchive-dev libsqlite3-dev fonts-ipafont fonts-ipafont-mincho fonts-ipafont-gothic
 lhasa poppler-utils xvfb xauth qt6-translations-l10n"
 missing=""
 for p in $PKGS; do

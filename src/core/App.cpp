@@ -10,7 +10,29 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
+
+namespace {
+
+// For the start-up benchmark: with VOK_QUIT_AFTER_FIRST_PAINT set, the
+// program ends once the main menu has been painted for the first time.
+class QuitAfterFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 void InstallFontSubstitutions()
 {
@@ -51,6 +73,9 @@ int RunVok(int argc, char** argv)
 
     if (const int code = StartVok(DefaultStartupPlaces()))
         return code;
+    if (qEnvironmentVariableIsSet("VOK_QUIT_AFTER_FIRST_PAINT"))
+        if (QWidget* menu = vk::Forms::get(QStringLiteral("FrmMainMenu")))
+            menu->installEventFilter(new QuitAfterFirstPaint(menu));
     return app.exec();
 }
 

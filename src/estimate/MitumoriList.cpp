@@ -470,7 +470,7 @@ bool MitumoriList::Read見積一覧()
     QVector<vk::Row> rows;
     rows.reserve(found.size());
     for (const auto& r : found)
-        rows.push_back({vk::Database::bindable(r.日付), r.伝票番号,
+        rows.push_back({store::bindText(r.日付), r.伝票番号,
                         r.顧客コード ? QVariant(*r.顧客コード) : QVariant(), store::bindText(r.顧客名),
                         store::bindText(r.担当者), store::bindMoney(r.金額), store::bindText(r.ランク)});
     const bool written = vk::insertRows(WorkDB, QStringLiteral("w見積一覧"),

@@ -7,6 +7,7 @@
 #include "store/StoreSql.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 namespace store {
 
@@ -24,9 +25,17 @@ const QString kHeaderFields = QStringLiteral(
     "伝票番号, 日付, 顧客コード, 顧客名, クイック読込, ふりがな, 担当者, 郵便番号, 住所1, 住所2, 税区分, 税端数, "
     "電話番号, FAX, 敬称, ランク, 消費税, 税抜計, 金額, 粗利, 納期, 支払条件, 受渡場所, 有効期限, 件名");
 
+// The customer code, the presence and the date of the first stored row of
+// the header's number, as fields 25 to 27 of the header's select.
+const QString kFirstRow = QStringLiteral(
+    "(select 顧客コード from 見積書 where 伝票番号 = 見積書ヘッダ.伝票番号 order by 伝票番号, 伝票区分, 行番号 limit 1), "
+    "(select 1 from 見積書 where 伝票番号 = 見積書ヘッダ.伝票番号 limit 1), "
+    "(select 日付 from 見積書 where 伝票番号 = 見積書ヘッダ.伝票番号 order by 伝票番号, 伝票区分, 行番号 limit 1)");
+
+// The fields of a stored line a read takes; the date and the customer code
+// come from the first row alone.
 const QString kLineFields = QStringLiteral(
-    "伝票区分, 顧客コード, 日付, 商品コード, 商品名, 数量, 単位, 単価, 金額, 粗利, 仕入単価, 非課税, 備考, 商品区分, "
-    "小計, ふりがな");
+    "伝票区分, 商品コード, 商品名, 数量, 単位, 単価, 金額, 粗利, 仕入単価, 非課税, 備考, 商品区分, 小計, ふりがな");
 
 bool deleteNumber(vk::Database& db, const QString& number)
 {
@@ -85,16 +94,21 @@ bool EstimateStore::save(EstimateDocument& doc, const SaveOptions& options)
 
         const QVariant when = vk::Database::bindable(h.日付);
         const QVariant person = bindText(h.担当者);
+        // The line rows, numbered from 0, through one statement prepared
+        // once; the estimate's own values are bound once for all of them.
         vk::Statement insertLine(db_, kLineInsert);
         int row = 0;
         for (const EstimateLine& l : d.lines) {
             if (!l.isStored())
                 continue;
-            if (!insertLine.exec({number, customer, person, when, row++, l.商品コード, l.storedName(),
-                                  bindText(l.単位), bindMoney(l.単価), bindMoney(l.数量), bindMoney(l.金額),
-                                  bindMoney(l.仕入単価), bindMoney(l.粗利), l.非課税 ? 1 : 0, bindText(l.ふりがな),
-                                  bindText(l.備考), l.小計 ? 1 : 0, bindText(l.商品区分)}))
+            const QVariantList values = {row, l.商品コード, l.storedName(), bindText(l.単位), bindMoney(l.単価),
+                                         bindMoney(l.数量), bindMoney(l.金額), bindMoney(l.仕入単価), bindMoney(l.粗利),
+                                         l.非課税 ? 1 : 0, bindText(l.ふりがな), bindText(l.備考), l.小計 ? 1 : 0,
+                                         bindText(l.商品区分)};
+            if (!(row == 0 ? insertLine.exec(QVariantList{number, customer, person, when} + values)
+                           : insertLine.execFrom(4, values)))
                 return false;
+            ++row;
         }
         if (h.消費税 &&
             !vk::Statement(db_, QStringLiteral("insert into 見積書 (顧客コード, 日付, 伝票番号, 伝票区分, 行番号, 商品名, "
@@ -130,21 +144,15 @@ bool EstimateStore::save(EstimateDocument& doc, const SaveOptions& options)
 std::optional<EstimateDocument> EstimateStore::read(const QString& number, bool* ok)
 {
     bool good = false;
-    const auto heads = vk::Statement(db_, QStringLiteral("select %1 from 見積書ヘッダ where 伝票番号 = ? "
-                                                         "order by rowid limit 1")
-                                              .arg(kHeaderFields))
-                           .rows({number}, &good);
+    // The header row, with the customer code and the date of the first stored row.
+    const auto heads =
+        vk::Statement(db_, QStringLiteral("select %1, %2 from 見積書ヘッダ where 伝票番号 = ? order by rowid limit 1")
+                               .arg(kHeaderFields, kFirstRow))
+            .rows({number}, &good);
     if (!good || heads.isEmpty()) {
         setOk(ok, good);
         return std::nullopt;
     }
-    const auto rows = vk::Statement(db_, QStringLiteral("select %1 from 見積書 where 伝票番号 = ? "
-                                                        "order by 伝票番号, 伝票区分, 行番号")
-                                             .arg(kLineFields))
-                          .rows({number}, &good);
-    setOk(ok, good);
-    if (!good)
-        return std::nullopt;
 
     EstimateDocument d;
     EstimateHeader& h = d.header;
@@ -174,33 +182,37 @@ std::optional<EstimateDocument> EstimateStore::read(const QString& number, bool*
     h.有効期限 = textOf(r.value(23));
     h.件名 = textOf(r.value(24));
 
-    d.lines.reserve(rows.size());
-    for (int i = 0; i < rows.size(); ++i) {
-        const vk::Row& x = rows.at(i);
-        if (i == 0) {
-            if (const auto code = wholeOf(x.value(1)))
-                h.顧客コード = code;
-            h.日付 = vk::toDateTime(x.value(2));
-        }
-        if (vk::nzLong(x.value(0)) == 5)
-            continue;
-        EstimateLine l;
-        l.行番号 = int(d.lines.size()) + 1;
-        l.商品コード = vk::nzLong(x.value(3));
-        l.商品名 = textOf(x.value(4));
-        l.数量 = moneyOf(x.value(5));
-        l.単位 = textOf(x.value(6));
-        l.単価 = moneyOf(x.value(7));
-        l.金額 = moneyOf(x.value(8));
-        l.粗利 = moneyOf(x.value(9));
-        l.仕入単価 = moneyOf(x.value(10));
-        l.非課税 = vk::isTrue(x.value(11));
-        l.備考 = textOf(x.value(12));
-        l.商品区分 = textOf(x.value(13));
-        l.小計 = vk::isTrue(x.value(14));
-        l.ふりがな = textOf(x.value(15));
-        d.lines.push_back(std::move(l));
+    if (!vk::isNullValue(r.value(26))) {
+        if (const auto code = wholeOf(r.value(25)))
+            h.顧客コード = code;
+        h.日付 = dateTimeOf(r.value(27));
     }
+    // The lines are taken as they are read.
+    d.lines.reserve(100);
+    good = vk::Statement(db_, QStringLiteral("select %1 from 見積書 where 伝票番号 = ? order by 伝票番号, 伝票区分, 行番号")
+                                  .arg(kLineFields))
+               .each({number}, [&](const QSqlQuery& x) {
+                   if (vk::nzLong(x.value(0)) == 5)
+                       return;
+                   EstimateLine& l = d.lines.emplace_back();
+                   l.行番号 = int(d.lines.size());
+                   l.商品コード = vk::nzLong(x.value(1));
+                   l.商品名 = textOf(x.value(2));
+                   l.数量 = moneyOf(x.value(3));
+                   l.単位 = textOf(x.value(4));
+                   l.単価 = moneyOf(x.value(5));
+                   l.金額 = moneyOf(x.value(6));
+                   l.粗利 = moneyOf(x.value(7));
+                   l.仕入単価 = moneyOf(x.value(8));
+                   l.非課税 = vk::isTrue(x.value(9));
+                   l.備考 = textOf(x.value(10));
+                   l.商品区分 = textOf(x.value(11));
+                   l.小計 = vk::isTrue(x.value(12));
+                   l.ふりがな = textOf(x.value(13));
+               });
+    setOk(ok, good);
+    if (!good)
+        return std::nullopt;
     return d;
 }
 
@@ -285,7 +297,7 @@ QVector<EstimateStore::ListRow> EstimateStore::list(const ListQuery& q, bool* ok
     QVector<ListRow> out;
     out.reserve(rows.size());
     for (const vk::Row& r : rows)
-        out.push_back({vk::toDateTime(r.value(0)), vk::nzText(r.value(1)), wholeOf(r.value(2)), textOf(r.value(3)),
+        out.push_back({textOf(r.value(0)), vk::nzText(r.value(1)), wholeOf(r.value(2)), textOf(r.value(3)),
                        textOf(r.value(4)), textOf(r.value(6)), moneyOf(r.value(5))});
     return out;
 }

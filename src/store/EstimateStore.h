@@ -71,7 +71,8 @@ public:
         int limit = 1000;
     };
     struct ListRow {
-        QDateTime 日付;
+        Text 日付;  // as stored, "yyyy-MM-dd HH:mm:ss" (the list copies it on)
+        QDateTime when() const { return dateTimeOf(日付 ? QVariant(*日付) : QVariant()); }
         QString 伝票番号;
         std::optional<qint64> 顧客コード;
         Text 顧客名, 担当者, ランク;

@@ -4,6 +4,10 @@
 #include "store/Estimate.h"
 #include "store/StoreSql.h"
 
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+
 namespace store {
 
 using detail::inTransaction;
@@ -227,43 +231,123 @@ bool ProductStore::saveAll(QVector<Product>& products)
     return true;
 }
 
+namespace {
+
+// A product row as the registration compares it: its key, code and the
+// values it would write, in their bound forms.
+struct Registered {
+    qint64 rowid = 0;
+    qint64 code = 0;
+    QVariantList values;  // 商品名, 単位, 単価, 仕入単価, 粗利, 非課税, 商品区分, ふりがな
+};
+
+// The key names are compared by: the name column compares without the
+// letter case of ASCII letters (COLLATE NOCASE).
+QString nameKey(const QString& name)
+{
+    QString k = name;
+    for (QChar& c : k)
+        if (c.unicode() < 128)
+            c = c.toLower();
+    return k;
+}
+
+// The names the registration reads by one statement.
+constexpr int kNamesPerRead = 50;
+
+// Two bound values alike: both Null, or equal values of one kind (texts
+// compared exactly, numbers as numbers).
+bool same(const QVariant& a, const QVariant& b)
+{
+    const bool an = vk::isNullValue(a), bn = vk::isNullValue(b);
+    if (an || bn)
+        return an == bn;
+    const bool aText = a.typeId() == QMetaType::QString, bText = b.typeId() == QMetaType::QString;
+    if (aText || bText)
+        return aText && bText && a.toString() == b.toString();
+    return a.toDouble() == b.toDouble();
+}
+
+}  // namespace
+
 bool ProductStore::registerLines(QVector<EstimateLine>& lines)
 {
     QVector<qint64> codes(lines.size());
     const bool done = inTransaction(db_, [&] {
+        // The stored products of the lines' names, read in a few statements.
+        QStringList names;
+        QSet<QString> seen;
+        for (const EstimateLine& l : lines)
+            if (!l.小計 && l.isStored() && !seen.contains(nameKey(l.storedName()))) {
+                seen.insert(nameKey(l.storedName()));
+                names << l.storedName();
+            }
+        QHash<QString, QVector<Registered>> byName;  // in table order
+        QStringList marks;
+        for (int i = 0; i < kNamesPerRead; ++i)
+            marks << QStringLiteral("?");
+        vk::Statement byNames(db_, QStringLiteral("select rowid, code, 商品名, 単位, 単価, 仕入単価, 粗利, 非課税, 商品区分, "
+                                                  "ふりがな from 商品マスタ where 商品名 in (%1) order by rowid")
+                                       .arg(marks.join(QLatin1Char(','))));
+        bool read = true;
+        for (int first = 0; read && first < names.size(); first += kNamesPerRead) {
+            QVariantList params;
+            for (int i = 0; i < kNamesPerRead; ++i)
+                params << (first + i < names.size() ? QVariant(names.at(first + i)) : QVariant());
+            read = byNames.each(params, [&](const QSqlQuery& q) {
+                Registered r{q.value(0).toLongLong(), q.value(1).toLongLong(), {}};
+                for (int c = 2; c < 10; ++c)
+                    r.values << q.value(c);
+                r.values[5] = vk::isTrue(r.values[5]) ? 1 : 0;
+                byName[nameKey(q.value(2).toString())].push_back(r);
+            });
+        }
+        if (!read)
+            return false;
+
         vk::Statement update(db_, QStringLiteral("update 商品マスタ set 商品名 = ?, 単位 = ?, 単価 = ?, 仕入単価 = ?, "
                                                  "粗利 = ?, 非課税 = ?, 商品区分 = ?, ふりがな = ? where rowid = ?"));
         vk::Statement insert(db_, QStringLiteral("insert into 商品マスタ (code, 商品名, 単位, 単価, 仕入単価, 粗利, "
                                                  "非課税, 商品区分, ふりがな) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        qint64 next = 0;
         for (int i = 0; i < lines.size(); ++i) {
             const EstimateLine& l = lines.at(i);
             codes[i] = l.商品コード;
             if (l.小計 || !l.isStored())
                 continue;
-            const QString name = l.storedName();
-            qint64 code = 0, rowid = 0;
-            if (!detail::matchByName(db_, QStringLiteral("商品マスタ"), QStringLiteral("商品名"), name, l.商品コード,
-                                     &code, &rowid))
-                return false;
             Product p;
             p.単価 = l.単価;
             p.仕入単価 = l.仕入単価;
-            const QVariantList values = {name,
-                                         bindText(l.単位),
-                                         bindMoney(l.単価),
-                                         bindMoney(l.仕入単価),
-                                         p.unitProfit().toDouble(),
-                                         l.非課税 ? 1 : 0,
-                                         bindText(l.商品区分),
-                                         bindText(l.ふりがな)};
-            if (rowid != 0) {
-                if (!update.exec(values + QVariantList{rowid}))
+            const QVariantList values = {l.storedName(),         bindText(l.単位),     bindMoney(l.単価),
+                                         bindMoney(l.仕入単価),  p.unitProfit().toDouble(), l.非課税 ? 1 : 0,
+                                         bindText(l.商品区分),   bindText(l.ふりがな)};
+            // The row of the line's own code when it bears the name, else the
+            // first row of the name.
+            QVector<Registered>& rows = byName[nameKey(l.storedName())];
+            Registered* match = nullptr;
+            for (Registered& r : rows)
+                if (l.商品コード != 0 && r.code == l.商品コード) {
+                    match = &r;
+                    break;
+                }
+            if (!match && !rows.isEmpty())
+                match = &rows.first();
+            if (match) {
+                bool changed = false;
+                for (int v = 0; v < values.size() && !changed; ++v)
+                    changed = !same(values.at(v), match->values.at(v));
+                if (changed && !update.exec(values + QVariantList{match->rowid}))
                     return false;
-            } else if (!detail::nextCodeOf(db_, QStringLiteral("商品マスタ"), &code) ||
-                       !insert.exec(QVariantList{code} + values)) {
-                return false;
+                match->values = values;
+                codes[i] = match->code;
+                continue;
             }
-            codes[i] = code;
+            if (next == 0 && !detail::nextCodeOf(db_, QStringLiteral("商品マスタ"), &next))
+                return false;
+            if (!insert.exec(QVariantList{next} + values))
+                return false;
+            rows.push_back({next, next, values});  // the code is the row's key
+            codes[i] = next++;
         }
         return true;
     });

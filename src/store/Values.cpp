@@ -18,6 +18,11 @@ Money moneyOf(const QVariant& v)
 {
     if (vk::isNullValue(v))
         return std::nullopt;
+    // The stored forms first: a REAL or an INTEGER field.
+    if (v.typeId() == QMetaType::Double)
+        return vk::Currency::fromDouble(v.toDouble());
+    if (v.typeId() == QMetaType::LongLong)
+        return vk::Currency::fromLong(v.toLongLong());
     return vk::Currency::fromVariant(v);
 }
 
@@ -33,6 +38,31 @@ std::optional<bool> flagOf(const QVariant& v)
     if (vk::isNullValue(v))
         return std::nullopt;
     return vk::isTrue(v);
+}
+
+QDateTime dateTimeOf(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString();
+        const auto at = [&](int i, int n) {
+            int x = 0;
+            for (int k = i; k < i + n; ++k) {
+                const char16_t c = t.at(k).unicode();
+                if (c < '0' || c > '9')
+                    return -1;
+                x = x * 10 + (c - '0');
+            }
+            return x;
+        };
+        if (t.size() == 19 && t.at(4) == QLatin1Char('-') && t.at(7) == QLatin1Char('-') &&
+            t.at(10) == QLatin1Char(' ') && t.at(13) == QLatin1Char(':') && t.at(16) == QLatin1Char(':')) {
+            const QDate d(at(0, 4), at(5, 2), at(8, 2));
+            const QTime tm(at(11, 2), at(14, 2), at(17, 2));
+            if (d.isValid() && tm.isValid())
+                return QDateTime(d, tm);
+        }
+    }
+    return vk::toDateTime(v);
 }
 
 QVariant bindText(const QString& t)

@@ -4,6 +4,7 @@
 // QString, stored as an empty text (never as Null).
 #include "platform/sys/Currency.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -18,6 +19,11 @@ Text textOf(const QVariant& v);
 Money moneyOf(const QVariant& v);               // rounded to four decimals
 std::optional<qint64> wholeOf(const QVariant& v);  // Null: nullopt
 std::optional<bool> flagOf(const QVariant& v);     // Null: nullopt; true for 1 and -1
+
+// A stored date and time: the text "yyyy-MM-dd HH:mm:ss" is read without
+// the general date parser (a list reads many); other forms as
+// vk::toDateTime reads them. Invalid for Null or an unreadable text.
+QDateTime dateTimeOf(const QVariant& v);
 
 // The bound form of a value: nullopt binds Null, a text binds as text (an
 // empty QString as an empty text, not as Null).

@@ -398,7 +398,8 @@ void TestEstimateStore::listSearch()
         got << r.伝票番号;
     QCOMPARE(got, numbers);
     if (!rows.isEmpty() && rows.first().伝票番号 == "4") {
-        QCOMPARE(rows.first().日付, QDateTime(QDate(2024, 3, 20), QTime(17, 45)));
+        QCOMPARE(rows.first().when(), QDateTime(QDate(2024, 3, 20), QTime(17, 45)));
+        QCOMPARE(*rows.first().日付, QString("2024-03-20 17:45:00"));
         QCOMPARE(*rows.first().ランク, QString("A"));
         QCOMPARE(rows.first().金額->toDouble(), 330.0);
     }

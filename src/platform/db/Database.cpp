@@ -294,7 +294,7 @@ QSqlQuery* Database::preparedQuery(const QString& sql)
     return q.get();
 }
 
-QSqlQuery* Statement::run(const QVariantList& params)
+QSqlQuery* Statement::run(const QVariantList& params, int from)
 {
     rowsAffected_ = 0;
     if (!q_)
@@ -302,7 +302,7 @@ QSqlQuery* Statement::run(const QVariantList& params)
     if (!q_)
         return nullptr;
     for (int i = 0; i < params.size(); ++i)
-        q_->bindValue(i, Database::bindable(params.at(i)));
+        q_->bindValue(from + i, Database::bindable(params.at(i)));
     if (!q_->exec()) {
         db_.setError(q_->lastError().text());
         q_->finish();
@@ -338,6 +338,27 @@ QVector<Row> Statement::rows(const QVariantList& params, bool* ok)
     if (ok)
         *ok = q != nullptr;
     return out;
+}
+
+bool Statement::execFrom(int from, const QVariantList& params)
+{
+    QSqlQuery* q = run(params, from);
+    if (!q)
+        return false;
+    rowsAffected_ = q->numRowsAffected();
+    q->finish();
+    return true;
+}
+
+bool Statement::each(const QVariantList& params, const std::function<void(const QSqlQuery&)>& row)
+{
+    QSqlQuery* q = run(params);
+    if (!q)
+        return false;
+    while (q->next())
+        row(*q);
+    q->finish();
+    return true;
 }
 
 QVariant Statement::scalar(const QVariantList& params, bool* ok)

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 class QSqlQuery;
@@ -119,13 +120,20 @@ class Statement {
 public:
     Statement(Database& db, const QString& sql) : db_(db), sql_(sql) {}
     bool exec(const QVariantList& params = {});
+    // Runs again with the values from position `from` on replaced and those
+    // before it as the last run bound them (values that stay the same for
+    // every row are bound once).
+    bool execFrom(int from, const QVariantList& params);
     QVector<Row> rows(const QVariantList& params = {}, bool* ok = nullptr);
     // First column of the first row; an invalid QVariant when there is none.
     QVariant scalar(const QVariantList& params = {}, bool* ok = nullptr);
+    // Hands every row to `row` as it is read (value(i) of the query), without
+    // copying the rows first; false when the statement failed.
+    bool each(const QVariantList& params, const std::function<void(const QSqlQuery&)>& row);
     int rowsAffected() const { return rowsAffected_; }
 
 private:
-    QSqlQuery* run(const QVariantList& params);
+    QSqlQuery* run(const QVariantList& params, int from = 0);
     Database& db_;
     QString sql_;
     QSqlQuery* q_ = nullptr;

@@ -1,0 +1,177 @@
+// The master lists over 10,000 customers and 10,000 products: the customer
+// and product screens fill their work tables (w顧客一覧, w商品マスタ) from the
+// stores and open the grid kit's grid on them. Prints the store's list read
+// beside plain SQLite's same query, the fill of the work table, and the time
+// from binding the grid to its first paint, beside reading every row of the
+// work table (what a grid that reads all its rows at once would do first).
+#include "RawSqlite.h"
+
+#include "core/App.h"
+#include "core/ModVok.h"
+#include "platform/grid/DropDown.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridModel.h"
+#include "store/CustomerStore.h"
+#include "store/ProductStore.h"
+
+#include <QApplication>
+#include <QTableView>
+#include <QVBoxLayout>
+#include "BenchSupport.h"
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 10000;
+constexpr int kRuns = 11;
+
+bool generate(bench::RawSqlite& raw)
+{
+    if (!raw.exec("begin immediate"))
+        return false;
+    for (int i = 1; i <= kRows; ++i)
+        if (!raw.exec("insert into 顧客マスタ (code, 顧客名, ふりがな, 郵便番号, 住所1, 住所2, 電話番号, FAX, 顧客区分, 敬称, "
+                      "クイック読込) values (?, ?, ?, '1000001', ?, 'ビル3F', '03-0000-0000', '03-0000-0001', '法人', "
+                      "'御中', 1)",
+                      {(long long)i, QString("顧客%1株式会社").arg(i).toStdString(),
+                       QString("こきゃく%1").arg(i, 5, 10, QChar('0')).toStdString(),
+                       QString("東京都千代田区%1番地").arg(i).toStdString()}) ||
+            !raw.exec("insert into 商品マスタ (code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, 非課税, ふりがな) "
+                      "values (?, ?, '部品', '個', ?, ?, 40.0, 0, ?)",
+                      {(long long)i, QString("商品%1").arg(i).toStdString(), double(100 + i % 900),
+                       double(60 + i % 500), QString("しょうひん%1").arg(i).toStdString()}))
+            return false;
+    return raw.exec("commit");
+}
+
+// The customer screen's work table, as its screen will have it.
+bool makeCustomerTable()
+{
+    return WorkDB.hasTable("w顧客一覧") ||
+           WorkDB.exec("create table w顧客一覧 (code INTEGER, 顧客名 TEXT COLLATE NOCASE, ふりがな TEXT COLLATE NOCASE, "
+                       "郵便番号 TEXT COLLATE NOCASE, 住所1 TEXT COLLATE NOCASE, 住所2 TEXT COLLATE NOCASE, "
+                       "電話番号 TEXT COLLATE NOCASE, FAX TEXT COLLATE NOCASE, 顧客区分 TEXT COLLATE NOCASE, "
+                       "敬称 TEXT COLLATE NOCASE, チェック INTEGER DEFAULT 0)");
+}
+
+// The time from binding a grid to the work table to its first paint.
+double openToFirstPaint(const QString& table)
+{
+    QWidget window;
+    window.resize(1000, 600);
+    auto* lay = new QVBoxLayout(&window);
+    auto* grid = new vk::grid::Grid(&window);
+    lay->addWidget(grid);
+    struct Painted : QObject {
+        bool painted = false;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                painted = true;
+            return false;
+        }
+    } watch;
+    QElapsedTimer t;
+    t.start();
+    vk::grid::WorkTableModel model(WorkDB, table);
+    grid->setModel(&model);
+    grid->splitView(grid->splitCount() - 1)->viewport()->installEventFilter(&watch);
+    window.show();
+    while (!watch.painted)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (grid->rowCount() != kRows)
+        std::fprintf(stderr, "%s: the grid has %d rows\n", qPrintable(table), grid->rowCount());
+    grid->setModel(nullptr);
+    return ms;
+}
+
+void line(const char* what, double ms)
+{
+    std::printf("  %-52s %8.2f ms\n", what, ms);
+}
+
+void lineBeside(const char* what, double ms, double plain)
+{
+    std::printf("  %-52s %8.2f ms   plain SQLite %8.2f ms   ratio %5.2f\n", what, ms, plain, ms / plain);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
+    bench::Folder tmp;
+    if (!tmp.start())
+        return 1;
+    bench::RawSqlite raw(DataFile.toStdString());
+    if (!raw.ok() || !generate(raw) || !makeCustomerTable())
+        return 1;
+
+    std::vector<double> custList, custPlain, custFill, custOpen, custAll;
+    std::vector<double> prodList, prodPlain, prodFill, prodOpen, prodAll;
+    const QStringList custFields = {"code", "顧客名", "ふりがな", "郵便番号", "住所1", "住所2", "電話番号", "FAX",
+                                    "顧客区分", "敬称"};
+    const QStringList prodFields = {"code", "商品名", "商品区分", "単位", "単価", "仕入単価", "粗利", "ふりがな", "非課税"};
+    for (int i = 0; i < kRuns; ++i) {
+        // Customers, in ふりがな order.
+        QVector<store::Customer> cs;
+        custList.push_back(bench::timeMs([&] {
+            cs = store::CustomerStore(DataDB).list({}, store::CustomerStore::Order::Kana);
+        }));
+        custPlain.push_back(bench::timeMs([&] {
+            raw.rows("select code, 顧客名, ふりがな, 郵便番号, 住所1, 住所2, 電話番号, FAX, 顧客区分, 敬称, 税区分, 税端数, "
+                     "備考, クイック読込 from 顧客マスタ order by ふりがな, rowid");
+        }));
+        custFill.push_back(bench::timeMs([&] {
+            QVector<vk::Row> rows;
+            rows.reserve(cs.size());
+            for (const store::Customer& c : cs)
+                rows.push_back({c.code, store::bindText(c.顧客名), store::bindText(c.ふりがな), store::bindText(c.郵便番号),
+                                store::bindText(c.住所1), store::bindText(c.住所2), store::bindText(c.電話番号),
+                                store::bindText(c.FAX), store::bindText(c.顧客区分), store::bindText(c.敬称)});
+            WorkDB.exec("delete from w顧客一覧");
+            vk::insertRows(WorkDB, "w顧客一覧", custFields, rows);
+        }));
+        custOpen.push_back(openToFirstPaint("w顧客一覧"));
+        custAll.push_back(bench::timeMs([&] { WorkDB.rows("select rowid, * from w顧客一覧 order by rowid"); }));
+
+        // Products, in 商品名 order.
+        QVector<store::Product> ps;
+        prodList.push_back(bench::timeMs([&] {
+            ps = store::ProductStore(DataDB).list({}, store::ProductStore::Order::Name);
+        }));
+        prodPlain.push_back(bench::timeMs([&] {
+            raw.rows("select code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, 非課税, ふりがな from 商品マスタ "
+                     "order by 商品名, rowid");
+        }));
+        prodFill.push_back(bench::timeMs([&] {
+            QVector<vk::Row> rows;
+            rows.reserve(ps.size());
+            for (const store::Product& p : ps)
+                rows.push_back({p.code, store::bindText(p.商品名), store::bindText(p.商品区分), store::bindText(p.単位),
+                                store::bindMoney(p.単価), store::bindMoney(p.仕入単価), store::bindMoney(p.粗利),
+                                store::bindText(p.ふりがな), p.非課税 ? 1 : 0});
+            WorkDB.exec("delete from w商品マスタ");
+            vk::insertRows(WorkDB, "w商品マスタ", prodFields, rows);
+        }));
+        prodOpen.push_back(openToFirstPaint("w商品マスタ"));
+        prodAll.push_back(bench::timeMs([&] { WorkDB.rows("select rowid, * from w商品マスタ order by rowid"); }));
+    }
+
+    std::printf("master lists over %d rows (median of %d):\n", kRows, kRuns);
+    std::printf(" customers (w顧客一覧):\n");
+    lineBeside("store list read (ふりがな order)", bench::median(custList), bench::median(custPlain));
+    line("work table filled from it", bench::median(custFill));
+    line("grid bound to the work table, to its first paint", bench::median(custOpen));
+    line("  (reading every row of the work table alone)", bench::median(custAll));
+    std::printf(" products (w商品マスタ):\n");
+    lineBeside("store list read (商品名 order)", bench::median(prodList), bench::median(prodPlain));
+    line("work table filled from it", bench::median(prodFill));
+    line("grid bound to the work table, to its first paint", bench::median(prodOpen));
+    line("  (reading every row of the work table alone)", bench::median(prodAll));
+    std::printf(" budget: a screen over 10,000 rows opens within 200 ms (list read + fill + first paint)\n");
+    return 0;
+}
