@@ -58,4 +58,10 @@ inline double timeMs(const std::function<void()>& f)
     return t.nsecsElapsed() / 1e6;
 }
 
+// A figure beside plain SQLite's for the same work, and their ratio.
+inline void printBeside(const char* what, double ms, double plain)
+{
+    std::printf("  %-44s %8.2f ms   plain SQLite %8.2f ms   ratio %5.2f\n", what, ms, plain, ms / plain);
+}
+
 }  // namespace bench

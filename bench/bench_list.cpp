@@ -125,7 +125,7 @@ int main(int argc, char** argv)
              "日付"},
             {"one month by rank", QDate(2020, 6, 1), QDate(2020, 6, 30), store::EstimateStore::ListQuery::Order::Rank,
              "ランク"},
-            {"open period by rank (1000 of 100,000)", QDate(), QDate(2030, 1, 1),
+            {"open period by rank", QDate(), QDate(2030, 1, 1),
              store::EstimateStore::ListQuery::Order::Rank, "ランク"},
         };
         std::printf("list query over %d stored estimates (median of 15):\n", kEstimates);
@@ -152,8 +152,8 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "the store found %zu rows, plain SQLite %zu\n", mine, plain);
                 return 1;
             }
-            std::printf("  %-40s %5zu rows  store %7.2f ms   plain SQLite %7.2f ms   ratio %5.2f\n", c.what, mine,
-                        bench::median(a), bench::median(b), bench::median(a) / bench::median(b));
+            bench::printBeside(qPrintable(QString("%1 (%2 rows)").arg(c.what).arg(mine)), bench::median(a),
+                               bench::median(b));
         }
     }
 

@@ -89,12 +89,7 @@ double openToFirstPaint(const QString& table)
 
 void line(const char* what, double ms)
 {
-    std::printf("  %-52s %8.2f ms\n", what, ms);
-}
-
-void lineBeside(const char* what, double ms, double plain)
-{
-    std::printf("  %-52s %8.2f ms   plain SQLite %8.2f ms   ratio %5.2f\n", what, ms, plain, ms / plain);
+    std::printf("  %-44s %8.2f ms\n", what, ms);
 }
 
 }  // namespace
@@ -163,12 +158,12 @@ int main(int argc, char** argv)
 
     std::printf("master lists over %d rows (median of %d):\n", kRows, kRuns);
     std::printf(" customers (w顧客一覧):\n");
-    lineBeside("store list read (ふりがな order)", bench::median(custList), bench::median(custPlain));
+    bench::printBeside("store list read (ふりがな order)", bench::median(custList), bench::median(custPlain));
     line("work table filled from it", bench::median(custFill));
     line("grid bound to the work table, to its first paint", bench::median(custOpen));
     line("  (reading every row of the work table alone)", bench::median(custAll));
     std::printf(" products (w商品マスタ):\n");
-    lineBeside("store list read (商品名 order)", bench::median(prodList), bench::median(prodPlain));
+    bench::printBeside("store list read (商品名 order)", bench::median(prodList), bench::median(prodPlain));
     line("work table filled from it", bench::median(prodFill));
     line("grid bound to the work table, to its first paint", bench::median(prodOpen));
     line("  (reading every row of the work table alone)", bench::median(prodAll));

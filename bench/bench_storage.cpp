@@ -239,11 +239,6 @@ void fillScreen(Mitumori* f)
     f->Calc明細();
 }
 
-void row(const char* what, double store, double raw)
-{
-    std::printf("  %-34s %8.2f ms   plain SQLite %8.2f ms   ratio %5.2f\n", what, store, raw, store / raw);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -331,12 +326,12 @@ int main(int argc, char** argv)
     std::printf("a 100-line estimate with %d estimates, %d customers and %d products stored "
                 "(median of %d saves, %d reads; budget: the store within 2x of plain SQLite):\n",
                 kStored, kMasters, kMasters, kRuns, int(storeReads.size()));
-    row("store save (with registration)", bench::median(storeSaves), bench::median(rawSaves));
-    row("  the same, not waiting for the disk", bench::median(storeSavesNoSync), bench::median(rawSavesNoSync));
-    row("store read", bench::median(storeReads), bench::median(rawReads));
-    std::printf("  %-34s %8.2f ms   (check, save, the screen reset for the next estimate)\n",
+    bench::printBeside("store save (with registration)", bench::median(storeSaves), bench::median(rawSaves));
+    bench::printBeside("  the same, not waiting for the disk", bench::median(storeSavesNoSync), bench::median(rawSavesNoSync));
+    bench::printBeside("store read", bench::median(storeReads), bench::median(rawReads));
+    std::printf("  %-44s %8.2f ms   (check, save, the screen reset for the next estimate)\n",
                 "the whole 登録 click", bench::median(clicks));
-    std::printf("  %-34s %8.2f ms\n", "the whole read on the screen", bench::median(reads));
+    std::printf("  %-44s %8.2f ms\n", "the whole read on the screen", bench::median(reads));
     if (!answers.messages.isEmpty())
         std::printf("messages shown: %d (first: %s)\n", int(answers.messages.size()),
                     qPrintable(answers.messages.first().text));

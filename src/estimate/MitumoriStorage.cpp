@@ -402,20 +402,9 @@ void Mitumori::AutoEntry顧客マスタin見積書(const QString& name)
         return;
     store::EstimateDocument doc;
     documentOnScreen(&doc);
-    const store::EstimateHeader& h = doc.header;
-    store::Customer c;
+    store::Customer c = store::customerOf(doc.header);
     c.顧客名 = name;
-    c.ふりがな = h.ふりがな;
-    c.電話番号 = h.電話番号;
-    c.FAX = h.FAX;
-    c.郵便番号 = h.郵便番号;
-    c.住所1 = h.住所1;
-    c.住所2 = h.住所2;
-    c.税区分 = h.税区分;
-    c.税端数 = h.税端数;
-    c.クイック読込 = h.クイック読込;
-    c.敬称 = h.敬称;
-    if (!store::CustomerStore(DataDB).registerByName(c, h.顧客コード.value_or(0))) {
+    if (!store::CustomerStore(DataDB).registerByName(c, doc.header.顧客コード.value_or(0))) {
         ReportDbError(s("顧客を登録"), DataDB);
         return;
     }

@@ -50,28 +50,26 @@ QVariant bindFlag(const std::optional<bool>& f)
 
 }  // namespace
 
-std::optional<Customer> CustomerStore::find(qint64 code, bool* ok)
+std::optional<Customer> CustomerStore::first(const QString& condition, const QVariant& key, bool* ok)
 {
     bool good = false;
     const auto rows =
-        vk::Statement(db_, QStringLiteral("select %1 from 顧客マスタ where code = ? order by rowid limit 1").arg(kFields))
-            .rows({code}, &good);
+        vk::Statement(db_, QStringLiteral("select %1 from 顧客マスタ where %2 order by rowid limit 1").arg(kFields, condition))
+            .rows({key}, &good);
     setOk(ok, good);
     if (rows.isEmpty())
         return std::nullopt;
     return customerOf(rows.first());
 }
 
+std::optional<Customer> CustomerStore::find(qint64 code, bool* ok)
+{
+    return first(QStringLiteral("code = ?"), code, ok);
+}
+
 std::optional<Customer> CustomerStore::findByName(const QString& name, bool* ok)
 {
-    bool good = false;
-    const auto rows =
-        vk::Statement(db_, QStringLiteral("select %1 from 顧客マスタ where 顧客名 = ? order by rowid limit 1").arg(kFields))
-            .rows({name}, &good);
-    setOk(ok, good);
-    if (rows.isEmpty())
-        return std::nullopt;
-    return customerOf(rows.first());
+    return first(QStringLiteral("顧客名 = ?"), name, ok);
 }
 
 QVector<Customer> CustomerStore::list(const QString& classFilter, Order order, bool* ok)

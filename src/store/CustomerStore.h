@@ -101,6 +101,7 @@ public:
     bool removeAll();
 
 private:
+    std::optional<Customer> first(const QString& condition, const QVariant& key, bool* ok);
     vk::Database& db_;
 };
 

@@ -2,7 +2,6 @@
 
 #include "platform/db/Recordset.h"
 #include "store/Counters.h"
-#include "store/CustomerStore.h"
 #include "store/ProductStore.h"
 #include "store/StoreSql.h"
 
@@ -52,6 +51,23 @@ QString dayKey(const QDate& d)
 
 }  // namespace
 
+Customer customerOf(const EstimateHeader& h)
+{
+    Customer c;
+    c.顧客名 = h.顧客名;
+    c.ふりがな = h.ふりがな;
+    c.電話番号 = h.電話番号;
+    c.FAX = h.FAX;
+    c.郵便番号 = h.郵便番号;
+    c.住所1 = h.住所1;
+    c.住所2 = h.住所2;
+    c.税区分 = h.税区分;
+    c.税端数 = h.税端数;
+    c.クイック読込 = h.クイック読込;
+    c.敬称 = h.敬称;
+    return c;
+}
+
 bool EstimateStore::save(EstimateDocument& doc, const SaveOptions& options)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
@@ -70,18 +86,7 @@ bool EstimateStore::save(EstimateDocument& doc, const SaveOptions& options)
     const bool done = inTransaction(db_, [&] {
         qint64 customer = h.顧客コード.value_or(0);
         if (options.registerCustomer) {
-            Customer c;
-            c.顧客名 = h.顧客名;
-            c.ふりがな = h.ふりがな;
-            c.電話番号 = h.電話番号;
-            c.FAX = h.FAX;
-            c.郵便番号 = h.郵便番号;
-            c.住所1 = h.住所1;
-            c.住所2 = h.住所2;
-            c.税区分 = h.税区分;
-            c.税端数 = h.税端数;
-            c.クイック読込 = h.クイック読込;
-            c.敬称 = h.敬称;
+            Customer c = customerOf(h);
             if (!CustomerStore(db_).registerByName(c, customer))
                 return false;
             customer = c.code;

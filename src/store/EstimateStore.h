@@ -9,12 +9,18 @@
 // Failures and transactions as in CustomerStore.h. The statements that run
 // per line are prepared once per connection and re-bound.
 #include "platform/db/Database.h"
+#include "store/CustomerStore.h"
 #include "store/Estimate.h"
 
 #include <QDate>
 #include <QStringList>
 
 namespace store {
+
+// The customer an estimate's header describes, with the fields the
+// automatic registration writes (顧客名, ふりがな, 電話番号, FAX, 郵便番号,
+// 住所1, 住所2, 税区分, 税端数, クイック読込, 敬称); its code is 0.
+Customer customerOf(const EstimateHeader& h);
 
 class EstimateStore {
 public:

@@ -58,28 +58,26 @@ vk::Currency Product::unitProfit() const
     return *単価 - *仕入単価;
 }
 
-std::optional<Product> ProductStore::find(qint64 code, bool* ok)
+std::optional<Product> ProductStore::first(const QString& condition, const QVariant& key, bool* ok)
 {
     bool good = false;
     const auto rows =
-        vk::Statement(db_, QStringLiteral("select %1 from 商品マスタ where code = ? order by rowid limit 1").arg(kFields))
-            .rows({code}, &good);
+        vk::Statement(db_, QStringLiteral("select %1 from 商品マスタ where %2 order by rowid limit 1").arg(kFields, condition))
+            .rows({key}, &good);
     setOk(ok, good);
     if (rows.isEmpty())
         return std::nullopt;
     return productOf(rows.first());
 }
 
+std::optional<Product> ProductStore::find(qint64 code, bool* ok)
+{
+    return first(QStringLiteral("code = ?"), code, ok);
+}
+
 std::optional<Product> ProductStore::findByName(const QString& name, bool* ok)
 {
-    bool good = false;
-    const auto rows =
-        vk::Statement(db_, QStringLiteral("select %1 from 商品マスタ where 商品名 = ? order by rowid limit 1").arg(kFields))
-            .rows({name}, &good);
-    setOk(ok, good);
-    if (rows.isEmpty())
-        return std::nullopt;
-    return productOf(rows.first());
+    return first(QStringLiteral("商品名 = ?"), name, ok);
 }
 
 QVector<Product> ProductStore::list(const QString& classFilter, Order order, bool* ok)

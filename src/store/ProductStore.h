@@ -89,6 +89,7 @@ public:
     bool removeAll();
 
 private:
+    std::optional<Product> first(const QString& condition, const QVariant& key, bool* ok);
     bool ensureChangeCounter();
     vk::Database& db_;
 };
