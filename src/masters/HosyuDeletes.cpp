@@ -1,6 +1,10 @@
 #include "masters/HosyuDeletes.h"
 
 #include "platform/db/Recordset.h"
+#include "store/CodeListStore.h"
+#include "store/CustomerStore.h"
+#include "store/EstimateStore.h"
+#include "store/ProductStore.h"
 
 namespace hosyu {
 
@@ -18,22 +22,22 @@ bool run(vk::Database& db, std::initializer_list<const char*> statements)
 
 bool DelAllMitumoriList(vk::Database& db)
 {
-    return run(db, {"delete from 見積書", "delete from 見積書ヘッダ", "update 自社情報 set 見積書番号MAX = null"});
+    return store::EstimateStore(db).removeAll();
 }
 
 bool DelAllKokyaku(vk::Database& db)
 {
-    return run(db, {"delete from 顧客マスタ", "update 自社情報 set 顧客番号MAX = null"});
+    return store::CustomerStore(db).removeAll();
 }
 
 bool DelAllSyohin(vk::Database& db)
 {
-    return run(db, {"delete from 商品マスタ"});
+    return store::ProductStore(db).removeAll();
 }
 
 bool DelAllCodeMaster(vk::Database& db)
 {
-    return run(db, {"update コードマスタ set sname = null "});
+    return store::CodeListStore(db).clearAllNames();
 }
 
 bool DeletePrintInfo(vk::Database& db)
@@ -71,22 +75,17 @@ bool Delete自社情報(vk::Database& db)
 
 bool DelKokyaku(vk::Database& db, qint64 code)
 {
-    return db.exec(QStringLiteral("delete from 見積書 where 顧客コード = ?"), {code}) &&
-           db.exec(QStringLiteral("delete from 見積書ヘッダ where 顧客コード = ?"), {code}) &&
-           db.exec(QStringLiteral("delete from 顧客マスタ where code = ?"), {code});
+    return store::CustomerStore(db).removeWithEstimates(code);
 }
 
 QVector<qint64> KokyakuCodesByName(vk::Database& db, const QString& name)
 {
-    QVector<qint64> codes;
-    for (const vk::Row& r : db.rows(QStringLiteral("select code from 顧客マスタ where 顧客名 = ? order by code"), {name}))
-        codes << r.at(0).toLongLong();
-    return codes;
+    return store::CustomerStore(db).codesByName(name);
 }
 
 bool KokyakuExists(vk::Database& db, qint64 code)
 {
-    return db.scalar(QStringLiteral("select count(*) from 顧客マスタ where code = ?"), {code}).toInt() > 0;
+    return store::CustomerStore(db).find(code).has_value();
 }
 
 }  // namespace hosyu

@@ -1,6 +1,7 @@
 #pragma once
 // The bulk deletes of the maintenance screen, one function per delete, each
-// the statements of that delete on one connection. They run inside the
+// the statements of that delete on one connection (those of estimates,
+// customers, products and code lists through their stores). They run inside the
 // caller's transaction and stop at the first statement that fails (false;
 // db.lastError() says why), so the caller rolls the whole button back.
 #include "platform/db/Database.h"

@@ -72,6 +72,15 @@ std::optional<Customer> CustomerStore::findByName(const QString& name, bool* ok)
     return first(QStringLiteral("顧客名 = ?"), name, ok);
 }
 
+QVector<qint64> CustomerStore::codesByName(const QString& name, bool* ok)
+{
+    QVector<qint64> codes;
+    for (const vk::Row& r :
+         vk::Statement(db_, QStringLiteral("select code from 顧客マスタ where 顧客名 = ? order by code")).rows({name}, ok))
+        codes << vk::nzLong(r.value(0));
+    return codes;
+}
+
 QVector<Customer> CustomerStore::list(const QString& classFilter, Order order, bool* ok)
 {
     QString sql = QStringLiteral("select %1 from 顧客マスタ").arg(kFields);

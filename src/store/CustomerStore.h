@@ -35,6 +35,9 @@ public:
     // table's own order.
     std::optional<Customer> findByName(const QString& name, bool* ok = nullptr);
 
+    // The codes of the customers of this name (without letter case), in code order.
+    QVector<qint64> codesByName(const QString& name, bool* ok = nullptr);
+
     // The customer list of the customer screen: every customer, or those of
     // one customer class (classFilter not empty: 顧客区分 equal to it).
     enum class Order {

@@ -138,16 +138,20 @@ QVector<Product> ProductStore::searchKana(const QStringList& prefixes, int limit
 
 bool ProductStore::ensureChangeCounter()
 {
+    // Temporary triggers of this connection count every change it makes;
+    // PRAGMA data_version tells of changes by other connections. They live
+    // in the connection's temporary schema: made without a transaction, so
+    // that no lock on the data file is asked for, and each only when missing.
+    const QString t = vk::quoteId(kChanges);
+    const QStringList triggers = {QStringLiteral("vk_商品マスタ_ins"), QStringLiteral("vk_商品マスタ_del"),
+                                  QStringLiteral("vk_商品マスタ_upd")};
     bool ok = false;
-    const QVariant n = vk::Statement(db_, QStringLiteral("select count(*) from temp.sqlite_master where name = ?"))
-                           .scalar({kChanges}, &ok);
+    const QVariant n = vk::Statement(db_, QStringLiteral("select count(*) from temp.sqlite_master where name in (?, ?, ?, ?)"))
+                           .scalar({kChanges, triggers[0], triggers[1], triggers[2]}, &ok);
     if (!ok)
         return false;
-    if (n.toInt() > 0)
+    if (n.toInt() == 4)
         return true;
-    // Temporary triggers of this connection count every change it makes;
-    // PRAGMA data_version tells of changes by other connections.
-    const QString t = vk::quoteId(kChanges);
     QString changed;
     for (const char* f : {"code", "商品名", "商品区分", "単位", "単価", "仕入単価", "粗利", "非課税", "ふりがな"}) {
         const QString q = vk::quoteId(QString::fromUtf8(f));
@@ -155,17 +159,19 @@ bool ProductStore::ensureChangeCounter()
                    QStringLiteral("old.%1 is not new.%1 collate binary").arg(q);
     }
     const QString bump = QStringLiteral(" begin update %1 set n = n + 1; end").arg(t);
-    return inTransaction(db_, [&] {
-        return db_.exec(QStringLiteral("create temp table %1 (n integer not null)").arg(t)) &&
-               db_.exec(QStringLiteral("insert into %1 (n) values (0)").arg(t)) &&
-               db_.exec(QStringLiteral("create temp trigger \"vk_商品マスタ_ins\" after insert on main.\"商品マスタ\"") +
-                        bump) &&
-               db_.exec(QStringLiteral("create temp trigger \"vk_商品マスタ_del\" after delete on main.\"商品マスタ\"") +
-                        bump) &&
-               db_.exec(QStringLiteral("create temp trigger \"vk_商品マスタ_upd\" after update on main.\"商品マスタ\" "
-                                       "when ") +
-                        changed + bump);
-    });
+    const QString on = QStringLiteral(" on main.\"商品マスタ\"");
+    // gen tells this connection's counter from that of an earlier one (the
+    // file reopened, or another file in its place).
+    static qint64 generations = 0;
+    return db_.exec(QStringLiteral("create temp table if not exists %1 (gen integer not null, n integer not null)").arg(t)) &&
+           db_.exec(QStringLiteral("insert into %1 (gen, n) select ?, 0 where not exists (select 1 from %1)").arg(t),
+                    {++generations}) &&
+           db_.exec(QStringLiteral("create temp trigger if not exists %1 after insert").arg(vk::quoteId(triggers[0])) +
+                    on + bump) &&
+           db_.exec(QStringLiteral("create temp trigger if not exists %1 after delete").arg(vk::quoteId(triggers[1])) +
+                    on + bump) &&
+           db_.exec(QStringLiteral("create temp trigger if not exists %1 after update").arg(vk::quoteId(triggers[2])) +
+                    on + QStringLiteral(" when ") + changed + bump);
 }
 
 std::optional<qint64> ProductStore::changeStamp()
@@ -173,11 +179,12 @@ std::optional<qint64> ProductStore::changeStamp()
     if (!ensureChangeCounter())
         return std::nullopt;
     bool ok1 = false, ok2 = false;
-    const QVariant mine = vk::Statement(db_, QStringLiteral("select n from %1").arg(vk::quoteId(kChanges))).scalar({}, &ok1);
+    const auto mine =
+        vk::Statement(db_, QStringLiteral("select gen, n from %1").arg(vk::quoteId(kChanges))).rows({}, &ok1);
     const QVariant others = db_.scalar(QStringLiteral("pragma data_version"), {}, &ok2);
-    if (!ok1 || !ok2)
+    if (!ok1 || !ok2 || mine.isEmpty())
         return std::nullopt;
-    return (vk::nzLong(others) << 32) + vk::nzLong(mine);
+    return (vk::nzLong(mine.first().value(0)) << 48) ^ (vk::nzLong(others) << 24) ^ vk::nzLong(mine.first().value(1));
 }
 
 qint64 ProductStore::nextCode(bool* ok)

@@ -138,6 +138,8 @@ void TestMasterStores::customerReads()
     QCOMPARE(st.findByName("同名")->code, 1);
     QVERIFY(addCustomer(9, "Abc", "abc"));
     QCOMPARE(st.findByName("ABC")->code, 9);
+    QCOMPARE(st.codesByName("同名"), (QVector<qint64>{1, 3}));
+    QVERIFY(st.codesByName("ない").isEmpty());
     QCOMPARE(st.nextCode(), 10);
 }
 
@@ -410,7 +412,17 @@ void TestMasterStores::productChangeStamp()
     QVERIFY(other.openExisting(DataFile));
     QVERIFY(other.exec("delete from 商品マスタ"));
     other.close();
-    QVERIFY(st.changeStamp() != s3);
+    const auto s4 = st.changeStamp();
+    QVERIFY(s4 != s3);
+    // The file closed and opened again (another file may stand there now):
+    // a fresh connection never repeats the stamp of an earlier one.
+    DataDB.close();
+    QVERIFY(DataDB.openExisting(DataFile));
+    const auto s5 = ProductStore(DataDB).changeStamp();
+    QVERIFY(s5 && s5 != s4);
+    DataDB.close();
+    QVERIFY(DataDB.openExisting(DataFile));
+    QVERIFY(ProductStore(DataDB).changeStamp() != s5);
 }
 
 void TestMasterStores::productDeletes()
