@@ -192,7 +192,6 @@ int main(int argc, char** argv)
             std::printf("written %s\n", argv[1]);
     }
     vk::Forms::unloadAll();
-    DataDB.close();
-    WorkDB.close();
+    CloseSystem();  // the folder's lock goes before the folder
     return 0;
 }

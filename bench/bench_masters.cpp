@@ -8,6 +8,7 @@
 
 #include "core/App.h"
 #include "core/ModVok.h"
+#include "core/Startup.h"
 #include "platform/grid/DropDown.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridModel.h"
@@ -168,5 +169,6 @@ int main(int argc, char** argv)
     line("grid bound to the work table, to its first paint", bench::median(prodOpen));
     line("  (reading every row of the work table alone)", bench::median(prodAll));
     std::printf(" budget: a screen over 10,000 rows opens within 200 ms (list read + fill + first paint)\n");
+    CloseSystem();  // the folder's lock goes before the folder
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "core/App.h"
 #include "core/ModVok.h"
+#include "core/Startup.h"
 #include "estimate/Mitumori.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/forms/Form.h"
@@ -336,5 +337,6 @@ int main(int argc, char** argv)
         std::printf("messages shown: %d (first: %s)\n", int(answers.messages.size()),
                     qPrintable(answers.messages.first().text));
     vk::Forms::unloadAll();
+    CloseSystem();  // the folder's lock goes before the folder
     return 0;
 }
