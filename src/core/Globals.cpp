@@ -31,3 +31,6 @@ QString MitumoriOpenNo;
 QString ListKokyakuCode;
 QString ListKokyakuName;
 QDate ListDate;
+
+QString PrnKubunTitle;
+int TackStartIdx = 0;

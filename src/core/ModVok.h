@@ -115,6 +115,12 @@ extern QString MitumoriOpenNo;
 extern QString ListKokyakuCode, ListKokyakuName;
 extern QDate ListDate;  // null date = zero
 
+// ---- print hand-over of the master screens ------------------------------------------
+// The class text of the customer and product list reports' page headers.
+extern QString PrnKubunTitle;
+// The address-label start position 0 to 11 (across, then down).
+extern int TackStartIdx;
+
 // The cause of a failure in the user's words: the file is in use by another
 // program, or damaged; `otherwise` for any other failure.
 QString DbFailureCause(vk::DbFailure failure, const QString& otherwise);

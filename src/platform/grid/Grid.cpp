@@ -161,8 +161,9 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
 
     GridModel* m = grid_ ? grid_->model_ : (dd_ ? dd_->model_ : nullptr);
     if (c->checkBox && m && row < m->rows()) {
-        // A 13 x 13 box in the middle of the cell; a cross for a true value.
-        const int side = 13;
+        // A box in the middle of the cell (13 x 13 unless the column sets
+        // another size); a cross for a true value.
+        const int side = qBound(7, c->checkSide, qMax(7, opt.rect.height() - 2));
         QRect box(0, 0, side, side);
         box.moveCenter(opt.rect.center());
         p->save();
@@ -172,7 +173,8 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
         p->drawRect(box.adjusted(0, 0, -1, -1));
         if (isTrue(v)) {
             p->setPen(QPen(Qt::black, 2));
-            const QRect in = box.adjusted(3, 3, -4, -4);
+            const int inset = qMax(3, side / 4);
+            const QRect in = box.adjusted(inset, inset, -inset - 1, -inset - 1);
             p->drawLine(in.topLeft(), in.bottomRight());
             p->drawLine(in.bottomLeft(), in.topRight());
         }
@@ -349,6 +351,7 @@ VK_COL_SETTER(setNumeric, numeric, bool)
 VK_COL_SETTER(setLocked, locked, bool)
 VK_COL_SETTER(setColumnVisible, visible, bool)
 VK_COL_SETTER(setCheckBox, checkBox, bool)
+VK_COL_SETTER(setCheckSide, checkSide, int)
 VK_COL_SETTER(setDropDown, dropDown, DropDown*)
 VK_COL_SETTER(setButton, button, bool)
 VK_COL_SETTER(setIme, ime, int)

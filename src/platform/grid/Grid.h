@@ -73,6 +73,7 @@ struct Column {
     bool locked = false;
     bool visible = true;
     bool checkBox = false;
+    int checkSide = 13;  // pixels: the side of a check column's box picture
     QList<QPair<QVariant, QString>> valueItems;
     DropDown* dropDown = nullptr;
     bool button = false;
@@ -109,6 +110,7 @@ public:
     void setLocked(int col, bool on);
     void setColumnVisible(int col, bool on);
     void setCheckBox(int col, bool on);
+    void setCheckSide(int col, int pixels);
     void setValueItems(int col, const QList<QPair<QVariant, QString>>& items);
     void setDropDown(int col, DropDown* dd);
     void setButton(int col, bool on);

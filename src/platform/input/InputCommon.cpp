@@ -1,5 +1,6 @@
 #include "platform/input/InputCommon.h"
 
+#include "platform/forms/Form.h"
 #include "platform/sys/Sys.h"
 
 #include <QFocusEvent>
@@ -72,6 +73,40 @@ void FieldBox::keyPressEvent(QKeyEvent* e)
     }
     focusNextPrevChild(move > 0);
     e->accept();
+}
+
+namespace {
+
+class KeyDownHook : public QObject {
+public:
+    KeyDownHook(QWidget* w, std::function<void(int&, int)> f) : QObject(w), f_(std::move(f))
+    {
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        int code = vk::vbKeyCode(ke);
+        if (code == 0)
+            return false;
+        f_(code, vk::vbShiftState(ke));
+        return code == 0;
+    }
+
+private:
+    std::function<void(int&, int)> f_;
+};
+
+}  // namespace
+
+void OnKeyDown(QWidget* control, std::function<void(int& keyCode, int shift)> handler)
+{
+    if (control && handler)
+        new KeyDownHook(control, std::move(handler));
 }
 
 }  // namespace vk::input

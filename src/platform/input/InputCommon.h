@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QLineEdit>
 #include <QString>
+#include <functional>
 
 class QKeyEvent;
 class QWidget;
@@ -61,6 +62,11 @@ protected:
 private:
     bool moves_ = true;
 };
+
+// Sees the key-downs of a control before it does, with their Windows key
+// codes (platform/forms): a handler that sets the code to 0 consumes the key.
+// The hook belongs to the control and goes with it.
+void OnKeyDown(QWidget* control, std::function<void(int& keyCode, int shift)> handler);
 
 // Sets the back colour (Base role) of an input box.
 void setBoxBackColor(QWidget* w, quint32 winRgb);
