@@ -42,6 +42,19 @@ QPixmap postalPicture()
     return pm;
 }
 
+// A command button of the screen: named, at least w x h pixels, taking the
+// focus by Tab only (a click leaves the focus where it is), in a layout.
+CmdButton* addButton(const char* name, const QString& caption, QWidget* parent, QBoxLayout* lay, int w, int h)
+{
+    auto* b = new CmdButton(caption, parent);
+    b->setObjectName(QString::fromUtf8(name));
+    b->setMinimumSize(w, h);
+    b->setFocusPolicy(Qt::TabFocus);
+    if (lay)
+        lay->addWidget(b);
+    return b;
+}
+
 bool within(QWidget* w, QWidget* control)
 {
     return w && control && (w == control || control->isAncestorOf(w));
@@ -77,14 +90,8 @@ void Kokyaku::buildList()
     bar->setObjectName("CnButtons");
     auto* barLay = new QHBoxLayout(bar);
     barLay->setContentsMargins(4, 3, 4, 3);
-    auto button = [this](const char* name, const QString& caption, QWidget* parent, QBoxLayout* lay) {
-        auto* b = new CmdButton(caption, parent);
-        b->setObjectName(QString::fromUtf8(name));
-        b->setMinimumSize(62, 34);
-        b->setFocusPolicy(Qt::TabFocus);
-        if (lay)
-            lay->addWidget(b);
-        return b;
+    auto button = [](const char* name, const QString& caption, QWidget* parent, QBoxLayout* lay) {
+        return addButton(name, caption, parent, lay, 62, 34);
     };
     cmdメニュー = button("cmdメニュー", QStringLiteral("ﾒﾆｭｰ"), bar, barLay);
     cmd顧客参照 = button("cmd顧客参照", QStringLiteral("顧客"), bar, barLay);
@@ -299,12 +306,7 @@ void Kokyaku::buildDetail()
 
     auto* buttons = new QVBoxLayout;
     auto button = [this, buttons](const char* name, const QString& caption) {
-        auto* b = new CmdButton(caption, Cn顧客詳細);
-        b->setObjectName(QString::fromUtf8(name));
-        b->setMinimumSize(72, 34);
-        b->setFocusPolicy(Qt::TabFocus);
-        buttons->addWidget(b);
-        return b;
+        return addButton(name, caption, Cn顧客詳細, buttons, 72, 34);
     };
     cmd登録 = button("cmd登録", QStringLiteral("登録"));
     cmd顧客詳細クリア = button("cmd顧客詳細クリア", QStringLiteral("クリア"));
@@ -361,12 +363,7 @@ void Kokyaku::buildPrintChoice()
     lay->addLayout(grid);
     auto* buttons = new QHBoxLayout;
     auto button = [this, buttons](const char* name, const QString& caption) {
-        auto* b = new CmdButton(caption, Cn印刷選択);
-        b->setObjectName(QString::fromUtf8(name));
-        b->setMinimumSize(64, 32);
-        b->setFocusPolicy(Qt::TabFocus);
-        buttons->addWidget(b);
-        return b;
+        return addButton(name, caption, Cn印刷選択, buttons, 64, 32);
     };
     cmd印刷開始 = button("cmd印刷開始", QStringLiteral("印刷"));
     cmdオプション = button("cmdオプション", QStringLiteral("位置"));
@@ -798,7 +795,7 @@ TackForm2601::TackForm2601() : vk::Form(staticFormName())
 {
     setWindowTitle(QStringLiteral("タックシール印字位置指定"));
     auto px = [this](int twips) { return twipsToPixels(twips, this); };
-    setFixedSize(px(3300), px(4650));
+    setFixedSize(px(3400), px(4750));
     for (int i = 0; i < 12; ++i) {
         auto* box = new PictureBox(this);
         box->setObjectName("tacks");
@@ -813,13 +810,14 @@ TackForm2601::TackForm2601() : vk::Form(staticFormName())
     }
     Label1 = new QLabel(QStringLiteral("印刷開始位置をクリックしてください"), this);
     Label1->setObjectName("Label1");
-    Label1->setGeometry(px(150), px(3550), px(3000), px(300));
+    Label1->setGeometry(px(150), px(3520), px(3150), px(420));
+    Label1->setWordWrap(true);
     Label2 = new QLabel(QStringLiteral("Tavrin W-707"), this);
     Label2->setObjectName("Label2");
-    Label2->setGeometry(px(150), px(3950), px(1700), px(300));
+    Label2->setGeometry(px(150), px(4080), px(1700), px(300));
     cmd閉じる = new CmdButton(QStringLiteral("閉じる"), this);
     cmd閉じる->setObjectName("cmd閉じる");
-    cmd閉じる->setGeometry(px(1900), px(3900), px(1200), px(450));
+    cmd閉じる->setGeometry(px(1900), px(4000), px(1200), px(450));
     connect(cmd閉じる, &QPushButton::clicked, this, [this] { vk::Forms::unloadLater(this); });
 }
 

@@ -913,11 +913,7 @@ void TestKokyaku::printChoice()
     Kokyaku* f = OpenScreen();
     QVERIFY(f);
     QList<vk::rpt::Document> shown;
-    rec->modalHandlers.push_back({"preview", [&](QDialog* d) {
-                                      if (auto* pv = dynamic_cast<vk::rpt::PreviewDialog*>(d))
-                                          shown << pv->document();
-                                      return int(QDialog::Rejected);
-                                  }});
+    CatchPreviews(*rec, shown);
     // No mark: the notice, the panel stays open.
     keyOn(f, Qt::Key_F7);
     QVERIFY(f->Cn印刷選択->isVisible());

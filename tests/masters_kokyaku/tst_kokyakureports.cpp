@@ -219,14 +219,12 @@ void TestKokyakuReports::listReportPages()
     QVERIFY(f);
     QVERIFY(vktest::WorkExec("update w顧客一覧 set チェック = 1 where code <> 3"));
     vk::dlg::Recorder rec;
-    Document shown;
-    rec.modalHandlers.push_back({"preview", [&](QDialog* d) {
-                                     if (auto* pv = dynamic_cast<vk::rpt::PreviewDialog*>(d))
-                                         shown = pv->document();
-                                     return int(QDialog::Rejected);
-                                 }});
+    QList<Document> previews;
+    CatchPreviews(rec, previews);
     f->cmb顧客区分選択->setText("小売");
     f->Prn顧客一覧(true);
+    QCOMPARE(previews.size(), 1);
+    const Document shown = previews.first();
     QCOMPARE(rec.modalKinds, QStringList({"preview"}));
     QCOMPARE(vktest::WorkScalar("select count(*) from w顧客一覧印刷").toInt(), 39);
     // 18 customers a page: (16838 - 800 - 300 - 1275) / 795.
@@ -292,13 +290,11 @@ void TestKokyakuReports::detailReport()
     QVERIFY(f);
     QVERIFY(MarkCodes({1, 2}));
     vk::dlg::Recorder rec;
-    Document shown;
-    rec.modalHandlers.push_back({"preview", [&](QDialog* d) {
-                                     if (auto* pv = dynamic_cast<vk::rpt::PreviewDialog*>(d))
-                                         shown = pv->document();
-                                     return int(QDialog::Rejected);
-                                 }});
+    QList<Document> previews;
+    CatchPreviews(rec, previews);
     f->Prn顧客詳細(true);
+    QCOMPARE(previews.size(), 1);
+    const Document shown = previews.first();
     QCOMPARE(shown.title, QString("顧客詳細"));
     QCOMPARE(shown.pageCount(), 1);
     QCOMPARE(shown.text(0, "Label1"), QString("顧客一覧(詳細)"));
@@ -335,11 +331,7 @@ void TestKokyakuReports::detailPrintTakesTheMasterRows()
     QVERIFY(vktest::DataExec("delete from 顧客マスタ where code = 3"));
     vk::dlg::Recorder rec;
     QList<Document> shown;
-    rec.modalHandlers.push_back({"preview", [&](QDialog* d) {
-                                     if (auto* pv = dynamic_cast<vk::rpt::PreviewDialog*>(d))
-                                         shown << pv->document();
-                                     return int(QDialog::Rejected);
-                                 }});
+    CatchPreviews(rec, shown);
     f->Prn顧客一覧(true);
     f->Prn顧客詳細(true);
     QCOMPARE(Texts(shown[0], 0, "txt名称"), QStringList({"顧客1", "顧客2", "顧客3", "顧客4"}));

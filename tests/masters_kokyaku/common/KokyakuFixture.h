@@ -6,6 +6,7 @@
 #include "core/ModVok.h"
 #include "masters/Kokyaku.h"
 #include "platform/com/ClassFactory.h"
+#include "platform/report/Preview.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -14,7 +15,8 @@ namespace kokyakutest {
 
 struct Cust {
     qint64 code = 0;
-    QVariant name, kana, zip, addr1, addr2, tel, fax, kubun, honorific, tax, rounding, memo, quick;
+    QVariant name{}, kana{}, zip{}, addr1{}, addr2{}, tel{}, fax{}, kubun{}, honorific{}, tax{}, rounding{}, memo{},
+        quick{};
 };
 
 inline bool AddCustomer(const Cust& c)
@@ -99,6 +101,16 @@ inline bool Within(QWidget* control)
 {
     QWidget* w = QApplication::focusWidget();
     return w && (w == control || control->isAncestorOf(w));
+}
+
+// Keeps the pages of every preview window the recorder is asked to show.
+inline void CatchPreviews(vk::dlg::Recorder& rec, QList<vk::rpt::Document>& shown)
+{
+    rec.modalHandlers.push_back({"preview", [&shown](QDialog* d) {
+                                     if (auto* pv = dynamic_cast<vk::rpt::PreviewDialog*>(d))
+                                         shown << pv->document();
+                                     return int(QDialog::Rejected);
+                                 }});
 }
 
 inline bool SetEra(const QVariant& era)
