@@ -6,7 +6,6 @@
 #include "core/ModVok.h"
 #include "core/ScreenParts.h"
 #include "core/msg.h"
-#include "lookup/custfind/ClsCustFind.h"
 #include "lookup/postfind/ClsPostFind.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Sys.h"
@@ -585,10 +584,7 @@ void Kokyaku::Form_KeyDown(int& keyCode, int shift)
 
 void Kokyaku::cmdメニュー_Click()
 {
-    if (vk::Form* f = vk::Forms::load(QStringLiteral("FrmMainMenu"))) {
-        f->setWindowStateNormal();
-        f->Show();
-    }
+    ShowMainMenu();
 }
 
 void Kokyaku::cmd閉じる_Click()
@@ -711,16 +707,10 @@ void Kokyaku::AutoEntry敬称()
 
 void Kokyaku::Exec顧客参照()
 {
-    lookup::ClsCustFind find;
-    if (!find)
-        return;  // no lookup library: nothing happens
-    find.setDataFile(DataFile);
-    find.setWorkFile(WorkFile);
-    find.FormShow();
-    find.SetRetVal();
-    const QString code = find.code();
-    if (code.isEmpty())
-        return;  // closed without a choice
+    qint64 chosen = 0;
+    if (!LookupCustomerCode(&chosen) || chosen <= 0)
+        return;  // no lookup library, or closed without a choice: nothing happens
+    const QString code = QString::number(chosen);
     SetFocusTargetLine顧客リスト(code);
     if (detailMode()) {
         txt顧客コード->setText(code);
