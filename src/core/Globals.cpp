@@ -28,6 +28,7 @@ QString HintCtlName;
 QString HintFormTitle;
 
 QString MitumoriOpenNo;
+QString PrnKubunTitle;
 QString ListKokyakuCode;
 QString ListKokyakuName;
 QDate ListDate;

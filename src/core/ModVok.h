@@ -112,6 +112,8 @@ void ShowHint(const QString& formName, const QString& ctlName, const QString& fo
 
 // ---- hand-over between screens --------------------------------------------------------
 extern QString MitumoriOpenNo;
+// The class printed in the page header of the master lists (empty: none).
+extern QString PrnKubunTitle;
 extern QString ListKokyakuCode, ListKokyakuName;
 extern QDate ListDate;  // null date = zero
 
