@@ -1,0 +1,163 @@
+// The product screen over 10,000 products: opening it (set-up, clear, the
+// list read into w商品マスタ), reading the list again, one class, and the
+// register of every row (unchanged, and after every price was changed).
+// Beside each, plain SQLite doing the same rows. Prints medians.
+#include "core/App.h"
+#include "core/ModVok.h"
+#include "masters/syohin/SyohinScreen.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/forms/Form.h"
+
+#include <QApplication>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include "BenchSupport.h"
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kProducts = 10000;
+const char* const kClasses[] = {"食品", "文具", "雑貨", "工具", "衣料", "家電", "薬品", "書籍", "玩具", "部品"};
+
+bool generate()
+{
+    QRandomGenerator rnd(20240401);
+    if (!DataDB.begin())
+        return false;
+    QSqlQuery q(DataDB.handle());
+    if (!q.prepare("insert into 商品マスタ (code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, 非課税, ふりがな) "
+                   "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"))
+        return false;
+    for (int i = 1; i <= kProducts; ++i) {
+        const double price = double(rnd.bounded(100000));
+        const double cost = double(rnd.bounded(int(price) + 1));
+        q.bindValue(0, i);
+        q.bindValue(1, QString::fromUtf8("商品%1 規格%2").arg(rnd.bounded(1000000)).arg(i));
+        q.bindValue(2, QString::fromUtf8(kClasses[i % 10]));
+        q.bindValue(3, QString::fromUtf8("個"));
+        q.bindValue(4, price);
+        q.bindValue(5, cost);
+        q.bindValue(6, price - cost);
+        q.bindValue(7, i % 17 == 0 ? 1 : 0);
+        q.bindValue(8, QString::fromUtf8("しょうひん%1").arg(i));
+        if (!q.exec())
+            return false;
+    }
+    return DataDB.commit();
+}
+
+double timeIt(int runs, const std::function<void()>& f)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i)
+        ms.push_back(bench::timeMs(f));
+    return bench::median(ms);
+}
+
+// Plain SQLite: the list read into the work table (one transaction).
+void plainRead(const QString& cls)
+{
+    QSqlQuery sel(DataDB.handle());
+    sel.setForwardOnly(true);
+    sel.prepare(cls.isEmpty() ? "select code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, ふりがな, 非課税 "
+                                "from 商品マスタ order by 商品名"
+                              : "select code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, ふりがな, 非課税 "
+                                "from 商品マスタ where 商品区分 = ? order by 商品名");
+    if (!cls.isEmpty())
+        sel.addBindValue(cls);
+    sel.exec();
+    WorkDB.begin();
+    QSqlQuery(WorkDB.handle()).exec("delete from w商品マスタ");
+    QSqlQuery ins(WorkDB.handle());
+    ins.prepare("insert into w商品マスタ (code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, ふりがな, 非課税, チェック) "
+                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
+    while (sel.next()) {
+        for (int c = 0; c < 9; ++c)
+            ins.bindValue(c, sel.value(c));
+        ins.exec();
+    }
+    WorkDB.commit();
+}
+
+// Plain SQLite: every work row written back by code (one transaction).
+void plainRegister()
+{
+    QSqlQuery sel(WorkDB.handle());
+    sel.setForwardOnly(true);
+    sel.exec("select code, 商品名, 商品区分, 単位, 単価, 仕入単価, ふりがな, 非課税 from w商品マスタ order by rowid");
+    DataDB.begin();
+    QSqlQuery up(DataDB.handle());
+    up.prepare("update 商品マスタ set 商品名 = ?, 商品区分 = ?, 単位 = ?, 単価 = ?, 仕入単価 = ?, 粗利 = ?, 非課税 = ?, "
+               "ふりがな = ? where code = ?");
+    while (sel.next()) {
+        const double price = sel.value(4).toDouble(), cost = sel.value(5).toDouble();
+        up.bindValue(0, sel.value(1));
+        up.bindValue(1, sel.value(2));
+        up.bindValue(2, sel.value(3));
+        up.bindValue(3, sel.value(4));
+        up.bindValue(4, sel.value(5));
+        up.bindValue(5, cost == 0 ? 0.0 : price - cost);
+        up.bindValue(6, sel.value(7));
+        up.bindValue(7, sel.value(6));
+        up.bindValue(8, sel.value(0));
+        up.exec();
+    }
+    DataDB.commit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
+    bench::Folder tmp;
+    if (!tmp.start())
+        return 1;
+    if (!generate()) {
+        std::fprintf(stderr, "generating the products failed: %s\n", qPrintable(DataDB.lastError()));
+        return 1;
+    }
+    vk::dlg::Recorder answers;  // the register's question answered Yes
+
+    // Opening: set-up, clear, the whole list (the screen shown).
+    syohin* f = nullptr;
+    const double open = bench::timeMs([&] { f = static_cast<syohin*>(vk::Forms::show("syohin")); });
+    if (!f) {
+        std::fprintf(stderr, "syohin is not registered\n");
+        return 1;
+    }
+    std::printf("product screen over %d products (medians of 9; plain SQLite beside):\n", kProducts);
+    std::printf("  %-44s %7.1f ms  (budget 200 ms)\n", "open the screen (first show)", open);
+
+    const double read = timeIt(9, [&] { f->Read商品マスタ(); });
+    const double plain = timeIt(9, [&] { plainRead({}); });
+    std::printf("  %-44s %7.1f ms  plain %6.1f ms  (%d rows)\n", "read all products", read, plain,
+                WorkDB.scalar("select count(*) from w商品マスタ").toInt());
+    f->cmb商品区分選択->setText(QString::fromUtf8("文具"));
+    const double readClass = timeIt(9, [&] { f->Read商品マスタ(); });
+    const double plainClass = timeIt(9, [&] { plainRead(QString::fromUtf8("文具")); });
+    std::printf("  %-44s %7.1f ms  plain %6.1f ms  (%d rows)\n", "read one class", readClass, plainClass,
+                WorkDB.scalar("select count(*) from w商品マスタ").toInt());
+    f->cmb商品区分選択->setText(QString());
+    f->Read商品マスタ();
+
+    const double reg = timeIt(9, [&] { f->Entry商品マスタ(false); });
+    const double plainReg = timeIt(9, [&] { plainRegister(); });
+    std::printf("  %-44s %7.1f ms  plain %6.1f ms\n", "register all rows, unchanged", reg, plainReg);
+    WorkDB.exec("update w商品マスタ set 単価 = 単価 + 1");
+    const double regChanged = bench::timeMs([&] { f->Entry商品マスタ(false); });
+    WorkDB.exec("update w商品マスタ set 単価 = 単価 + 1");
+    const double plainChanged = bench::timeMs([&] { plainRegister(); });
+    std::printf("  %-44s %7.1f ms  plain %6.1f ms\n", "register all rows, every price changed", regChanged,
+                plainChanged);
+    const double button = timeIt(5, [&] { f->cmd登録_Click(); });
+    std::printf("  %-44s %7.1f ms\n", "登録 button: register and read again", button);
+
+    vk::Forms::unloadAll();
+    DataDB.close();
+    WorkDB.close();
+    return 0;
+}
