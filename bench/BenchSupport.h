@@ -64,4 +64,13 @@ inline void printBeside(const char* what, double ms, double plain)
     std::printf("  %-44s %8.2f ms   plain SQLite %8.2f ms   ratio %5.2f\n", what, ms, plain, ms / plain);
 }
 
+// The median milliseconds of runs of f.
+inline double medianMs(int runs, const std::function<void()>& f)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i)
+        ms.push_back(timeMs(f));
+    return median(ms);
+}
+
 }  // namespace bench

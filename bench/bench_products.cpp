@@ -48,14 +48,6 @@ bool generate()
     return DataDB.commit();
 }
 
-double timeIt(int runs, const std::function<void()>& f)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i)
-        ms.push_back(bench::timeMs(f));
-    return bench::median(ms);
-}
-
 // Plain SQLite: the list read into the work table (one transaction).
 void plainRead(const QString& cls)
 {
@@ -132,20 +124,20 @@ int main(int argc, char** argv)
     std::printf("product screen over %d products (medians of 9; plain SQLite beside):\n", kProducts);
     std::printf("  %-44s %7.1f ms  (budget 200 ms)\n", "open the screen (first show)", open);
 
-    const double read = timeIt(9, [&] { f->Read商品マスタ(); });
-    const double plain = timeIt(9, [&] { plainRead({}); });
+    const double read = bench::medianMs(9, [&] { f->Read商品マスタ(); });
+    const double plain = bench::medianMs(9, [&] { plainRead({}); });
     std::printf("  %-44s %7.1f ms  plain %6.1f ms  (%d rows)\n", "read all products", read, plain,
                 WorkDB.scalar("select count(*) from w商品マスタ").toInt());
     f->cmb商品区分選択->setText(QString::fromUtf8("文具"));
-    const double readClass = timeIt(9, [&] { f->Read商品マスタ(); });
-    const double plainClass = timeIt(9, [&] { plainRead(QString::fromUtf8("文具")); });
+    const double readClass = bench::medianMs(9, [&] { f->Read商品マスタ(); });
+    const double plainClass = bench::medianMs(9, [&] { plainRead(QString::fromUtf8("文具")); });
     std::printf("  %-44s %7.1f ms  plain %6.1f ms  (%d rows)\n", "read one class", readClass, plainClass,
                 WorkDB.scalar("select count(*) from w商品マスタ").toInt());
     f->cmb商品区分選択->setText(QString());
     f->Read商品マスタ();
 
-    const double reg = timeIt(9, [&] { f->Entry商品マスタ(false); });
-    const double plainReg = timeIt(9, [&] { plainRegister(); });
+    const double reg = bench::medianMs(9, [&] { f->Entry商品マスタ(false); });
+    const double plainReg = bench::medianMs(9, [&] { plainRegister(); });
     std::printf("  %-44s %7.1f ms  plain %6.1f ms\n", "register all rows, unchanged", reg, plainReg);
     WorkDB.exec("update w商品マスタ set 単価 = 単価 + 1");
     const double regChanged = bench::timeMs([&] { f->Entry商品マスタ(false); });
@@ -153,7 +145,7 @@ int main(int argc, char** argv)
     const double plainChanged = bench::timeMs([&] { plainRegister(); });
     std::printf("  %-44s %7.1f ms  plain %6.1f ms\n", "register all rows, every price changed", regChanged,
                 plainChanged);
-    const double button = timeIt(5, [&] { f->cmd登録_Click(); });
+    const double button = bench::medianMs(5, [&] { f->cmd登録_Click(); });
     std::printf("  %-44s %7.1f ms\n", "登録 button: register and read again", button);
 
     vk::Forms::unloadAll();

@@ -542,21 +542,8 @@ void TestCodeMaster::menuEscAndClose()
     QCOMPARE(FormStack[0], QString("CodeMaster"));
     QCOMPARE(FormStack[1], QString("CodeMaster"));
 
-    QVERIFY(activate(f));
-    f->cmdHint->click();
-    QVERIFY(vk::Forms::get("Hint"));
-    QVERIFY(activate(f));
-    keyOn(f, Qt::Key_Escape);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!vk::Forms::get("CodeMaster"));
-    QVERIFY(vk::Forms::get("Hint"));
-
-    f = openScreen();
-    QVERIFY(f);
-    f->cmd閉じる->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!vk::Forms::get("CodeMaster"));
-    QVERIFY(!vk::Forms::get("Hint"));
+    const QString fault = CheckEscAndClose([] { return openScreen(); }, "CodeMaster");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 QTEST_MAIN(TestCodeMaster)

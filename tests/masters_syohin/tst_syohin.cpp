@@ -6,8 +6,6 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/report/Preview.h"
 
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProgressBar>
 
 using namespace syohintest;
@@ -95,6 +93,7 @@ void TestSyohin::init()
 {
     env = std::make_unique<Env>();
     QVERIFY2(env->ok, qPrintable(env->data->error()));
+    PrnKubunTitle.clear();
     FakeItemFind::code = QVariant();
     FakeItemFind::single = true;
     FakeItemFind::inputs.clear();
@@ -572,14 +571,7 @@ void TestSyohin::printChoice()
                                        }});
     QTemporaryDir dir;
     const QString out = dir.filePath("printed.pdf");
-    env->rec->modalHandlers.push_back({"printer", [&](QDialog* d) {
-                                           auto* pd = qobject_cast<QPrintDialog*>(d);
-                                           if (!pd)
-                                               return int(QDialog::Rejected);
-                                           pd->printer()->setOutputFormat(QPrinter::PdfFormat);
-                                           pd->printer()->setOutputFileName(out);
-                                           return int(QDialog::Accepted);
-                                       }});
+    env->rec->modalHandlers.push_back({"printer", vktest::PrintToPdf(out)});
     // F7 shows the choice; its cancel does nothing more.
     keyOn(f, Qt::Key_F7);
     QVERIFY(f->SelEnt->isVisible());
@@ -618,23 +610,8 @@ void TestSyohin::menuEscAndClose()
     QVERIFY(vk::Forms::get("syohin"));
     QVERIFY(!f->Grid商品マスタ->editActive());  // F2 does not reach the grid
 
-    // Esc closes the screen and leaves the hint screen open.
-    QVERIFY(activate(f));
-    f->cmdHint->click();
-    QVERIFY(vk::Forms::get("Hint"));
-    QVERIFY(activate(f));
-    keyOn(f, Qt::Key_Escape);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!vk::Forms::get("syohin"));
-    QVERIFY(vk::Forms::get("Hint"));
-
-    // The close button closes the hint screen first.
-    f = openScreen();
-    QVERIFY(f);
-    f->cmd閉じる->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!vk::Forms::get("syohin"));
-    QVERIFY(!vk::Forms::get("Hint"));
+    const QString fault = CheckEscAndClose([] { return openScreen(); }, "syohin");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 QTEST_MAIN(TestSyohin)

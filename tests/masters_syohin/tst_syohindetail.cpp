@@ -73,6 +73,7 @@ void TestSyohinDetail::init()
 {
     env = std::make_unique<Env>();
     QVERIFY2(env->ok, qPrintable(env->data->error()));
+    PrnKubunTitle.clear();
 }
 
 void TestSyohinDetail::cleanup()

@@ -1,6 +1,7 @@
 // The product list over a real work file: the page model (landscape A4,
 // positions, fonts, formats, the tax-free mark, the class and the print
 // date in the header, page numbers) and the PDF read back with pdftotext.
+#include "../estimate_list/common/ListFixture.h"
 #include "core/ModVok.h"
 #include "masters/syohin/RptSyohinList.h"
 #include "support/ReportChecks.h"
@@ -26,14 +27,6 @@ bool FillList(int n)
                           QStringLiteral("個"), i * 1000 + 0.4, i * 600, i * 400, QStringLiteral("しょうひん%1").arg(i),
                           i % 2, i % 5 == 0 ? 1 : 0});
     return ok && WorkDB.commit();
-}
-
-bool SetEra(const QVariant& era)
-{
-    const bool ok = vktest::DataExec(QStringLiteral("update 自社情報 set 年号 = ?"), {era});
-    Load自社情報();
-    JisyaRec.年号 = era.isNull() ? QString() : era.toString();
-    return ok;
 }
 
 QStringList AllTexts(const Document& d, const QString& name)
@@ -177,7 +170,7 @@ void TestSyohinReport::headerClassAndDate()
     QFETCH(QVariant, era);
     QFETCH(QString, kubun);
     QFETCH(QString, printed);
-    QVERIFY(SetEra(era));
+    QVERIFY(listtest::SetEra(era));
     QVERIFY(FillList(40));
     PrnKubunTitle = kubun;
     rpt商品リスト r;
@@ -196,7 +189,7 @@ void TestSyohinReport::pdfReadsBack()
     QProcess probe;
     probe.start("pdftotext", {"-v"});
     QVERIFY2(probe.waitForFinished(10000) && probe.exitCode() == 0, "pdftotext (poppler-utils) is needed");
-    QVERIFY(SetEra("西暦"));
+    QVERIFY(listtest::SetEra("西暦"));
     QVERIFY(FillList(30));
     PrnKubunTitle = QStringLiteral("区分1");
     QTemporaryDir dir;

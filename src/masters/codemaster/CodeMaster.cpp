@@ -3,7 +3,7 @@
 #include "core/ModVok.h"
 #include "core/ScreenParts.h"
 #include "core/msg.h"
-#include "masters/ButtonBar.h"
+#include "masters/MasterParts.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Sys.h"
@@ -27,11 +27,6 @@ QString s(const char* utf8)
 
 constexpr int kLines = 99;
 constexpr qint64 kNoPlace = 99;  // 表示順 of an entry without a particular place
-
-bool within(QWidget* w, QWidget* control)
-{
-    return w && (w == control || control->isAncestorOf(w));
-}
 
 }  // namespace
 
@@ -421,7 +416,7 @@ void CodeMaster::Form_KeyDown(int& keyCode, int)
 void CodeMaster::focusChanged(QWidget* old, QWidget* now)
 {
     // Leaving the category box for another control of this screen.
-    if (!now || now->window() != this || !within(old, cmb区分) || within(now, cmb区分))
+    if (!now || now->window() != this || !masters::Within(old, cmb区分) || masters::Within(now, cmb区分))
         return;
     syncCategory();
 }

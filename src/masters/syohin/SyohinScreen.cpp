@@ -5,7 +5,7 @@
 #include "core/ModVok.h"
 #include "core/ScreenParts.h"
 #include "lookup/itemfind/ClsItemFind.h"
-#include "masters/ButtonBar.h"
+#include "masters/MasterParts.h"
 #include "masters/syohin/RptSyohinList.h"
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/Dialogs.h"
@@ -31,11 +31,6 @@ QString s(const char* utf8)
 
 // The bounds of a unit price the grid takes; beyond them it becomes 0.
 constexpr double kPriceLimit = 999999999.99;
-
-bool within(QWidget* w, QWidget* control)
-{
-    return w && (w == control || control->isAncestorOf(w));
-}
 
 }  // namespace
 
@@ -393,7 +388,7 @@ void syohin::focusChanged(QWidget* old, QWidget* now)
     if (!now || now->window() != this)
         return;
     for (ComboBox* box : {cmb商品区分, cmb単位}) {
-        if (!within(old, box) || within(now, box) || box->text().isEmpty())
+        if (!masters::Within(old, box) || masters::Within(now, box) || box->text().isEmpty())
             continue;
         AutoEntryコードマスタ(box == cmb単位 ? s("単位") : s("商品区分"), box->text());
     }

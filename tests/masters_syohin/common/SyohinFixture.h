@@ -1,8 +1,9 @@
 #pragma once
-// The product screen on real files: a fresh data folder, a recorder that
-// answers the message boxes, products written straight into the data file,
-// and the screen opened from the main menu.
+// The product screen on real files: products and code-list entries written
+// straight into the data file, the screen opened from the main menu, cells
+// typed into as a person would.
 #include "../../core_screens/ScreenTest.h"
+#include "../../estimate/EstimateTest.h"
 #include "core/ModVok.h"
 #include "masters/syohin/SyohinScreen.h"
 
@@ -13,25 +14,8 @@
 namespace syohintest {
 
 using namespace screentest;
-
-struct Env {
-    std::unique_ptr<vktest::DataFolder> data;
-    std::unique_ptr<vk::dlg::Recorder> rec;
-    bool ok = false;
-    Env()
-    {
-        data = std::make_unique<vktest::DataFolder>();
-        rec = std::make_unique<vk::dlg::Recorder>();
-        ok = data->ok();
-        PrnKubunTitle.clear();
-    }
-    ~Env()
-    {
-        vk::Forms::unloadAll();
-        rec.reset();
-        data.reset();
-    }
-};
+using esttest::Env;  // a fresh data folder and a recorder answering the message boxes
+using esttest::setSetting;
 
 inline bool addProduct(qint64 code, const QString& name, const QVariant& cls = {}, const QVariant& unit = {},
                        const QVariant& price = {}, const QVariant& cost = {}, const QVariant& profit = {},
@@ -47,13 +31,6 @@ inline bool setCode(const QString& kcode, const QString& code, const QVariant& n
 {
     return vktest::DataExec("update コードマスタ set sname = ?, 表示順 = ? where kcode = ? and code = ?",
                             {name, order, kcode, code});
-}
-
-inline bool setSetting(const QString& field, const QVariant& v)
-{
-    const bool ok = vktest::DataExec("update 自社情報 set " + vk::quoteId(field) + " = ?", {v});
-    Load自社情報();
-    return ok;
 }
 
 // The screen, opened by the main menu's button and active.

@@ -1,7 +1,8 @@
 #pragma once
-// The button row of the master screens: command buttons side by side, each
-// with the name of its function key under it (the screens' key legend), and
-// the hint button at the right end.
+// Pieces shared by the master screens: the button row (command buttons side
+// by side, each with the name of its function key under it as the screens'
+// key legend, and the hint button at the right end), and the focus test of
+// their leave steps.
 #include "platform/input/Controls.h"
 
 #include <QList>
@@ -23,5 +24,11 @@ struct BarButton {
 // focus by Tab only, as the old screens' buttons did.
 vk::input::ImContainer3D* MakeButtonBar(vk::Form* form, const QList<BarButton>& buttons,
                                         vk::input::CmdButton** hint);
+
+// The widget is the control or lies inside it (a combo box's editor).
+inline bool Within(const QWidget* w, const QWidget* control)
+{
+    return w && (w == control || control->isAncestorOf(w));
+}
 
 }  // namespace masters

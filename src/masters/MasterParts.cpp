@@ -1,4 +1,4 @@
-#include "masters/ButtonBar.h"
+#include "masters/MasterParts.h"
 
 #include "core/ScreenParts.h"
 #include "platform/forms/Form.h"
