@@ -40,7 +40,7 @@ CodeMaster::CodeMaster() : vk::Form(staticFormName())
 {
     setWindowTitle(s("コード表"));
     setKeyPreview(true);
-    resize(620, 640);
+    resize(500, 640);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
