@@ -122,34 +122,31 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("product screen over %d products (medians of 9; plain SQLite beside):\n", kProducts);
-    std::printf("  %-44s %7.1f ms  (budget 200 ms)\n", "open the screen (first show)", open);
+    std::printf("  %-44s %8.2f ms   (budget 200 ms)\n", "open the screen (first show)", open);
 
     const double read = bench::medianMs(9, [&] { f->Read商品マスタ(); });
     const double plain = bench::medianMs(9, [&] { plainRead({}); });
-    std::printf("  %-44s %7.1f ms  plain %6.1f ms  (%d rows)\n", "read all products", read, plain,
-                WorkDB.scalar("select count(*) from w商品マスタ").toInt());
+    bench::printBeside("read all products (10,000 rows)", read, plain);
     f->cmb商品区分選択->setText(QString::fromUtf8("文具"));
     const double readClass = bench::medianMs(9, [&] { f->Read商品マスタ(); });
     const double plainClass = bench::medianMs(9, [&] { plainRead(QString::fromUtf8("文具")); });
-    std::printf("  %-44s %7.1f ms  plain %6.1f ms  (%d rows)\n", "read one class", readClass, plainClass,
-                WorkDB.scalar("select count(*) from w商品マスタ").toInt());
+    std::printf("  (one class: %d rows)\n", WorkDB.scalar("select count(*) from w商品マスタ").toInt());
+    bench::printBeside("read one class", readClass, plainClass);
     f->cmb商品区分選択->setText(QString());
     f->Read商品マスタ();
 
     const double reg = bench::medianMs(9, [&] { f->Entry商品マスタ(false); });
     const double plainReg = bench::medianMs(9, [&] { plainRegister(); });
-    std::printf("  %-44s %7.1f ms  plain %6.1f ms\n", "register all rows, unchanged", reg, plainReg);
+    bench::printBeside("register all rows, unchanged", reg, plainReg);
     WorkDB.exec("update w商品マスタ set 単価 = 単価 + 1");
     const double regChanged = bench::timeMs([&] { f->Entry商品マスタ(false); });
     WorkDB.exec("update w商品マスタ set 単価 = 単価 + 1");
     const double plainChanged = bench::timeMs([&] { plainRegister(); });
-    std::printf("  %-44s %7.1f ms  plain %6.1f ms\n", "register all rows, every price changed", regChanged,
-                plainChanged);
+    bench::printBeside("register all rows, every price changed", regChanged, plainChanged);
     const double button = bench::medianMs(5, [&] { f->cmd登録_Click(); });
-    std::printf("  %-44s %7.1f ms\n", "登録 button: register and read again", button);
+    std::printf("  %-44s %8.2f ms\n", "the register button: register, read again", button);
 
     vk::Forms::unloadAll();
-    DataDB.close();
-    WorkDB.close();
+    CloseSystem();  // the folder's lock goes before the folder
     return 0;
 }
