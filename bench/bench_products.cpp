@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+#include <string>
 #include "BenchSupport.h"
+#include "RawSqlite.h"
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -48,55 +50,42 @@ bool generate()
     return DataDB.commit();
 }
 
-// Plain SQLite: the list read into the work table (one transaction).
-void plainRead(const QString& cls)
+// Plain SQLite: the list read from the data file into the work table (one
+// transaction on the work file).
+void plainRead(bench::RawSqlite& data, bench::RawSqlite& work, const std::string& cls)
 {
-    QSqlQuery sel(DataDB.handle());
-    sel.setForwardOnly(true);
-    sel.prepare(cls.isEmpty() ? "select code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, ふりがな, 非課税 "
-                                "from 商品マスタ order by 商品名"
-                              : "select code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, ふりがな, 非課税 "
-                                "from 商品マスタ where 商品区分 = ? order by 商品名");
-    if (!cls.isEmpty())
-        sel.addBindValue(cls);
-    sel.exec();
-    WorkDB.begin();
-    QSqlQuery(WorkDB.handle()).exec("delete from w商品マスタ");
-    QSqlQuery ins(WorkDB.handle());
-    ins.prepare("insert into w商品マスタ (code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, ふりがな, 非課税, チェック) "
-                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
-    while (sel.next()) {
-        for (int c = 0; c < 9; ++c)
-            ins.bindValue(c, sel.value(c));
-        ins.exec();
-    }
-    WorkDB.commit();
+    const std::string fields = "code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, ふりがな, 非課税";
+    const auto rows = cls.empty()
+                          ? data.rows("select " + fields + " from 商品マスタ order by 商品名, rowid")
+                          : data.rows("select " + fields + " from 商品マスタ where 商品区分 = ? order by 商品名, rowid",
+                                      {cls});
+    work.exec("begin immediate");
+    work.exec("delete from w商品マスタ");
+    for (const auto& r : rows)
+        work.exec("insert into w商品マスタ (" + fields + ", チェック) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)", r);
+    work.exec("commit");
 }
 
-// Plain SQLite: every work row written back by code (one transaction).
-void plainRegister()
+// Plain SQLite: every work row written back by code (one transaction on the
+// data file), the gross profit formed on the way.
+void plainRegister(bench::RawSqlite& data, bench::RawSqlite& work)
 {
-    QSqlQuery sel(WorkDB.handle());
-    sel.setForwardOnly(true);
-    sel.exec("select code, 商品名, 商品区分, 単位, 単価, 仕入単価, ふりがな, 非課税 from w商品マスタ order by rowid");
-    DataDB.begin();
-    QSqlQuery up(DataDB.handle());
-    up.prepare("update 商品マスタ set 商品名 = ?, 商品区分 = ?, 単位 = ?, 単価 = ?, 仕入単価 = ?, 粗利 = ?, 非課税 = ?, "
-               "ふりがな = ? where code = ?");
-    while (sel.next()) {
-        const double price = sel.value(4).toDouble(), cost = sel.value(5).toDouble();
-        up.bindValue(0, sel.value(1));
-        up.bindValue(1, sel.value(2));
-        up.bindValue(2, sel.value(3));
-        up.bindValue(3, sel.value(4));
-        up.bindValue(4, sel.value(5));
-        up.bindValue(5, cost == 0 ? 0.0 : price - cost);
-        up.bindValue(6, sel.value(7));
-        up.bindValue(7, sel.value(6));
-        up.bindValue(8, sel.value(0));
-        up.exec();
+    const auto rows = work.rows("select 商品名, 商品区分, 単位, 単価, 仕入単価, 非課税, ふりがな, code "
+                                "from w商品マスタ order by rowid");
+    const auto number = [](const bench::RawValue& v) {
+        return std::holds_alternative<double>(v)      ? std::get<double>(v)
+               : std::holds_alternative<long long>(v) ? double(std::get<long long>(v))
+                                                      : 0.0;
+    };
+    data.exec("begin immediate");
+    for (const auto& r : rows) {
+        const double cost = number(r[4]);
+        const double profit = cost == 0 ? 0.0 : number(r[3]) - cost;
+        data.exec("update 商品マスタ set 商品名 = ?, 商品区分 = ?, 単位 = ?, 単価 = ?, 仕入単価 = ?, 非課税 = ?, "
+                  "ふりがな = ?, 粗利 = ? where code = ?",
+                  {r[0], r[1], r[2], r[3], r[4], r[5], r[6], profit, r[7]});
     }
-    DataDB.commit();
+    data.exec("commit");
 }
 
 }  // namespace
@@ -113,6 +102,9 @@ int main(int argc, char** argv)
         return 1;
     }
     vk::dlg::Recorder answers;  // the register's question answered Yes
+    bench::RawSqlite rawData(DataFile.toStdString()), rawWork(WorkFile.toStdString());
+    if (!rawData.ok() || !rawWork.ok())
+        return 1;
 
     // Opening: set-up, clear, the whole list (the screen shown).
     syohin* f = nullptr;
@@ -125,23 +117,23 @@ int main(int argc, char** argv)
     std::printf("  %-44s %8.2f ms   (budget 200 ms)\n", "open the screen (first show)", open);
 
     const double read = bench::medianMs(9, [&] { f->Read商品マスタ(); });
-    const double plain = bench::medianMs(9, [&] { plainRead({}); });
+    const double plain = bench::medianMs(9, [&] { plainRead(rawData, rawWork, {}); });
     bench::printBeside("read all products (10,000 rows)", read, plain);
     f->cmb商品区分選択->setText(QString::fromUtf8("文具"));
     const double readClass = bench::medianMs(9, [&] { f->Read商品マスタ(); });
-    const double plainClass = bench::medianMs(9, [&] { plainRead(QString::fromUtf8("文具")); });
+    const double plainClass = bench::medianMs(9, [&] { plainRead(rawData, rawWork, "文具"); });
     std::printf("  (one class: %d rows)\n", WorkDB.scalar("select count(*) from w商品マスタ").toInt());
     bench::printBeside("read one class", readClass, plainClass);
     f->cmb商品区分選択->setText(QString());
     f->Read商品マスタ();
 
     const double reg = bench::medianMs(9, [&] { f->Entry商品マスタ(false); });
-    const double plainReg = bench::medianMs(9, [&] { plainRegister(); });
+    const double plainReg = bench::medianMs(9, [&] { plainRegister(rawData, rawWork); });
     bench::printBeside("register all rows, unchanged", reg, plainReg);
     WorkDB.exec("update w商品マスタ set 単価 = 単価 + 1");
     const double regChanged = bench::timeMs([&] { f->Entry商品マスタ(false); });
     WorkDB.exec("update w商品マスタ set 単価 = 単価 + 1");
-    const double plainChanged = bench::timeMs([&] { plainRegister(); });
+    const double plainChanged = bench::timeMs([&] { plainRegister(rawData, rawWork); });
     bench::printBeside("register all rows, every price changed", regChanged, plainChanged);
     const double button = bench::medianMs(5, [&] { f->cmd登録_Click(); });
     std::printf("  %-44s %8.2f ms\n", "the register button: register, read again", button);
