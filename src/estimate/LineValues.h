@@ -3,6 +3,7 @@
 // panel write them.
 #include "platform/db/Recordset.h"
 #include "platform/sys/Currency.h"
+#include "store/Values.h"
 
 #include <QString>
 #include <QVariant>
@@ -18,14 +19,12 @@ inline QVariant textOrNull(const QVariant& v)
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-// The gross profit of a line: amount − quantity × purchase price, exactly;
-// 0 when the purchase price is 0 or not given.
+// The gross profit of a line by the program's one rule (store::grossProfit):
+// amount − quantity × purchase price, exactly; 0 when the purchase price is 0
+// or not given.
 inline vk::Currency lineProfit(const QVariant& amount, const QVariant& quantity, const QVariant& cost)
 {
-    const vk::Currency c = vk::Currency::fromVariant(cost);
-    if (c.isZero())
-        return {};
-    return vk::Currency::fromVariant(amount) - vk::toCurrency(vk::Currency::fromVariant(quantity) * c);
+    return store::grossProfit(store::moneyOf(amount), store::moneyOf(quantity), store::moneyOf(cost));
 }
 
 // What a line gives the totals.

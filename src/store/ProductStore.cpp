@@ -53,9 +53,7 @@ const QString kChanges = QStringLiteral("vk_商品マスタ_changes");
 
 vk::Currency Product::unitProfit() const
 {
-    if (!単価 || !仕入単価 || 仕入単価->isZero())
-        return {};
-    return *単価 - *仕入単価;
+    return grossProfit(単価, vk::Currency::fromLong(1), 仕入単価);
 }
 
 std::optional<Product> ProductStore::first(const QString& condition, const QVariant& key, bool* ok)

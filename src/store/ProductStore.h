@@ -21,9 +21,9 @@ struct Product {
     Money 単価, 仕入単価, 粗利;  // 粗利: gross profit per unit
     bool 非課税 = false;         // Null reads as false
 
-    // The gross profit per unit that a registration stores: 0 without a unit
-    // price or a purchase price and with a purchase price of 0, otherwise
-    // unit price minus purchase price.
+    // The gross profit per unit that a registration stores: grossProfit() of
+    // the unit price for one unit (0 without a purchase price or with one of
+    // 0; a missing unit price counts as 0).
     vk::Currency unitProfit() const;
 };
 

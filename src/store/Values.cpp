@@ -81,6 +81,13 @@ QVariant bindMoney(const Money& m)
     return m ? QVariant(m->toDouble()) : QVariant();
 }
 
+vk::Currency grossProfit(const Money& amount, const Money& quantity, const Money& cost)
+{
+    if (!cost || cost->isZero())
+        return {};
+    return amount.value_or(vk::Currency()) - vk::toCurrency(quantity.value_or(vk::Currency()) * *cost);
+}
+
 QString trimBlanks(const QString& t)
 {
     qsizetype b = 0, e = t.size();

@@ -31,6 +31,12 @@ QVariant bindText(const Text& t);
 QVariant bindText(const QString& t);
 QVariant bindMoney(const Money& m);
 
+// The program's one gross-profit rule: amount − quantity × purchase price,
+// formed exactly; 0 when the purchase price is 0 or not given; an amount or a
+// quantity not given counts as 0. An estimate line uses it with its amount
+// and quantity, a product with its unit price and a quantity of one.
+vk::Currency grossProfit(const Money& amount, const Money& quantity, const Money& cost);
+
 // The text as shown, "" for Null.
 inline QString shown(const Text& t)
 {

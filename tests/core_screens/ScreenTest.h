@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QPushButton>
+#include <functional>
 #include <QtTest>
 
 namespace screentest {
@@ -87,6 +89,37 @@ inline QStringList tabChain(QWidget* first, int count)
             break;
     }
     return names;
+}
+
+// Esc unloads a screen and leaves the hint screen open; its close button
+// "cmd閉じる" closes the hint screen too. open() shows the screen, active.
+// Answers what went wrong, or an empty text.
+inline QString CheckEscAndClose(const std::function<vk::Form*()>& open, const QString& name)
+{
+    vk::Form* f = open();
+    if (!f)
+        return "not opened";
+    child<QPushButton>(f, "cmdHint")->click();
+    if (!vk::Forms::get("Hint"))
+        return "no hint screen";
+    if (!activate(f))
+        return "not active";
+    keyOn(f, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (vk::Forms::get(name))
+        return "Esc left the screen open";
+    if (!vk::Forms::get("Hint"))
+        return "Esc closed the hint screen";
+    f = open();
+    if (!f)
+        return "not opened again";
+    child<QPushButton>(f, "cmd閉じる")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (vk::Forms::get(name))
+        return "the close button left the screen open";
+    if (vk::Forms::get("Hint"))
+        return "the close button left the hint screen open";
+    return {};
 }
 
 }  // namespace screentest

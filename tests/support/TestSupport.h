@@ -69,6 +69,11 @@ bool MakeYubinFile(const QString& path, const QList<QStringList>& rows);
 // text when it failed or took longer than 30 seconds.
 QString RunTool(const QString& tool, const QStringList& args);
 
+// An answer for the recorder's "printer" dialog: the printer writes PDF
+// into the file and the dialog is accepted (rejected when it is no printer
+// dialog).
+std::function<int(QDialog*)> PrintToPdf(const QString& path);
+
 // Shorthands for tests on the globals' connections.
 QVariant Scalar(const QString& sql, const QVariantList& params = {});  // on DataDB
 QVariant WorkScalar(const QString& sql, const QVariantList& params = {});

@@ -134,8 +134,8 @@ bool WorkTableModel::load(int row) const
         marks << QStringLiteral("?");
     bool good = false;
     const QVector<Row> raw =
-        Statement(*db_, QStringLiteral("select rowid, * from %1 where rowid in (%2)")
-                            .arg(quoteId(table_), marks.join(QLatin1Char(','))))
+        Statement(*db_, QStringLiteral("select rowid, %1 from %2 where rowid in (%3)")
+                            .arg(selectList(), quoteId(table_), marks.join(QLatin1Char(','))))
             .rows(ids, &good);
     auto* self = const_cast<WorkTableModel*>(this);
     if (!good) {
@@ -168,7 +168,7 @@ bool WorkTableModel::refresh()
         rows_.clear();
         exposed_ = 0;
         if (fields_.isEmpty())
-            fields_ = db_->columnsOf(table_);
+            fields_ = wanted_.isEmpty() ? db_->columnsOf(table_) : wanted_;
         ok_ = false;
         endResetModel();
         return false;
@@ -177,7 +177,7 @@ bool WorkTableModel::refresh()
     ids.reserve(keys.size());
     for (const Row& k : keys)
         ids.push_back(k.at(0).toLongLong());
-    const QStringList fields = db_->columnsOf(table_);
+    const QStringList fields = wanted_.isEmpty() ? db_->columnsOf(table_) : wanted_;
     lastError_.clear();
     ok_ = true;
 
@@ -222,6 +222,22 @@ bool WorkTableModel::refresh()
     return ok_;
 }
 
+void WorkTableModel::setFields(const QStringList& fields)
+{
+    wanted_ = fields;
+    refresh();
+}
+
+QString WorkTableModel::selectList() const
+{
+    if (wanted_.isEmpty())
+        return QStringLiteral("*");
+    QStringList quoted;
+    for (const QString& f : wanted_)
+        quoted << quoteId(f);
+    return quoted.join(QStringLiteral(", "));
+}
+
 void WorkTableModel::setAddNewRow(bool on)
 {
     if (on == addNew_)
@@ -258,7 +274,8 @@ bool WorkTableModel::setValue(int row, int col, const QVariant& v)
         const qint64 id = db_->lastInsertRowid().toLongLong();
         bool good = false;
         const QVector<Row> fresh =
-            db_->rows(QStringLiteral("select * from %1 where rowid = ?").arg(quoteId(table_)), {id}, &good);
+            db_->rows(QStringLiteral("select %1 from %2 where rowid = ?").arg(selectList(), quoteId(table_)), {id},
+                      &good);
         // The old add-new row becomes the new data row; a fresh add-new row follows.
         Row r = (good && !fresh.isEmpty()) ? fresh.first() : Row(fields_.size());
         if (r.size() != fields_.size())

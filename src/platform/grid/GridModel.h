@@ -79,6 +79,9 @@ public:
 
     QString table() const { return table_; }
     Database& database() const { return *db_; }
+    // Shows these fields of the table, in this order (a bound grid's columns
+    // in an order of their own); empty: every field in table order. Re-reads.
+    void setFields(const QStringList& fields);
     bool ok() const { return ok_; }
 
     QStringList fields() const override { return fields_; }
@@ -118,12 +121,15 @@ private:
     bool load(int row) const;
     // Hands the next rows out to the views, up to `count` of them.
     void expose(int upTo);
+    // The select list of the shown fields.
+    QString selectList() const;
 
     Database* db_;
     QString table_;
     QString tail_;
     QVariantList params_;
     QStringList fields_;
+    QStringList wanted_;           // setFields(); empty: every field
     QVector<qint64> rowids_;       // every row, in order
     mutable QVector<Row> rows_;    // same size; an empty Row is not read yet
     int exposed_ = 0;              // rows the views know
