@@ -364,9 +364,41 @@ const QList<SetPrnParams>& SetPrnMembers()
     return members;
 }
 
+namespace {
+
+// The caption over the three title positions, one label. Placed on its
+// form, each position's word stands just before its option button
+// (wordEnds, pixels from the label's left) whatever the font's widths;
+// otherwise it prints as its text runs.
+class PositionCaption : public QLabel {
+public:
+    using QLabel::QLabel;
+    QVector<int> wordEnds;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        const QStringList words = text().split(QChar(0x3000), Qt::SkipEmptyParts);
+        if (wordEnds.isEmpty() || words.size() != wordEnds.size() + 1) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        const QFontMetrics fm(font());
+        const int baseline = (height() + fm.ascent() - fm.descent()) / 2;
+        p.drawText(0, baseline, words[0]);
+        for (int i = 1; i < words.size(); ++i)
+            p.drawText(wordEnds[i - 1] - fm.horizontalAdvance(words[i]), baseline, words[i]);
+    }
+};
+
+}  // namespace
+
 // The labels of the form, kept for its arrangement.
 struct SetPrn::Labels {
-    QLabel *title, *position, *tm, *lm, *fontHead, *sizeHead;
+    QLabel *title, *tm, *lm, *fontHead, *sizeHead;
+    PositionCaption* position;
     QLabel *自社名, *自社情報, *顧客名, *顧客情報;
     QLabel *rule = nullptr, *titleColour = nullptr, *stamps;
 };
@@ -406,7 +438,7 @@ SetPrn::SetPrn(const SetPrnParams& params) : vk::Form(params.formName), p_(param
 
     l.title = label(QStringLiteral("タイトル"));
     text(txtタイトル1, "txtタイトル1");
-    l.position = label(QStringLiteral("タイトル位置　　左　　　　中央　　　右"));
+    l.position = new PositionCaption(QStringLiteral("タイトル位置　　左　　　　中央　　　右"), this);
     Opt左 = static_cast<QRadioButton*>(name(new QRadioButton(this), "Opt左"));
     Opt中央 = static_cast<QRadioButton*>(name(new QRadioButton(this), "Opt中央"));
     Opt右 = static_cast<QRadioButton*>(name(new QRadioButton(this), "Opt右"));
@@ -576,7 +608,7 @@ public:
     {
         const int x1 = vk::sys::twipsToPixels(twips.x1(), parent), y1 = vk::sys::twipsToPixels(twips.y1(), parent);
         const int x2 = vk::sys::twipsToPixels(twips.x2(), parent), y2 = vk::sys::twipsToPixels(twips.y2(), parent);
-        setGeometry(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))));
+        setGeometry(std::min(x1, x2), std::min(y1, y2), std::max(1, std::abs(x2 - x1)), std::max(1, std::abs(y2 - y1)));
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -676,6 +708,7 @@ void SetPrn::placeOnForm(const Labels& l, const SetPrnPlacement& at)
     caption(lblT1, 2760, 240, 300);  // hidden in these members, kept in the title row
     put(numT1, 3060, 240, 600);
     caption(l.position, 180, 705, 4485);
+    l.position->wordEnds = {px(2100 - 180) - 2, px(3240 - 180) - 2, px(4020 - 180) - 2};
     put(Opt左, 2100, 720, 240, 300);
     put(Opt中央, 3240, 720, 240, 300);
     put(Opt右, 4020, 720, 240, 300);
