@@ -186,7 +186,7 @@ void TestSetPrnA5fg::form()
         QCOMPARE(c->width(), px(240));
         QVERIFY(c->text().isEmpty());  // its caption stands to its left
     }
-    for (const QString& text : {"タイトル", "タイトル位置　　左　　　　中央　　　右", "トップマージン(TM)",
+    for (const QString text : {"タイトル", "タイトル位置　　左　　　　中央　　　右", "トップマージン(TM)",
                                 "レフトマージン(LM)", "白紙用紙の罫線の色", "サイズ", "フォント", "自社名", "自社情報",
                                 "顧客名", "顧客情報", "太字", "自社情報印刷"}) {
         QLabel* l = labelOf(d, text);
