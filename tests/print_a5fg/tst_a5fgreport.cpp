@@ -650,11 +650,7 @@ void TestA5fgReport::margins()
     for (int p = 0; p < d.pageCount(); ++p) {
         QCOMPARE(d.pages[p].findAll("Line2").size(), rows[p]);
         QCOMPARE(d.pages[p].find("Line13")->p1.x(), left + 90);
-        for (const Item& it : d.pages[p].items) {
-            QVERIFY2(it.rect.right() <= d.paper.width() + 0.01 && it.rect.bottom() <= d.paper.height() + 0.01,
-                     qPrintable(it.name));
-            QVERIFY2(it.rect.left() >= 0 && it.rect.top() >= 0, qPrintable(it.name));
-        }
+        QCOMPARE(OffSheet(d, p), QString());
         // The last row ends above the footer.
         QVERIFY(d.pages[p].findAll("Line2").last()->p1.y() <= d.pages[p].find("Field1")->rect.top());
     }

@@ -166,6 +166,18 @@ inline QStringList SectionNames(const vk::rpt::Page& p, const char* section = "P
     return out;
 }
 
+// The first item of a page that lies off the sheet (its name), or an empty text.
+inline QString OffSheet(const vk::rpt::Document& d, int page)
+{
+    constexpr double eps = 0.01;  // twips
+    for (const vk::rpt::Item& it : d.pages[page].items) {
+        if (it.rect.left() < -eps || it.rect.top() < -eps || it.rect.right() > d.paper.width() + eps ||
+            it.rect.bottom() > d.paper.height() + eps)
+            return it.name.isEmpty() ? QStringLiteral("?") : it.name;
+    }
+    return {};
+}
+
 // The top of the first row on a page: where its left rule starts.
 inline double FirstRowTop(const vk::rpt::Page& p) { return p.find("Line13")->p1.y(); }
 

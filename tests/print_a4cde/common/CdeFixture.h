@@ -17,6 +17,7 @@ using a4test::FreshFolder;
 using a4test::Head;
 using a4test::kWide30;
 using a4test::MixedLines;
+using a4test::OffSheet;
 using a4test::Printed;
 using a4test::SectionNames;
 using a4test::Ints;

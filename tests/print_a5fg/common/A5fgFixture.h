@@ -17,6 +17,7 @@ using a4test::Head;
 using a4test::kWide30;
 using a4test::Ln;
 using a4test::MixedLines;
+using a4test::OffSheet;
 using a4test::OnOneLine;
 using a4test::PdfPageText;
 using a4test::Printed;
