@@ -1,5 +1,6 @@
-// The A4 estimate reports: a 100-line estimate laid out (page model) and
-// written as PDF, on A4 Types A to E. Prints medians.
+// The plain-paper estimate reports: a 100-line estimate laid out (page
+// model) and written as PDF, on A4 Types A to G and A5 Type A (the custom
+// A5 sheet). Prints medians.
 #include "core/App.h"
 #include "core/ModVok.h"
 #include "core/Startup.h"
@@ -9,6 +10,8 @@
 #include "print/a4cde/RptA401C.h"
 #include "print/a4cde/RptA401D.h"
 #include "print/a4cde/RptA401E.h"
+#include "print/a4fg/RptA4FG.h"
+#include "print/a5/RptA5.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,5 +80,8 @@ int main(int argc, char** argv)
     measure<Rpt見積書A401C>("A4 Type C", tmp.filePath("c.pdf"));
     measure<Rpt見積書A401D>("A4 Type D", tmp.filePath("d.pdf"));
     measure<Rpt見積書A401E>("A4 Type E", tmp.filePath("e.pdf"));
+    measure<Rpt見積書A401F>("A4 Type F", tmp.filePath("f.pdf"));
+    measure<Rpt見積書A401G>("A4 Type G", tmp.filePath("g.pdf"));
+    measure<Rpt見積書A5>("A5 Type A", tmp.filePath("a5.pdf"));
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "platform/report/Report.h"
 #include "platform/sys/Format.h"
 #include "print/PrintRecord.h"
+#include "print/common/EstimateBody.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -40,10 +41,65 @@ SetPrnParams member(const char* form, const char* key, const char* subject, cons
     return p;
 }
 
+// The plain-paper members: black rules unless the user picks a colour.
+SetPrnParams plainPaper(SetPrnParams p)
+{
+    p.clearRuleColour = 0;
+    p.nullRuleColourKeeps = true;
+    return p;
+}
+
+// The forms of the unit-price lists A4 Types F and G: a portrait A4 page
+// picture on the left.
+SetPrnPlacement unitPriceForm(const QRect& 自社情報, const QRect& 自社名, int lmGuideEnd)
+{
+    SetPrnPlacement a;
+    a.client = QSize(11235, 7770);
+    a.picture = QRect(240, 240, 5115, 7095);
+    a.image = QSize(345, 474);
+    a.panel = QRect(5520, 240, 5475, 6225);
+    a.printRowTop = 5760;
+    a.buttonsTop = 6615;
+    a.buttonsLeft = 7080;
+    a.顧客名 = QRect(540, 780, 1995, 315);
+    a.顧客情報 = QRect(540, 525, 1995, 255);
+    a.自社情報 = 自社情報;
+    a.自社名 = 自社名;
+    a.tmGuide = QLine(840, 0, 840, 300);
+    a.tmLabel = QRect(360, 60, 495, 255);
+    a.titleLabel = QRect(4020, 120, 915, 240);
+    a.lmLabel = QRect(60, 2520, 375, 255);
+    a.lmGuide = QLine(0, 2400, lmGuideEnd, 2400);
+    return a;
+}
+
+// The form of A5 Type A: a landscape A5 page picture over the buttons' row.
+SetPrnPlacement a5Form()
+{
+    SetPrnPlacement a;
+    a.client = QSize(11580, 6270);
+    a.picture = QRect(180, 180, 5535, 3795);
+    a.image = QSize(370, 256);
+    a.panel = QRect(5880, 180, 5475, 4905);
+    a.printRowTop = 4500;
+    a.buttonsTop = 5235;
+    a.buttonsLeft = 7440;
+    a.顧客名 = QRect(300, 720, 1995, 255);
+    a.顧客情報 = QRect(300, 465, 1995, 255);
+    a.自社情報 = QRect(3180, 1140, 1935, 375);
+    a.自社名 = QRect(3180, 840, 1935, 255);
+    a.tmGuide = QLine(660, 0, 660, 300);
+    a.tmLabel = QRect(120, 60, 495, 255);
+    a.titleLabel = QRect(3720, 120, 795, 240);
+    a.lmLabel = QRect(60, 2520, 375, 255);
+    a.lmGuide = QLine(0, 2400, 350, 2400);
+    return a;
+}
+
 QList<SetPrnParams> makeMembers()
 {
     QList<SetPrnParams> m;
-    m << member("SetPrnMA4", "MA4", "A4白紙 伝票設定", "見積書　A4 Type A", true, false, "白紙用紙の罫線の色");
+    m << plainPaper(member("SetPrnMA4", "MA4", "A4白紙 伝票設定", "見積書　A4 Type A", true, false, "白紙用紙の罫線の色"));
     m << member("SetPrnMA4B", "MA4B", "A4 Type B 伝票設定", "見積書　A4 Type B", true, true,
                 "罫線、タイトルバックの色");
     // Types C, D and E show every control of the family, Ｔ1 with its label
@@ -68,16 +124,22 @@ QList<SetPrnParams> makeMembers()
     e.landscape = true;
     e.pictureGroups = wideGroups;
     m << e;
-    SetPrnParams f = member("SetPrnMA4F", "MA4F", "A4 Type F 伝票設定", "見積書　A4白紙 Type F", true, false,
-                            "白紙用紙の罫線の色");
+    // Types F and G and A5 Type A: plain paper, the stamp titles kept but
+    // not shown, each form as its layout has it.
+    SetPrnParams f = plainPaper(member("SetPrnMA4F", "MA4F", "A4 Type F 伝票設定", "見積書　A4白紙 Type F", true,
+                                       false, "白紙用紙の罫線の色"));
     f.showStamps = false;
+    f.placement = unitPriceForm(QRect(3180, 1200, 1575, 315), QRect(3180, 900, 1575, 255), 530);
     m << f;
-    SetPrnParams g = member("SetPrnMA4G", "MA4G", "A4 Type G 伝票設定", "見積書　A4白紙 Type G", true, false,
-                            "白紙用紙の罫線の色");
+    SetPrnParams g = plainPaper(member("SetPrnMA4G", "MA4G", "A4 Type G 伝票設定", "見積書　A4白紙 Type G", true,
+                                       false, "白紙用紙の罫線の色"));
     g.showStamps = false;
+    g.placement = unitPriceForm(QRect(3180, 1140, 1575, 375), QRect(3180, 840, 1575, 255), 510);
     m << g;
-    SetPrnParams a5 = member("SetPrnMA5", "MA5", "A5白紙 伝票設定", "見積書　A4白紙", true, false, "白紙用紙の罫線の色");
+    SetPrnParams a5 = plainPaper(
+        member("SetPrnMA5", "MA5", "A5白紙 伝票設定", "見積書　A5白紙 Type A", true, false, "白紙用紙の罫線の色"));
     a5.showStamps = false;
+    a5.placement = a5Form();
     m << a5;
     SetPrnParams a5b = member("SetPrnMA5B", "MA5B", "A5白紙 Type B 伝票設定", "見積書　A5", true, true,
                               "罫線、タイトルバックの色");
@@ -167,14 +229,45 @@ QPixmap LayoutPicture(const SetPrnParams& params)
     if (!report)
         return sketchPicture();
 
-    // The page at 1.3 pixels a millimetre, drawn from the report's design:
-    // the first page's header, as many rows as the sheet holds, the footer.
+    // The page drawn from the report's design: the first page's header, as
+    // many rows as the sheet holds, the footer. At 1.3 pixels a millimetre
+    // with the tags drawn on it; a member with a form of its own places its
+    // tags over the picture and gets the page filling its image, laid out
+    // as its first page prints, with sample texts where the blocks print.
     QSizeF sheet = PaperSizeTwips(PaperA4);
     if (params.landscape)
         sheet.transpose();
-    const double scale = vk::sys::MmToTwips(1) / 1.3;  // twips a pixel
-    const double top = 800, left = 1100, bottom = 500;
-    QPixmap pm(int(std::lround(sheet.width() / scale)), int(std::lround(sheet.height() / scale)));
+    double scale = vk::sys::MmToTwips(1) / 1.3;  // twips a pixel
+    double top = 800, left = 1100, bottom = 500;
+    QSize image(int(std::lround(sheet.width() / scale)), int(std::lround(sheet.height() / scale)));
+    auto* body = params.placement ? dynamic_cast<RptEstimateBody*>(report.get()) : nullptr;
+    if (params.placement) {
+        image = params.placement->image;
+        if (body) {
+            const RptEstimateBody::Geometry& g = body->geometry();
+            sheet = g.paperSize == PaperCustom ? g.customSheet : PaperSizeTwips(g.paperSize);
+            if (g.paperSize != PaperCustom && g.orientation == Orientation::Landscape)
+                sheet.transpose();
+            top = g.baseTop;
+            left = g.baseLeft;
+            bottom = g.bottomMargin;
+            body->PlaceFirstPage();
+            body->Detail.height = g.detailHeight;
+            for (const auto& [name, sample] : {std::pair{"txt顧客名", "株式会社見本商事"}, std::pair{"txt敬称", "御中"},
+                                               std::pair{"txt顧客情報", "〒000-0000 見本県見本市1-2-3"},
+                                               std::pair{"txt自社名", "見本工業株式会社"},
+                                               std::pair{"txt自社情報", "〒000-0000 見本県見本市4-5-6"},
+                                               std::pair{"txtCday", "令和 06年04月01日"}, std::pair{"txtNo", "1024"},
+                                               std::pair{"txt件名", "見本一式"}, std::pair{"txt合計金額", "¥123,456"},
+                                               std::pair{"txt商品名", "見本品"}, std::pair{"txt単価", "1,000"},
+                                               std::pair{"txt数量", "1"}, std::pair{"txt金額", "1,000"}}) {
+                if (TextBox* t = body->textBox(QString::fromUtf8(name)))
+                    t->text = QString::fromUtf8(sample);
+            }
+        }
+        scale = std::max(sheet.width() / image.width(), sheet.height() / image.height());
+    }
+    QPixmap pm(image);
     pm.fill(Qt::white);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -229,6 +322,8 @@ QPixmap LayoutPicture(const SetPrnParams& params)
             drawSection(report->Detail, y);
     }
     drawSection(report->PageFooter, footerTop);
+    if (params.placement)
+        return pm;
 
     // The margins and the title.
     QFont f = p.font();
@@ -269,22 +364,57 @@ const QList<SetPrnParams>& SetPrnMembers()
     return members;
 }
 
+namespace {
+
+// The caption over the three title positions, one label. Placed on its
+// form, each position's word stands just before its option button
+// (wordEnds, pixels from the label's left) whatever the font's widths;
+// otherwise it prints as its text runs.
+class PositionCaption : public QLabel {
+public:
+    using QLabel::QLabel;
+    QVector<int> wordEnds;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        const QStringList words = text().split(QChar(0x3000), Qt::SkipEmptyParts);
+        if (wordEnds.isEmpty() || words.size() != wordEnds.size() + 1) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        const QFontMetrics fm(font());
+        const int baseline = (height() + fm.ascent() - fm.descent()) / 2;
+        p.drawText(0, baseline, words[0]);
+        for (int i = 1; i < words.size(); ++i)
+            p.drawText(wordEnds[i - 1] - fm.horizontalAdvance(words[i]), baseline, words[i]);
+    }
+};
+
+}  // namespace
+
+// The labels of the form, kept for its arrangement.
+struct SetPrn::Labels {
+    QLabel *title, *tm, *lm, *fontHead, *sizeHead;
+    PositionCaption* position;
+    QLabel *自社名, *自社情報, *顧客名, *顧客情報;
+    QLabel *rule = nullptr, *titleColour = nullptr, *stamps;
+};
+
 SetPrn::SetPrn(const SetPrnParams& params) : vk::Form(params.formName), p_(params)
 {
     setWindowTitle(p_.caption);
-    auto* outer = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    outer->addLayout(left, 1);
 
     auto name = [](QWidget* w, const char* n) {
         w->setObjectName(QString::fromUtf8(n));
         return w;
     };
-    auto text = [&](ImText*& t, const char* n, int width = 0) {
+    auto label = [this](const QString& text) { return new QLabel(text, this); };
+    auto text = [&](ImText*& t, const char* n) {
         t = new ImText(this);
         name(t, n);
-        if (width)
-            t->setFixedWidth(width);
         return t;
     };
     auto number = [&](ImNumber*& b, const char* n, double min, double max, const char* fmt) {
@@ -292,34 +422,23 @@ SetPrn::SetPrn(const SetPrnParams& params) : vk::Form(params.formName), p_(param
         name(b, n);
         b->setRange(min, max);
         b->setDisplayFormat(QString::fromUtf8(fmt));
-        b->setFixedWidth(70);
         return b;
     };
-
-    // Buttons.
-    auto* bar = new QHBoxLayout;
-    cmdHint = MakeHintButton(this, this);
-    cmdHint->setMinimumSize(36, 34);
-    bar->addWidget(cmdHint);
-    bar->addStretch(1);
     auto button = [&](CmdButton*& b, const char* n, const char* caption) {
         b = new CmdButton(QString::fromUtf8(caption), this);
         name(b, n);
-        b->setMinimumSize(64, 34);
-        bar->addWidget(b);
     };
+
+    Labels l{};
+    cmdHint = MakeHintButton(this, this);
     button(cmd登録, "cmd登録", "登録");
     button(cmd読込, "cmd読込", "読込");
     button(cmdクリア, "cmdクリア", "クリア");
     button(cmd閉じる, "cmd閉じる", "閉じる");
-    left->addLayout(bar);
 
-    auto* grid = new QGridLayout;
-    left->addLayout(grid);
-    int row = 0;
-    grid->addWidget(new QLabel(QStringLiteral("タイトル"), this), row, 0);
-    grid->addWidget(text(txtタイトル1, "txtタイトル1"), row++, 1, 1, 3);
-
+    l.title = label(QStringLiteral("タイトル"));
+    text(txtタイトル1, "txtタイトル1");
+    l.position = new PositionCaption(QStringLiteral("タイトル位置　　左　　　　中央　　　右"), this);
     Opt左 = static_cast<QRadioButton*>(name(new QRadioButton(this), "Opt左"));
     Opt中央 = static_cast<QRadioButton*>(name(new QRadioButton(this), "Opt中央"));
     Opt右 = static_cast<QRadioButton*>(name(new QRadioButton(this), "Opt右"));
@@ -327,112 +446,317 @@ SetPrn::SetPrn(const SetPrnParams& params) : vk::Form(params.formName), p_(param
     position_->addButton(Opt左);
     position_->addButton(Opt中央);
     position_->addButton(Opt右);
-    {
-        auto* lbl = new QLabel(QStringLiteral("タイトル位置　　左　　　　中央　　　右"), this);
-        auto* opts = new QHBoxLayout;
-        opts->addWidget(Opt左);
-        opts->addWidget(Opt中央);
-        opts->addWidget(Opt右);
-        opts->addStretch(1);
-        grid->addWidget(lbl, row++, 0, 1, 4);
-        grid->addLayout(opts, row++, 1, 1, 3);
-        for (QWidget* w : {static_cast<QWidget*>(lbl), static_cast<QWidget*>(Opt左),
-                           static_cast<QWidget*>(Opt中央), static_cast<QWidget*>(Opt右)})
-            w->setVisible(p_.hasPosition);
-    }
+    for (QWidget* w : {static_cast<QWidget*>(l.position), static_cast<QWidget*>(Opt左),
+                       static_cast<QWidget*>(Opt中央), static_cast<QWidget*>(Opt右)})
+        w->setVisible(p_.hasPosition);
 
-    grid->addWidget(new QLabel(QStringLiteral("トップマージン(TM)"), this), row, 0);
-    grid->addWidget(number(numTM, "numTM", -99999, 99999, "####0"), row++, 1);
-    grid->addWidget(new QLabel(QStringLiteral("レフトマージン(LM)"), this), row, 0);
-    grid->addWidget(number(numLM, "numLM", -99999, 99999, "####0"), row++, 1);
-    lblT1 = new QLabel(QStringLiteral("Ｔ1"), this);
+    l.tm = label(QStringLiteral("トップマージン(TM)"));
+    number(numTM, "numTM", -99999, 99999, "####0");
+    l.lm = label(QStringLiteral("レフトマージン(LM)"));
+    number(numLM, "numLM", -99999, 99999, "####0");
+    lblT1 = label(QStringLiteral("Ｔ1"));
     lblT1->setObjectName("lblT1");
-    grid->addWidget(lblT1, row, 0);
-    grid->addWidget(number(numT1, "numT1", -99999, 99999, "####0"), row++, 1);
+    number(numT1, "numT1", -99999, 99999, "####0");
     numT1->setVisible(p_.showT1);
     lblT1->setVisible(p_.showT1Label);
 
-    grid->addWidget(new QLabel(QStringLiteral("フォント"), this), row, 1);
-    grid->addWidget(new QLabel(QStringLiteral("サイズ"), this), row++, 2);
-    auto fontRow = [&](const QString& label, ImText*& font, const char* fontName, ImText*& size,
-                       const char* sizeName, QCheckBox** bold, const char* boldName) {
-        auto* l = new QLabel(label, this);
-        grid->addWidget(l, row, 0);
-        grid->addWidget(text(font, fontName), row, 1);
-        grid->addWidget(text(size, sizeName, 50), row, 2);
-        font->installEventFilter(this);
-        size->installEventFilter(this);
-        font->setToolTip(QStringLiteral("ダブルクリックでフォントを指定"));
-        size->setToolTip(font->toolTip());
-        if (bold) {
-            *bold = new QCheckBox(QStringLiteral("太字"), this);
-            name(*bold, boldName);
-            grid->addWidget(*bold, row, 3);
+    l.fontHead = label(QStringLiteral("フォント"));
+    l.sizeHead = label(QStringLiteral("サイズ"));
+    auto fontGroup = [&](QLabel*& lbl, const QString& caption, ImText*& font, const char* fontName, ImText*& size,
+                         const char* sizeName) {
+        lbl = label(caption);
+        for (ImText* t : {text(font, fontName), text(size, sizeName)}) {
+            t->installEventFilter(this);
+            t->setToolTip(QStringLiteral("ダブルクリックでフォントを指定"));
         }
-        ++row;
-        return l;
     };
-    fontRow(QStringLiteral("自社名"), txt自社名フォント, "txt自社名フォント", txt自社名サイズ, "txt自社名サイズ",
-            &chk自社名太字, "chk自社名太字");
-    fontRow(QStringLiteral("自社情報"), txt自社情報フォント, "txt自社情報フォント", txt自社情報サイズ,
-            "txt自社情報サイズ", nullptr, nullptr);
-    Chk自社情報印刷 = new QCheckBox(QStringLiteral("自社情報印刷"), this);
-    name(Chk自社情報印刷, "Chk自社情報印刷");
-    grid->addWidget(Chk自社情報印刷, row - 1, 3);
-    fontRow(QStringLiteral("顧客名"), txt顧客名フォント, "txt顧客名フォント", txt顧客名サイズ, "txt顧客名サイズ",
-            &chk顧客名太字, "chk顧客名太字");
-    QLabel* infoLabel = fontRow(QStringLiteral("顧客情報"), txt顧客情報フォント, "txt顧客情報フォント",
-                                txt顧客情報サイズ, "txt顧客情報サイズ", nullptr, nullptr);
-    for (QWidget* w : {static_cast<QWidget*>(infoLabel), static_cast<QWidget*>(txt顧客情報フォント),
+    auto check = [&](QCheckBox*& c, const char* n, const char* caption) {
+        c = new QCheckBox(QString::fromUtf8(caption), this);
+        name(c, n);
+    };
+    fontGroup(l.自社名, QStringLiteral("自社名"), txt自社名フォント, "txt自社名フォント", txt自社名サイズ,
+              "txt自社名サイズ");
+    check(chk自社名太字, "chk自社名太字", "太字");
+    fontGroup(l.自社情報, QStringLiteral("自社情報"), txt自社情報フォント, "txt自社情報フォント", txt自社情報サイズ,
+              "txt自社情報サイズ");
+    check(Chk自社情報印刷, "Chk自社情報印刷", "自社情報印刷");
+    fontGroup(l.顧客名, QStringLiteral("顧客名"), txt顧客名フォント, "txt顧客名フォント", txt顧客名サイズ,
+              "txt顧客名サイズ");
+    check(chk顧客名太字, "chk顧客名太字", "太字");
+    fontGroup(l.顧客情報, QStringLiteral("顧客情報"), txt顧客情報フォント, "txt顧客情報フォント", txt顧客情報サイズ,
+              "txt顧客情報サイズ");
+    for (QWidget* w : {static_cast<QWidget*>(l.顧客情報), static_cast<QWidget*>(txt顧客情報フォント),
                        static_cast<QWidget*>(txt顧客情報サイズ)})
         w->setVisible(p_.show顧客情報);
 
-    auto swatch = [&](QLabel*& pic, const char* picName, ImNumber*& box, const char* boxName,
-                      const QString& label, bool visible) {
-        auto* l = new QLabel(label, this);
+    auto swatch = [&](QLabel*& pic, const char* picName, ImNumber*& box, const char* boxName, const QString& caption,
+                      bool visible) {
+        QLabel* lbl = label(caption);
         pic = new QLabel(this);
         name(pic, picName);
-        pic->setFixedSize(60, 22);
         pic->setAutoFillBackground(true);
         pic->setFrameShape(QFrame::Box);
         pic->setToolTip(QStringLiteral("ここをダブルクリックして色を指定"));
         pic->installEventFilter(this);
         number(box, boxName, 0, 999999999, "#########");
         box->hide();
-        grid->addWidget(l, row, 0, 1, 2);
-        grid->addWidget(pic, row++, 2);
-        l->setVisible(visible);
+        lbl->setVisible(visible);
         pic->setVisible(visible);
+        return lbl;
     };
     if (p_.hasPosition)
-        swatch(Pic罫線色, "Pic罫線色", num白紙罫線色, "num白紙罫線色", p_.ruleLabel, true);
+        l.rule = swatch(Pic罫線色, "Pic罫線色", num白紙罫線色, "num白紙罫線色", p_.ruleLabel, true);
     if (p_.hasTitleColour)
-        swatch(Picタイトル文字色, "Picタイトル文字色", numタイトル文字色, "numタイトル文字色",
-               QStringLiteral("タイトル文字の色"), p_.showTitleColour);
+        l.titleColour = swatch(Picタイトル文字色, "Picタイトル文字色", numタイトル文字色, "numタイトル文字色",
+                               QStringLiteral("タイトル文字の色"), p_.showTitleColour);
 
-    auto* stampLabel = new QLabel(QStringLiteral("印鑑欄"), this);
-    grid->addWidget(stampLabel, row, 0);
-    auto* stamps = new QHBoxLayout;
-    stamps->addWidget(text(txt印鑑1, "txt印鑑1", 60));
-    stamps->addWidget(text(txt印鑑2, "txt印鑑2", 60));
-    stamps->addWidget(text(txt印鑑3, "txt印鑑3", 60));
-    stamps->addWidget(text(txt印鑑4, "txt印鑑4", 60));
-    grid->addLayout(stamps, row++, 1, 1, 3);
-    for (QWidget* w : {static_cast<QWidget*>(stampLabel), static_cast<QWidget*>(txt印鑑1),
-                       static_cast<QWidget*>(txt印鑑2), static_cast<QWidget*>(txt印鑑3),
-                       static_cast<QWidget*>(txt印鑑4)})
-        w->setVisible(p_.showStamps);
-    left->addStretch(1);
+    l.stamps = label(QStringLiteral("印鑑欄"));
+    for (auto [box, n] : {std::pair{&txt印鑑1, "txt印鑑1"}, std::pair{&txt印鑑2, "txt印鑑2"},
+                          std::pair{&txt印鑑3, "txt印鑑3"}, std::pair{&txt印鑑4, "txt印鑑4"}})
+        text(*box, n)->setVisible(p_.showStamps);
+    l.stamps->setVisible(p_.showStamps);
 
     Picture1 = new QLabel(this);
     Picture1->setObjectName("Picture1");
     Picture1->setPixmap(LayoutPicture(p_));
-    outer->addWidget(Picture1, 0, Qt::AlignTop);
+
+    if (p_.placement)
+        placeOnForm(l, *p_.placement);
+    else
+        arrangeInGrid(l);
 
     connect(cmd登録, &QPushButton::clicked, this, [this] { cmd登録_Click(); });
     connect(cmd読込, &QPushButton::clicked, this, [this] { Read印刷設定(); });
     connect(cmdクリア, &QPushButton::clicked, this, [this] { Clear印刷設定(); });
     connect(cmd閉じる, &QPushButton::clicked, this, [this] { cmd閉じる_Click(); });
+}
+
+// The family's own arrangement: the settings in a grid under the buttons,
+// the picture beside them.
+void SetPrn::arrangeInGrid(const Labels& l)
+{
+    auto* outer = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    outer->addLayout(left, 1);
+
+    auto* bar = new QHBoxLayout;
+    cmdHint->setMinimumSize(36, 34);
+    bar->addWidget(cmdHint);
+    bar->addStretch(1);
+    for (CmdButton* b : {cmd登録, cmd読込, cmdクリア, cmd閉じる}) {
+        b->setMinimumSize(64, 34);
+        bar->addWidget(b);
+    }
+    left->addLayout(bar);
+
+    auto* grid = new QGridLayout;
+    left->addLayout(grid);
+    int row = 0;
+    grid->addWidget(l.title, row, 0);
+    grid->addWidget(txtタイトル1, row++, 1, 1, 3);
+    auto* opts = new QHBoxLayout;
+    opts->addWidget(Opt左);
+    opts->addWidget(Opt中央);
+    opts->addWidget(Opt右);
+    opts->addStretch(1);
+    grid->addWidget(l.position, row++, 0, 1, 4);
+    grid->addLayout(opts, row++, 1, 1, 3);
+    for (auto [lbl, box] : {std::pair{l.tm, numTM}, std::pair{l.lm, numLM}, std::pair{static_cast<QLabel*>(lblT1), numT1}}) {
+        box->setFixedWidth(70);
+        grid->addWidget(lbl, row, 0);
+        grid->addWidget(box, row++, 1);
+    }
+    grid->addWidget(l.fontHead, row, 1);
+    grid->addWidget(l.sizeHead, row++, 2);
+    auto fontRow = [&](QLabel* lbl, ImText* font, ImText* size, QCheckBox* extra) {
+        size->setFixedWidth(50);
+        grid->addWidget(lbl, row, 0);
+        grid->addWidget(font, row, 1);
+        grid->addWidget(size, row, 2);
+        if (extra)
+            grid->addWidget(extra, row, 3);
+        ++row;
+    };
+    fontRow(l.自社名, txt自社名フォント, txt自社名サイズ, chk自社名太字);
+    fontRow(l.自社情報, txt自社情報フォント, txt自社情報サイズ, Chk自社情報印刷);
+    fontRow(l.顧客名, txt顧客名フォント, txt顧客名サイズ, chk顧客名太字);
+    fontRow(l.顧客情報, txt顧客情報フォント, txt顧客情報サイズ, nullptr);
+    for (auto [lbl, pic] : {std::pair{l.rule, Pic罫線色}, std::pair{l.titleColour, Picタイトル文字色}}) {
+        if (!pic)
+            continue;
+        pic->setFixedSize(60, 22);
+        grid->addWidget(lbl, row, 0, 1, 2);
+        grid->addWidget(pic, row++, 2);
+    }
+    grid->addWidget(l.stamps, row, 0);
+    auto* stamps = new QHBoxLayout;
+    for (ImText* t : {txt印鑑1, txt印鑑2, txt印鑑3, txt印鑑4}) {
+        t->setFixedWidth(60);
+        stamps->addWidget(t);
+    }
+    grid->addLayout(stamps, row++, 1, 1, 3);
+    left->addStretch(1);
+    outer->addWidget(Picture1, 0, Qt::AlignTop);
+}
+
+namespace {
+
+// A dotted guide line on the page picture.
+class GuideLine : public QWidget {
+public:
+    GuideLine(const QLine& twips, QWidget* parent) : QWidget(parent)
+    {
+        const int x1 = vk::sys::twipsToPixels(twips.x1(), parent), y1 = vk::sys::twipsToPixels(twips.y1(), parent);
+        const int x2 = vk::sys::twipsToPixels(twips.x2(), parent), y2 = vk::sys::twipsToPixels(twips.y2(), parent);
+        setGeometry(std::min(x1, x2), std::min(y1, y2), std::max(1, std::abs(x2 - x1)), std::max(1, std::abs(y2 - y1)));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        if (width() > height())
+            p.drawLine(0, 0, width() - 1, 0);
+        else
+            p.drawLine(0, 0, 0, height() - 1);
+    }
+};
+
+}  // namespace
+
+// The height of a row of the placed settings panel (its rows stand 360 apart).
+constexpr int kRowHeight = 330;
+
+// The form as its layout has it, in twips: a 3D panel over the whole client
+// area with the page picture and its tags, the settings panel and the
+// buttons. Check boxes show only their box, their captions stand to their
+// left as labels.
+void SetPrn::placeOnForm(const Labels& l, const SetPrnPlacement& at)
+{
+    const auto px = [this](int twips) { return twipsToPixels(twips, this); };
+    const auto rect = [&](const QRect& t) { return QRect(px(t.left()), px(t.top()), px(t.width()), px(t.height())); };
+    setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
+
+    auto* frame = new ImContainer3D(this);
+    frame->setObjectName(QStringLiteral("ImContainer3D1"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    setFixedSize(px(at.client.width()), px(at.client.height()));
+
+    // The picture, unscaled from its corner, and its tags.
+    Picture1->setParent(frame);
+    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Picture1->setGeometry(rect(at.picture));
+    auto tag = [&](const QString& caption, const QRect& where, bool framed) {
+        auto* t = new QLabel(caption, Picture1);
+        t->setObjectName(QStringLiteral("Tag") + caption);
+        t->setGeometry(rect(where));
+        QFont f = t->font();
+        f.setPointSizeF(9);
+        t->setFont(f);
+        if (framed) {
+            t->setAlignment(Qt::AlignCenter);
+            t->setFrameShape(QFrame::Box);
+            t->setAutoFillBackground(true);
+        }
+        t->setStyleSheet(framed ? QStringLiteral("QLabel { color: #0000c0; background: #ffffe1; border: 1px solid #0000c0; }")
+                                : QStringLiteral("QLabel { color: #c00000; }"));
+    };
+    tag(QStringLiteral("顧客名"), at.顧客名, true);
+    tag(QStringLiteral("顧客情報"), at.顧客情報, true);
+    tag(QStringLiteral("自社情報"), at.自社情報, true);
+    tag(QStringLiteral("自社名"), at.自社名, true);
+    (new GuideLine(at.tmGuide, Picture1))->setObjectName(QStringLiteral("GuideTM"));
+    tag(QStringLiteral("TM"), at.tmLabel, false);
+    tag(QStringLiteral("タイトル"), at.titleLabel, false);
+    tag(QStringLiteral("LM"), at.lmLabel, false);
+    (new GuideLine(at.lmGuide, Picture1))->setObjectName(QStringLiteral("GuideLM"));
+
+    // The settings panel; its labels in dark teal, the size and font boxes tinted.
+    auto* panel = new ImContainer3D(frame);
+    panel->setObjectName(QStringLiteral("ImContainer3D2"));
+    panel->setGeometry(rect(at.panel));
+    auto put = [&](QWidget* w, int left, int top, int width, int height = kRowHeight) {
+        if (!w)
+            return;
+        w->setParent(panel);
+        w->setGeometry(px(left), px(top), px(width), px(height));
+    };
+    auto caption = [&](QLabel* lbl, int left, int top, int width) {
+        if (!lbl)
+            return;
+        put(lbl, left, top, width);
+        QPalette pal = lbl->palette();
+        pal.setColor(QPalette::WindowText, QColor(0, 64, 64));
+        lbl->setPalette(pal);
+        lbl->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    };
+    auto boxCaption = [&](const QString& text, int left, int top) {
+        auto* lbl = new QLabel(text, panel);
+        caption(lbl, left, top, 600);
+        lbl->adjustSize();
+        lbl->resize(lbl->width(), px(kRowHeight));
+        lbl->show();
+        return lbl;
+    };
+
+    caption(l.title, 180, 240, 900);
+    put(txtタイトル1, 1080, 240, 1575);
+    caption(lblT1, 2760, 240, 300);  // hidden in these members, kept in the title row
+    put(numT1, 3060, 240, 600);
+    caption(l.position, 180, 705, 4485);
+    l.position->wordEnds = {px(2100 - 180) - 2, px(3240 - 180) - 2, px(4020 - 180) - 2};
+    put(Opt左, 2100, 720, 240, 300);
+    put(Opt中央, 3240, 720, 240, 300);
+    put(Opt右, 4020, 720, 240, 300);
+    caption(l.tm, 180, 1170, 2300);
+    put(numTM, 2520, 1170, 600);
+    caption(l.lm, 180, 1520, 2300);
+    put(numLM, 2520, 1520, 600);
+    caption(l.rule, 180, 2025, 2300);
+    put(Pic罫線色, 2520, 2025, 1335, 315);
+    put(num白紙罫線色, 3900, 2025, 1200);
+    caption(l.titleColour, 180, 2400, 2300);  // members of this form have none
+    put(Picタイトル文字色, 2520, 2400, 1335, 315);
+    put(numタイトル文字色, 3900, 2400, 1200);
+    caption(l.sizeHead, 1260, 2520, 600);
+    caption(l.fontHead, 2640, 2520, 900);
+    const int groupTop[] = {2820, 3180, 3540, 3900};
+    const QList<std::tuple<QLabel*, ImText*, ImText*, QCheckBox*>> groups = {
+        {l.自社名, txt自社名サイズ, txt自社名フォント, chk自社名太字},
+        {l.自社情報, txt自社情報サイズ, txt自社情報フォント, nullptr},
+        {l.顧客名, txt顧客名サイズ, txt顧客名フォント, chk顧客名太字},
+        {l.顧客情報, txt顧客情報サイズ, txt顧客情報フォント, nullptr}};
+    for (int i = 0; i < groups.size(); ++i) {
+        const auto& [lbl, size, font, bold] = groups[i];
+        caption(lbl, 180, groupTop[i], 1050);
+        put(size, 1260, groupTop[i], 495);
+        put(font, 1845, groupTop[i], 2475);
+        size->setBackColor(0xF9F0CC);
+        font->setBackColor(0xF9F0CC);
+        if (bold) {
+            bold->setText(QString());
+            boxCaption(QStringLiteral("太字"), 4440, groupTop[i]);
+            put(bold, 5040, groupTop[i], 240);
+        }
+    }
+    caption(l.stamps, 180, 4380, 900);
+    for (int i = 0; i < 4; ++i)
+        put(QList<ImText*>{txt印鑑1, txt印鑑2, txt印鑑3, txt印鑑4}[i], 1080 + i * 1020, 4380, 960);
+    Chk自社情報印刷->setText(QString());
+    boxCaption(QStringLiteral("自社情報印刷"), 3360, at.printRowTop);
+    put(Chk自社情報印刷, 4980, at.printRowTop, 240);
+
+    // Five buttons in a row: ヒント, クリア, 登録, 読込, 閉じる.
+    int left = at.buttonsLeft;
+    for (CmdButton* b : {cmdHint, cmdクリア, cmd登録, cmd読込, cmd閉じる}) {
+        b->setParent(frame);
+        b->setGeometry(px(left), px(at.buttonsTop), px(795), px(855));
+        left += 780;
+    }
 }
 
 void SetPrn::Form_Load()
@@ -478,7 +802,7 @@ void SetPrn::Clear印刷設定()
     chk顧客名太字->setChecked(false);
     txt顧客情報サイズ->setText(QStringLiteral("11"));
     txt顧客情報フォント->setText(kMincho);
-    setColour(Pic罫線色, num白紙罫線色, kClear罫線色);
+    setColour(Pic罫線色, num白紙罫線色, p_.clearRuleColour);
     setColour(Picタイトル文字色, numタイトル文字色, kClearタイトル文字色);
     for (ImText* t : {txt印鑑1, txt印鑑2, txt印鑑3, txt印鑑4})
         t->setText(QString());
@@ -533,8 +857,11 @@ void SetPrn::Read印刷設定()
     flag("顧客名太字", chk顧客名太字, std::nullopt);
     txt顧客情報フォント->setText(textOr("顧客情報フォント", QString()));
     txt顧客情報サイズ->setText(sizeOr("顧客情報サイズ", QStringLiteral("12")));
-    if (p_.hasPosition)
-        setColour(Pic罫線色, num白紙罫線色, vk::nzLong(v("白紙罫線色"), kClear罫線色));
+    if (p_.hasPosition) {
+        // Without a stored colour a plain-paper member keeps the colour it holds.
+        const qint64 held = p_.nullRuleColourKeeps ? vk::nzLong(num白紙罫線色->value()) : kClear罫線色;
+        setColour(Pic罫線色, num白紙罫線色, vk::nzLong(v("白紙罫線色"), held));
+    }
     if (p_.hasTitleColour)
         setColour(Picタイトル文字色, numタイトル文字色, vk::nzLong(v("タイトル文字色"), kClearタイトル文字色));
     txt印鑑1->setText(textOr("印鑑タイトル1", QString()));
@@ -616,7 +943,8 @@ bool SetPrn::Entry印刷設定()
         if (tx.ok() && rs.ok()) {
             rs.editFirstOrAddNew();
             auto fontOrNull = [](ImText* t) { return t->text().isEmpty() ? QVariant() : QVariant(t->text()); };
-            auto marginOf = [](ImNumber* n) { return n->value().isNull() ? QVariant() : QVariant(n->value().toLongLong()); };
+            // An emptied margin box is no offset: 0.
+            auto marginOf = [](ImNumber* n) { return n->value().isNull() ? 0LL : n->value().toLongLong(); };
             rs.setValue("型番", p_.key);
             rs.setValue("タイトル1", NotNull(txtタイトル1->text()));
             if (p_.hasPosition)

@@ -6,13 +6,41 @@
 #include "platform/forms/Form.h"
 #include "platform/input/Input.h"
 
+#include <QLine>
 #include <QPixmap>
+#include <QRect>
 #include <QStringList>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QRadioButton;
+
+// Clear values of the two colours.
+inline constexpr qint64 kClear罫線色 = 0x475034;
+inline constexpr qint64 kClearタイトル文字色 = 0xFFFFFF;
+// The largest colour a colour box takes (white); the smallest is 0 (black).
+inline constexpr qint64 kMaxColour = 0xFFFFFF;
+
+// A member whose form places its controls where its layout's form has them
+// (twips): the page picture on the left with the tags that point at the
+// blocks the settings govern, the settings panel on the right, the five
+// buttons in a row under it. Members without one are laid out in a grid.
+struct SetPrnPlacement {
+    QSize client;        // the form's client area
+    QRect picture;       // Picture1 on the form
+    QSize image;         // the page image in pixels, shown unscaled from Picture1's corner
+    QRect panel;         // the settings panel on the form
+    int printRowTop;     // the row "自社情報印刷" on the panel
+    int buttonsTop;      // the button row on the form: cmdHint's left, then every 780
+    int buttonsLeft;
+    // Tags on the picture: the framed blocks of the four font groups, the
+    // margin guides (dotted) with "TM" and "LM", and "タイトル".
+    QRect 顧客名, 顧客情報, 自社情報, 自社名;
+    QLine tmGuide, lmGuide;
+    QRect tmLabel, titleLabel, lmLabel;
+};
 
 // What the members of the family differ in.
 struct SetPrnParams {
@@ -33,6 +61,12 @@ struct SetPrnParams {
     bool landscape = false;
     QStringList pictureGroups{QStringLiteral("自社名"), QStringLiteral("自社情報"), QStringLiteral("顧客名"),
                               QStringLiteral("顧客情報")};
+    // The rule colour that クリア shows; plain-paper members whose rules are
+    // black unless the user picks a colour clear to 0 (black) and keep the
+    // swatch as it is when the stored row holds no colour.
+    qint64 clearRuleColour = kClear罫線色;
+    bool nullRuleColourKeeps = false;
+    std::optional<SetPrnPlacement> placement;
 };
 
 // The ten members, in the order of the paper list.
@@ -80,6 +114,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Labels;
+    void arrangeInGrid(const Labels& l);
+    void placeOnForm(const Labels& l, const SetPrnPlacement& at);
     void selectFont(vk::input::ImText* fontBox, vk::input::ImText* sizeBox, double startSize, QCheckBox* bold);
     void setColour(QLabel* swatch, vk::input::ImNumber* box, qint64 winRgb);
     void clearPosition();
@@ -88,15 +125,11 @@ private:
     QButtonGroup* position_ = nullptr;
 };
 
-// Clear values of the two colours.
-inline constexpr qint64 kClear罫線色 = 0x475034;
-inline constexpr qint64 kClearタイトル文字色 = 0xFFFFFF;
-// The largest colour a colour box takes (white); the smallest is 0 (black).
-inline constexpr qint64 kMaxColour = 0xFFFFFF;
-
 // The picture of a layout's printed page (1.3 pixels a millimetre): the sheet with the layout's
 // header, rows and footer as designed, the margins TM and LM and the title
 // marked, and frames captioned with the given header groups
-// ("自社名", "自社情報", "顧客名", "顧客情報") where those print. A layout
+// ("自社名", "自社情報", "顧客名", "顧客情報") where those print. A member
+// placed on its own form gets its page as the first page prints, at the
+// size of its image and without marks (its form tags it). A layout
 // without a report gets a sketch of a portrait page.
 QPixmap LayoutPicture(const SetPrnParams& params);

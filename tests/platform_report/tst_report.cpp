@@ -527,8 +527,10 @@ void TestReportKit::paperSizes_data()
                                  << int(QPageLayout::Portrait);
     QTest::newRow("printer default is A4") << 0 << 1 << 210 * mm << 297 * mm
                                            << int(QPageSize::A4) << int(QPageLayout::Portrait);
+    // A custom sheet keeps its own size, also when close to a standard one:
+    // the A5 sheet is 148.5 mm high, A5 148 mm.
     QTest::newRow("custom A5 sheet lying wide") << 256 << 1 << 11905.5 << 8418.9
-                                                << int(QPageSize::A5)
+                                                << int(QPageSize::Custom)
                                                 << int(QPageLayout::Landscape);
 }
 
@@ -558,8 +560,10 @@ void TestReportKit::paperSizes()
     QCOMPARE(int(layout.pageSize().id()), qtSize);
     QCOMPARE(int(layout.orientation()), qtOrientation);
     const QRectF full = layout.fullRect(QPageLayout::Point);
-    // Within half a millimetre (a sheet close to a standard one takes its name).
-    QVERIFY2(qAbs(full.width() - width / 20) < 1.5 && qAbs(full.height() - height / 20) < 1.5,
+    // Within half a millimetre (a standard sheet close to the size takes its
+    // name); a custom sheet within a tenth of a point.
+    const double within = code == 256 ? 0.1 : 1.5;
+    QVERIFY2(qAbs(full.width() - width / 20) < within && qAbs(full.height() - height / 20) < within,
              qPrintable(QString("%1 x %2").arg(full.width()).arg(full.height())));
 }
 

@@ -186,6 +186,7 @@ void TestReportPdf::pdfPages_data()
     QTest::newRow("A4 portrait") << 9 << 1 << QSizeF(595.3, 841.9);
     QTest::newRow("A4 landscape") << 9 << 2 << QSizeF(841.9, 595.3);
     QTest::newRow("A5") << 11 << 1 << QSizeF(419.5, 595.3);
+    QTest::newRow("custom A5 sheet") << 256 << 1 << QSizeF(595.3, 420.9);
 }
 
 void TestReportPdf::pdfPages()
@@ -198,6 +199,8 @@ void TestReportPdf::pdfPages()
     TestReport r;
     DesignSmall(r);
     r.PageSettings.paperSize = paper;
+    r.PageSettings.paperWidth = 11905.5;  // a custom sheet: the A5 sheet of 210 x 148.5 mm
+    r.PageSettings.paperHeight = 8418.9;
     r.PageSettings.orientation = Orientation(orientation);
     r.Detail.height = 3000;
     r.setDataSource(wf.db, QString::fromUtf8("w明細"));

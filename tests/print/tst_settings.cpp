@@ -538,7 +538,7 @@ void TestSettings::members_data()
     QTest::newRow("MA4E") << "SetPrnMA4E" << "MA4E" << "見積書　A4 Type E" << "A4 Type E 伝票設定" << true << true << true << true;
     QTest::newRow("MA4F") << "SetPrnMA4F" << "MA4F" << "見積書　A4白紙 Type F" << "A4 Type F 伝票設定" << true << false << false << false;
     QTest::newRow("MA4G") << "SetPrnMA4G" << "MA4G" << "見積書　A4白紙 Type G" << "A4 Type G 伝票設定" << true << false << false << false;
-    QTest::newRow("MA5") << "SetPrnMA5" << "MA5" << "見積書　A4白紙" << "A5白紙 伝票設定" << true << false << false << false;
+    QTest::newRow("MA5") << "SetPrnMA5" << "MA5" << "見積書　A5白紙 Type A" << "A5白紙 伝票設定" << true << false << false << false;
     QTest::newRow("MA5B") << "SetPrnMA5B" << "MA5B" << "見積書　A5" << "A5白紙 Type B 伝票設定" << true << true << true << false;
     QTest::newRow("Q707") << "SetPrnQ707" << "Q707" << "見積書 Q-707" << "Q-707 伝票設定" << false << false << true << true;
 }

@@ -713,11 +713,7 @@ void TestA4Report::margins()
     for (int p = 0; p < 3; ++p) {
         QCOMPARE(d.pages[p].findAll("Line2").size(), p == 0 ? 30 : 45);
         QCOMPARE(d.pages[p].find("Line13")->p1.x(), left + 90);
-        for (const Item& it : d.pages[p].items) {
-            QVERIFY2(it.rect.right() <= d.paper.width() && it.rect.bottom() <= d.paper.height(),
-                     qPrintable(it.name));
-            QVERIFY2(it.rect.left() >= 0 && it.rect.top() >= 0, qPrintable(it.name));
-        }
+        QCOMPARE(OffSheet(d, p), QString());
     }
     QCOMPARE(d.find(0, "lblタイトル")->rect.top(), top);
 }

@@ -18,58 +18,6 @@ QColor Win(qint64 rgb) { return WinColor(rgb); }
 
 const double L = 1100, T = 800;  // margins without offsets
 
-// The item of a page header control on a page; nullptr when it is not printed.
-const Item* Head(const Page& p, const char* name)
-{
-    for (const Item& it : p.items) {
-        if (it.section == QLatin1String("PageHeader") && it.name == QString::fromUtf8(name))
-            return &it;
-    }
-    return nullptr;
-}
-
-QStringList HeaderNames(const Page& p)
-{
-    QStringList out;
-    for (const Item& it : p.items) {
-        if (it.section == QLatin1String("PageHeader"))
-            out << it.name;
-    }
-    out.sort();
-    return out;
-}
-
-// The top of the first row on a page: where its left rule starts.
-double FirstRowTop(const Page& p) { return p.find("Line13")->p1.y(); }
-
-const QString kWide30 = QString(30, QChar(0x3042));  // あ × 30: 60 bytes
-
-// n lines; every 10th a subtotal line, line 20 a long name, line 30 a gap
-// line (an empty name, no amount), the others "品i" at i × 100.
-QVector<Ln> MixedLines(int n)
-{
-    QVector<Ln> lines;
-    for (int i = 1; i <= n; ++i) {
-        if (i % 10 == 0 && i != 20 && i != 30)
-            lines << Ln{QStringLiteral("小計%1").arg(i), QVariant(), QVariant(), QVariant(), i * 1000, true};
-        else if (i == 20)
-            lines << Ln{kWide30, 1, QStringLiteral("式"), 2000, 2000};
-        else if (i == 30)
-            lines << Ln{QString(""), QVariant(), QVariant(), QVariant(), QVariant()};
-        else
-            lines << Ln{QStringLiteral("品%1").arg(i), 1, QStringLiteral("個"), i * 100, i * 100, false,
-                        QStringLiteral("備%1").arg(i)};
-    }
-    return lines;
-}
-
-// The name as it prints: a name over 36 bytes is cut to 50.
-QString Printed(const QVariant& name)
-{
-    const QString s = name.toString();
-    return s == kWide30 ? QString(25, QChar(0x3042)) : s;
-}
-
 }  // namespace
 
 class TestA4CdeReport : public QObject {
@@ -542,7 +490,7 @@ void TestA4CdeReport::continuationHeader()
     shown.sort();
     for (int p = 1; p < d.pageCount(); ++p) {
         const Page& page = d.pages[p];
-        QCOMPARE(HeaderNames(page), shown);
+        QCOMPARE(SectionNames(page), shown);
         QCOMPARE(FirstRowTop(page), T + rowsTop);
         for (const QString& n : shown) {
             const Item* it = Head(page, n.toUtf8().constData());
@@ -684,11 +632,7 @@ void TestA4CdeReport::margins()
     for (int p = 0; p < d.pageCount(); ++p) {
         QCOMPARE(d.pages[p].findAll("Line2").size(), p == 0 ? spec.rowsFirst : spec.rowsNext);
         QCOMPARE(d.pages[p].find("Line13")->p1.x(), left + 90);
-        for (const Item& it : d.pages[p].items) {
-            QVERIFY2(it.rect.right() <= d.paper.width() && it.rect.bottom() <= d.paper.height(),
-                     qPrintable(it.name));
-            QVERIFY2(it.rect.left() >= 0 && it.rect.top() >= 0, qPrintable(it.name));
-        }
+        QCOMPARE(OffSheet(d, p), QString());
     }
     QCOMPARE(d.find(0, "lblタイトル")->rect.top(), top);
 }

@@ -56,6 +56,10 @@ void LayOutText(Item& it)
         }
     }
 
+    // Centred lines start where the block of lines stands in the middle.
+    const double used = (n - 1) * pitch + it.em;
+    const double top0 = box.top() + (it.valign == VAlign::Middle ? std::max(0.0, (room - used) / 2) : 0.0);
+
     const QFontMetricsF fm(ReportFont(it.font, kMeasurePixels));
     const double k = it.em / kMeasurePixels;
     // The line's em box holds the ascent (the IPA fonts: 0.88 em) above the
@@ -75,7 +79,7 @@ void LayOutText(Item& it)
             x = box.right() - w;
         else if (it.align == Align::Center)
             x = box.left() + (width - w) / 2;
-        const double top = box.top() + i * pitch;
+        const double top = top0 + i * pitch;
         l.rect = QRectF(x, top, w, it.em);
         l.baseline = top + ascent;
         it.lines << l;
@@ -149,10 +153,14 @@ QPageLayout Document::pageLayout() const
     const bool wide = w > h;
     const QSizeF portrait = wide ? QSizeF(h, w) : QSizeF(w, h);
     QPageSize size(portrait, QPageSize::Point, QString(), QPageSize::ExactMatch);
-    // A standard sheet keeps its name (printers choose their trays by it).
-    const QPageSize::PageSizeId id = QPageSize::id(portrait, QPageSize::Point, QPageSize::FuzzyMatch);
-    if (id != QPageSize::Custom)
-        size = QPageSize(id);
+    // A standard sheet keeps its name (printers choose their trays by it); a
+    // custom sheet keeps its own size, also when it is close to a standard
+    // one (the A5 sheet of 210 x 148.5 mm is not A5's 210 x 148).
+    if (paperSize != 256) {
+        const QPageSize::PageSizeId id = QPageSize::id(portrait, QPageSize::Point, QPageSize::FuzzyMatch);
+        if (id != QPageSize::Custom)
+            size = QPageSize(id);
+    }
     return QPageLayout(size, wide ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }

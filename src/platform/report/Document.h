@@ -18,6 +18,8 @@ namespace vk::rpt {
 
 // Numbering of the old kit.
 enum class Align { Left = 0, Right = 1, Center = 2 };
+// Where the lines of a text sit in a box taller than they need.
+enum class VAlign { Top = 0, Middle = 1 };
 enum class LineStyle { Transparent = 0, Solid = 1, Dash = 2, Dot = 3, DashDot = 4, DashDotDot = 5 };
 enum class ShapeStyle { Rectangle = 0, Ellipse = 1, RoundRect = 2 };
 enum class BackStyle { Transparent = 0, Normal = 1 };
@@ -33,7 +35,8 @@ struct Font {
 };
 
 // How a text sits in its box, the same for every layout: the text's own
-// lines (CR LF), never wrapped, laid from the box's top at the pitch the
+// lines (CR LF), never wrapped, laid from the box's top (or centred in it,
+// VAlign::Middle) at the pitch the
 // layouts were drawn for (one em) and, when the box is too low for them, at
 // a tighter pitch down to kTightestPitch em; only a box too low even for
 // that prints its lines at a smaller size. A line wider than its box is
@@ -63,6 +66,7 @@ struct Item {
     QString text;  // as printed (yen sign, line breaks resolved)
     Font font;
     Align align = Align::Left;
+    VAlign valign = VAlign::Top;
     QRectF room;              // the part of rect the lines keep to (null: all of rect)
     double em = 0;            // the size printed, twips: the font's, or less where the box is too low
     QVector<TextLine> lines;  // where the text prints (LayOutText)

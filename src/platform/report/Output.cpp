@@ -13,11 +13,29 @@
 
 namespace vk::rpt {
 
+namespace {
+
+// Puts the document's sheet on the printer. A printer that refuses a custom
+// sheet gets the standard sheet nearest to it (the A5 sheet of 210 x 148.5
+// mm prints on A5), the pages at their own size from its corner.
+void SetSheet(QPrinter& printer, const Document& doc)
+{
+    printer.setFullPage(true);
+    const QPageLayout layout = doc.pageLayout();
+    if (printer.setPageLayout(layout))
+        return;
+    const QPageSize nearest(QPageSize::id(layout.pageSize().size(QPageSize::Point), QPageSize::Point,
+                                          QPageSize::FuzzyMatch));
+    if (nearest.isValid())
+        printer.setPageLayout(QPageLayout(nearest, layout.orientation(), QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+}
+
+}  // namespace
+
 std::unique_ptr<QPrinter> MakePrinter(const Document& doc)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setFullPage(true);
-    printer->setPageLayout(doc.pageLayout());
+    SetSheet(*printer, doc);
     printer->setDocName(doc.title);
     return printer;
 }
@@ -123,8 +141,7 @@ bool Report::print(QWidget* parent)
             return false;
     }
     // The report's paper holds whatever printer was chosen.
-    printer->setFullPage(true);
-    printer->setPageLayout(doc_.pageLayout());
+    SetSheet(*printer, doc_);
     if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
         from = printer->fromPage() - 1;
         to = std::min(to, std::max(from, printer->toPage() - 1));

@@ -349,6 +349,7 @@ void Report::place(Run& r, Section& s, double x, double y)
             it.room = TextRoom(*c, rules).translated(x, y);
             it.font = t->font;
             it.align = t->alignment;
+            it.valign = t->verticalAlignment;
             it.color = WinColor(t->foreColor);
             it.filled = t->backStyle == BackStyle::Normal;
             it.fill = WinColor(t->backColor);

@@ -104,6 +104,7 @@ class TextControl : public Control {
 public:
     Font font;
     Align alignment = Align::Left;
+    VAlign verticalAlignment = VAlign::Top;
     qint64 foreColor = 0x000000;  // Windows RGB
     qint64 backColor = 0xFFFFFF;  // Windows RGB
     BackStyle backStyle = BackStyle::Transparent;

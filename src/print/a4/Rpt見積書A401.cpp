@@ -112,14 +112,7 @@ void Rpt見積書A401::ActiveReport_ReportStart()
     }
     const PrnFormRec* slot = Slot();
     罫線色 = slot ? slot->白紙罫線色 : 0;
-    for (const Section* s : {&PageHeader, &Detail, &PageFooter}) {
-        for (Control* c : s->controls()) {
-            if (c->kind() == Control::Kind::Line)
-                static_cast<Line*>(c)->lineColor = 罫線色;
-            else if (c->kind() == Control::Kind::Shape)
-                static_cast<Shape*>(c)->lineColor = 罫線色;
-        }
-    }
+    SetEveryRuleColor(*this, 罫線色);
 }
 
 void Rpt見積書A401::PageHeader_Format()

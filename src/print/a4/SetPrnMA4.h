@@ -3,7 +3,7 @@
 // plain black-and-white member of the layout settings dialogs: its rules
 // are black unless the user picks a colour, so クリア sets the rule colour
 // to black (0), and 読込 leaves the colour as it is when the stored row
-// holds none.
+// holds none (the family's plain-paper parameters).
 #include "print/SetPrn.h"
 
 class SetPrnMA4 : public SetPrn {
@@ -11,10 +11,4 @@ public:
     SetPrnMA4();
     // The member parameters of the family for this form.
     static const SetPrnParams& Params();
-
-    void Clear印刷設定() override;
-    void Read印刷設定() override;
-
-private:
-    void setRuleColour(qint64 winRgb);
 };

@@ -92,7 +92,11 @@ void RptEstimateBody::ActiveReport_ReportStart()
         leftOffset = ConvTwip(s->LM, QStringLiteral("T"));
     }
     PageSettings.orientation = g_.orientation;
-    PageSettings.paperSize = PaperA4;
+    PageSettings.paperSize = g_.paperSize;
+    if (g_.paperSize == PaperCustom) {
+        PageSettings.paperWidth = g_.customSheet.width();
+        PageSettings.paperHeight = g_.customSheet.height();
+    }
 
     setDataSource(WorkDB, QStringLiteral("select * from w見積明細印刷"));
     行カウント = 0;
@@ -112,9 +116,18 @@ void RptEstimateBody::ActiveReport_ReportStart()
     頁小計 = vk::Currency();
 }
 
+void RptEstimateBody::UseA5Sheet(Geometry& g)
+{
+    g.orientation = Orientation::Portrait;
+    g.paperSize = PaperCustom;
+    g.customSheet = QSizeF(kA5SheetWidth, kA5SheetHeight);
+}
+
 QSizeF RptEstimateBody::sheet() const
 {
-    QSizeF s = PaperSizeTwips(PaperA4);
+    if (g_.paperSize == PaperCustom)
+        return g_.customSheet;  // the kit takes a custom sheet as it lies
+    QSizeF s = PaperSizeTwips(g_.paperSize);
     if (g_.orientation == Orientation::Landscape)
         s.transpose();
     return s;
@@ -123,10 +136,13 @@ QSizeF RptEstimateBody::sheet() const
 double RptEstimateBody::ClampTop(double top) const
 {
     const double paper = sheet().height();
-    const double firstPage =
-        std::max({g_.headerTaxOn, g_.headerTaxOff, g_.headerReachFirst}) + g_.rowsFirst * g_.detailHeight;
-    const double laterPage = std::max(g_.headerLater, g_.headerReachLater) + g_.rowsNext * g_.detailHeight;
-    const double room = std::floor(paper - g_.bottomMargin - PageFooter.height - std::max(firstPage, laterPage));
+    const double footerFirst = g_.footerFirst > 0 ? g_.footerFirst : PageFooter.height;
+    const double footerLater = g_.footerLater > 0 ? g_.footerLater : PageFooter.height;
+    const double firstPage = std::max({g_.headerTaxOn, g_.headerTaxOff, g_.headerReachFirst}) +
+                             g_.rowsFirst * g_.detailHeight + footerFirst;
+    const double laterPage =
+        std::max(g_.headerLater, g_.headerReachLater) + g_.rowsNext * g_.detailHeight + footerLater;
+    const double room = std::floor(paper - g_.bottomMargin - std::max(firstPage, laterPage));
     return std::clamp(top, 0.0, std::max(0.0, room));
 }
 
@@ -206,7 +222,8 @@ void RptEstimateBody::Detail_Format()
 
     if (dataEof()) {
         Clear明細();
-        layoutAction = MoveLayout | PrintSection;
+        // Blank ruled rows up to the page's end, or nothing more (the old value 3).
+        layoutAction = g_.blankRowsToPageEnd ? MoveLayout | PrintSection : MoveLayout | NextRecord;
     }
 }
 

@@ -10,9 +10,13 @@
 //
 // Paging: a page takes rows until its row limit; the next row opens a new
 // page. Blank rows after the data never open one, so a full last page ends
-// the report. The page total (tcp, a page-count field) is the number of
-// pages laid out, at least 1: an estimate without lines prints one page of
-// blank rows, "Page 1/ 1". Every line of the print table prints.
+// the report; layouts without them end after the last line. The page total
+// (tcp, a page-count field) is the number of pages laid out, at least 1: an
+// estimate without lines prints one page, "Page 1/ 1". Every line of the
+// print table prints.
+//
+// The sheet is A4 as the layout lies, or the custom A5 sheet of 210 x 148.5
+// mm (UseA5Sheet), which the preview, the printer and PDF take as it is.
 #include "platform/report/Report.h"
 #include "platform/sys/Currency.h"
 
@@ -58,13 +62,28 @@ public:
         // Where a header that grows to hold its controls ends (0: at its height).
         double headerReachFirst = 0;
         double headerReachLater = 0;
+        // The footer on the first page and on later pages (0: its design height).
+        double footerFirst = 0;
+        double footerLater = 0;
         double printWidth = 0;
+        // The paper code; PaperCustom takes the sheet below (twips, as it lies).
+        int paperSize = vk::rpt::PaperA4;
+        QSizeF customSheet;
+        // Blank ruled rows fill the last page; without them nothing follows the last line.
+        bool blankRowsToPageEnd = true;
     };
+    // The custom A5 sheet, 210 mm wide and 148.5 mm high, in portrait.
+    static constexpr double kA5SheetWidth = 11905.5;
+    static constexpr double kA5SheetHeight = 8418.9;
+    static void UseA5Sheet(Geometry& g);
 
     // The layout slot the report reads (PrnFormCache[PrnFormIdx]); nullptr
     // when the layout has no stored row.
     static const PrnFormRec* Slot();
     const Geometry& geometry() const { return g_; }
+    // Moves the controls to their places on the first page, without filling
+    // them: the page as the layout settings dialog pictures it.
+    virtual void PlaceFirstPage() {}
 
 protected:
     explicit RptEstimateBody(const Geometry& g);

@@ -96,6 +96,18 @@ void SetLineColor(Report& r, const char* name, qint64 color)
         s->lineColor = color;
 }
 
+void SetEveryRuleColor(Report& r, qint64 color)
+{
+    for (const Section* s : {&r.PageHeader, &r.Detail, &r.PageFooter}) {
+        for (Control* c : s->controls()) {
+            if (c->kind() == Control::Kind::Line)
+                static_cast<Line*>(c)->lineColor = color;
+            else if (c->kind() == Control::Kind::Shape)
+                static_cast<Shape*>(c)->lineColor = color;
+        }
+    }
+}
+
 void SetForeColor(Report& r, const char* name, qint64 color)
 {
     if (TextControl* t = textControl(r, name))
@@ -184,7 +196,7 @@ void SetTaxBlock(Report& r, const TaxBlock* p)
         if (p) {
             for (const char* n : {"txt税抜計", "txt税額", "txt合計金額"}) {
                 if (Control* c = r.control(QString::fromUtf8(n)))
-                    c->left = 1772;
+                    c->left = p->taxOn.amountsLeft;
             }
             setTop(r, "txt税抜計", p->taxOn.税抜計Top);
             setTop(r, "txt税額", p->taxOn.税額Top);
@@ -194,6 +206,12 @@ void SetTaxBlock(Report& r, const TaxBlock* p)
             setTop(r, "lbl税抜計", p->taxOn.lbl税抜計Top);
             setTop(r, "lbl税", p->taxOn.lbl税Top);
             setTop(r, "lbl合計", p->taxOn.lbl合計Top);
+            if (p->taxOn.labelsHeight > 0) {
+                for (const char* n : {"lbl税抜計", "lbl税", "lbl合計"}) {
+                    if (Control* c = r.control(QString::fromUtf8(n)))
+                        c->height = p->taxOn.labelsHeight;
+                }
+            }
             setLine(r, "Line合計", p->taxOn.line);
         }
         SetText(r, "txt税抜計", FormatNumber(PrnMitumori.税抜計, QStringLiteral("#,###")));
@@ -206,8 +224,16 @@ void SetTaxBlock(Report& r, const TaxBlock* p)
         setVisible(r, "Lbl税メッセージ", PrnMitumori.税区分 == QStringLiteral("外税"));
         if (p) {
             setTop(r, "txt合計金額", p->taxOff.合計Top);
+            if (Control* c = r.control(QStringLiteral("txt合計金額"))) {
+                if (p->taxOff.合計Left > 0)
+                    c->left = p->taxOff.合計Left;
+                if (p->taxOff.合計Height > 0)
+                    c->height = p->taxOff.合計Height;
+            }
             setTop(r, "lbl合計", p->taxOff.lbl合計Top);
             setLine(r, "Line合計", p->taxOff.line);
+            if (p->taxOff.noteTop >= 0)
+                setTop(r, "Lbl税メッセージ", p->taxOff.noteTop);
         }
     }
 }
@@ -232,7 +258,7 @@ void SetTitleAndFonts(Report& r, const PrnFormRec* slot, const HeaderFonts& d)
     } else {
         if (title) {
             title->caption = d.defaultTitle;
-            title->left = d.rightLeft;
+            title->left = d.defaultLeft >= 0 ? d.defaultLeft : d.rightLeft;
         }
         setFont(r, "txt顧客名", d.顧客名, QString());
         setFont(r, "txt顧客情報", d.顧客情報, QString());

@@ -29,6 +29,8 @@ void SetFilled(Report& r, Names names, qint64 back, qint64 fore);
 // The line colour of a rule or a box.
 void SetLineColor(Report& r, const char* name, qint64 color);
 void SetLineColor(Report& r, Names names, qint64 color);
+// The colour of every line and shape of the three bands.
+void SetEveryRuleColor(Report& r, qint64 color);
 // The text colour of a label or text box.
 void SetForeColor(Report& r, const char* name, qint64 color);
 void SetForeColor(Report& r, Names names, qint64 color);
@@ -46,14 +48,19 @@ QString CustomerBlock();
 void SetStampTitles(Report& r, const PrnFormRec& slot);
 
 // The places of the totals by 税計算.
+// A value of 0 (a top of -1) keeps the designed one.
 struct TaxBlock {
     struct On {
         double 税抜計Top, 税額Top, 合計Top, 合計Height, lbl税抜計Top, lbl税Top, lbl合計Top;
         QLineF line;
+        double amountsLeft = 1772;  // the three amounts
+        double labelsHeight = 0;    // the three labels
     } taxOn;
     struct Off {
         double 合計Top, lbl合計Top;
         QLineF line;
+        double 合計Left = 0, 合計Height = 0;
+        double noteTop = -1;  // Lbl税メッセージ
     } taxOff;
 };
 // With 税計算 on: the before-tax total and the tax show; off: only the
@@ -66,6 +73,7 @@ struct HeaderFonts {
     double leftLeft = 140;    // the title's left edge for "左"
     double centreLeft = 3900; // ... for "中央"
     double rightLeft = 0;     // ... for "右" (and any other text)
+    double defaultLeft = -1;  // ... without a stored row (-1: as for "右")
     QString defaultTitle;  // the title without a stored row
     double 自社名 = 0, 自社情報 = 0, 顧客名 = 0, 顧客情報 = 0;  // sizes without a stored row
 };

@@ -142,6 +142,75 @@ inline std::unique_ptr<vktest::DataFolder> FreshFolder()
 
 inline QList<int> Ints(std::initializer_list<int> v) { return QList<int>(v); }
 
+// ---- reading the page model ----
+
+// The item of a page header control on a page; nullptr when it is not printed.
+inline const vk::rpt::Item* Head(const vk::rpt::Page& p, const char* name)
+{
+    for (const vk::rpt::Item& it : p.items) {
+        if (it.section == QLatin1String("PageHeader") && it.name == QString::fromUtf8(name))
+            return &it;
+    }
+    return nullptr;
+}
+
+// The names of what a section prints on a page, sorted.
+inline QStringList SectionNames(const vk::rpt::Page& p, const char* section = "PageHeader")
+{
+    QStringList out;
+    for (const vk::rpt::Item& it : p.items) {
+        if (it.section == QLatin1String(section))
+            out << it.name;
+    }
+    out.sort();
+    return out;
+}
+
+// The first item of a page that lies off the sheet (its name), or an empty text.
+inline QString OffSheet(const vk::rpt::Document& d, int page)
+{
+    constexpr double eps = 0.01;  // twips
+    for (const vk::rpt::Item& it : d.pages[page].items) {
+        if (it.rect.left() < -eps || it.rect.top() < -eps || it.rect.right() > d.paper.width() + eps ||
+            it.rect.bottom() > d.paper.height() + eps)
+            return it.name.isEmpty() ? QStringLiteral("?") : it.name;
+    }
+    return {};
+}
+
+// The top of the first row on a page: where its left rule starts.
+inline double FirstRowTop(const vk::rpt::Page& p) { return p.find("Line13")->p1.y(); }
+
+// あ × 30: a name of 60 bytes, which prints its first 50.
+inline const QString kWide30 = QString(30, QChar(0x3042));
+
+// n lines; every 10th a subtotal line, line 20 a long name, line 30 a gap
+// line (an empty name, no amount), the others "品i" at i × 100 with the
+// remark "備i".
+inline QVector<Ln> MixedLines(int n)
+{
+    QVector<Ln> lines;
+    for (int i = 1; i <= n; ++i) {
+        if (i % 10 == 0 && i != 20 && i != 30)
+            lines << Ln{QStringLiteral("小計%1").arg(i), QVariant(), QVariant(), QVariant(), i * 1000, true};
+        else if (i == 20)
+            lines << Ln{kWide30, 1, QStringLiteral("式"), 2000, 2000};
+        else if (i == 30)
+            lines << Ln{QString(""), QVariant(), QVariant(), QVariant(), QVariant()};
+        else
+            lines << Ln{QStringLiteral("品%1").arg(i), 1, QStringLiteral("個"), i * 100, i * 100, false,
+                        QStringLiteral("備%1").arg(i)};
+    }
+    return lines;
+}
+
+// A name of MixedLines as it prints: a name over 36 bytes is cut to 50.
+inline QString Printed(const QVariant& name)
+{
+    const QString s = name.toString();
+    return s == kWide30 ? QString(25, QChar(0x3042)) : s;
+}
+
 // The text of one page of a PDF as pdftotext reads it, blanks removed
 // (pdftotext spaces proportional text freely).
 inline QString PdfPageText(const QString& pdf, int page)

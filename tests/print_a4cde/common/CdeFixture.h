@@ -12,7 +12,14 @@ namespace cdetest {
 using a4test::AddLines;
 using a4test::AddPlainLines;
 using a4test::FillRecord;
+using a4test::FirstRowTop;
 using a4test::FreshFolder;
+using a4test::Head;
+using a4test::kWide30;
+using a4test::MixedLines;
+using a4test::OffSheet;
+using a4test::Printed;
+using a4test::SectionNames;
 using a4test::Ints;
 using a4test::Ln;
 using a4test::OnOneLine;
