@@ -7,6 +7,7 @@
 #include "store/CodeListStore.h"
 #include "store/Counters.h"
 #include "store/CustomerStore.h"
+#include "store/PostalStore.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -170,15 +171,9 @@ QString Seek住所with郵便番号(const QString& postalCode)
     vk::Database yubin;
     if (!yubin.openExisting(YubinFile))
         return {};
-    bool ok = false;
-    const auto rows = yubin.rows(QStringLiteral("select 県漢字, 市町村漢字, 町名漢字 from 郵便番号 "
-                                                "where 番号 = ? order by rowid limit 1"),
-                                 {postalCode}, &ok);
+    const auto address = store::PostalDictionary(yubin).addressOf(postalCode);
     yubin.close();
-    if (!ok || rows.isEmpty())
-        return {};
-    const vk::Row& r = rows.first();
-    return vk::nzText(r.value(0)) + vk::nzText(r.value(1)) + vk::nzText(r.value(2));
+    return address.value_or(QString());
 }
 
 qint64 GetNew顧客コード()

@@ -22,6 +22,8 @@ private slots:
     void failureKinds();
     void schemaRunnerAppliesOnlyNewScripts();
     void attachTakesPathAsParameter();
+    void likeLiteralMatchesOnlyItself_data();
+    void likeLiteralMatchesOnlyItself();
 };
 
 void TestDb::openExistingNeverCreates()
@@ -239,6 +241,36 @@ void TestDb::attachTakesPathAsParameter()
     QVERIFY(db.detach("o"));
     QVERIFY(!db.attach(dir.filePath("absent.db"), "z"));
     QVERIFY(!QFile::exists(dir.filePath("absent.db")));
+}
+
+void TestDb::likeLiteralMatchesOnlyItself_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("matches");  // the stored texts that contain it, in order
+    QTest::newRow("plain") << "10" << "100,10%,10_,10\\0";
+    QTest::newRow("percent") << "10%" << "10%";
+    QTest::newRow("underscore") << "10_" << "10_";
+    QTest::newRow("backslash") << "10\\" << "10\\0";
+    QTest::newRow("backslash before a digit") << "\\0" << "10\\0";
+}
+
+void TestDb::likeLiteralMatchesOnlyItself()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, matches);
+    QTemporaryDir dir;
+    vk::Database db;
+    QVERIFY(db.createNew(dir.filePath("like.db")));
+    QVERIFY(db.exec("create table t (v TEXT COLLATE NOCASE)"));
+    for (const char* v : {"100", "10%", "10_", "10\\0", "1x0"})
+        QVERIFY(db.exec("insert into t (v) values (?)", {QString::fromLatin1(v)}));
+    QStringList found;
+    bool ok = false;
+    for (const auto& r : db.rows("select v from t where v like ? escape '\\' order by rowid",
+                                 {"%" + vk::likeLiteral(typed) + "%"}, &ok))
+        found << r.at(0).toString();
+    QVERIFY2(ok, qPrintable(db.lastError()));
+    QCOMPARE(found.join(','), matches);
 }
 
 QTEST_GUILESS_MAIN(TestDb)

@@ -115,6 +115,7 @@ private slots:
     void currentRowTracking();
     void inputMethodFollowsColumn();
     void addNewRowAndDelete();
+    void arrayStoreRefilledAndRebound();
 };
 
 void TestGrid::bindsEveryRowInInsertionOrder()
@@ -1013,6 +1014,52 @@ void TestGrid::addNewRowAndDelete()
     QCOMPARE(db.scalar("select count(*) from w商品マスタ").toInt(), 2);
     QCOMPARE(g->currentRow(), 0);
     QCOMPARE(g->value(name).toString(), QString("B"));
+}
+
+void TestGrid::arrayStoreRefilledAndRebound()
+{
+    // The lookups' store: rows found and a blank row, the grid told to
+    // read it again after each fill.
+    ArrayModel store({"番号", "県漢字", "町名漢字"});
+    Screen s(&store);
+    Grid* g = s.grid;
+    g->setAllowUpdate(false);
+    g->setCaption(1, "都道府県");
+    int changes = 0;
+    g->onRowColChange = [&](int, int) { ++changes; };
+    QVERIFY(s.show());
+    QVector<vk::Row> rows;
+    for (int i = 0; i < 60; ++i)
+        rows.push_back({QString::number(1000000 + i), "東京都"});
+    rows[1].push_back("丸の内");
+    store.setRows(rows, 1);
+    g->rebind();
+    QCOMPARE(g->rowCount(), 61);
+    QCOMPARE(g->valueAt(1, 2).toString(), QString("丸の内"));
+    QVERIFY(vk::isNullValue(g->valueAt(0, 2)));  // a short row is padded with Null
+    for (int c = 0; c < 3; ++c)
+        QVERIFY(vk::isNullValue(g->valueAt(60, c)));  // the blank row
+    s.key(Qt::Key_PageDown);
+    s.key(Qt::Key_Down);
+    QVERIFY(g->currentRow() > 1 && g->firstRow() > 0);
+    changes = 0;
+
+    // A refill: the first row current and at the top, no row-change
+    // event, the columns as they were set.
+    store.setRows({{"7680001", "香川県", "村黒町"}}, 1);
+    g->rebind();
+    QCOMPARE(g->rowCount(), 2);
+    QCOMPARE(g->currentRow(), 0);
+    QCOMPARE(g->firstRow(), 0);
+    QCOMPARE(changes, 0);
+    QCOMPARE(g->text(2), QString("村黒町"));
+    QCOMPARE(g->column(1).caption, QString("都道府県"));
+    // Emptied: no row at all.
+    store.setRows({});
+    g->rebind();
+    QCOMPARE(g->rowCount(), 0);
+    QCOMPARE(g->currentRow(), -1);
+    QCOMPARE(g->text(0), QString());
 }
 
 QTEST_MAIN(TestGrid)

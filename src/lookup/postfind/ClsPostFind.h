@@ -4,15 +4,20 @@
 // (platform/com/ClassFactory.h).
 //
 // One use is one object: create it, set pcData and pcYubin, FormShow() (the
-// dialog, modal to the calling window; returns when it has closed),
-// SetRetVal(), read pc郵便番号 and pc住所, release it. A non-empty
-// pc郵便番号 is the user's choice; an empty one means the dialog was closed
-// without one. The caller checks beforehand that the dictionary exists.
+// dialog, modal to the calling window, which is active again once it has
+// closed; FormShow returns then), SetRetVal(), read pc郵便番号 and pc住所,
+// release it. A non-empty pc郵便番号 is the user's choice; an empty one
+// means the dialog was closed without one (also when the user chose on an
+// empty row): the caller then changes nothing. The caller checks
+// beforehand that the dictionary exists and shows its own message;
+// FormShow() answers false, without showing the dialog or creating a file,
+// when a file is missing or is not the database it should be.
 //
 // For the library: its object is a QObject holding these dynamic properties
-// (a new object holds empty texts) and the invokable methods FormShow() and
-// SetRetVal(); the library opens the files it is given with connections of
-// its own and shows no message box.
+// (a new object holds empty texts) and the invokable methods
+// "bool FormShow()" and "QVariant SetRetVal()" (an empty QVariant); the
+// library opens the files it is given with connections of its own and shows
+// no message box.
 //
 //   property    in/out  content
 //   pc郵便番号   out     the chosen postal code ("" when none)
@@ -33,6 +38,7 @@ public:
     void setDataFile(const QString& path) { set("pcData", path); }
     void setYubinFile(const QString& path) { set("pcYubin", path); }
 
+    // False when there is no object or the dialog could not be shown.
     bool FormShow() { return invoke("FormShow"); }
     bool SetRetVal() { return invoke("SetRetVal"); }
 

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLibrary>
+#include <QMetaMethod>
 #include <QPluginLoader>
 
 namespace vk::com {
@@ -103,7 +104,17 @@ QObject* CreateObject(const QString& classId)
 
 bool LookupObject::invoke(const char* method)
 {
-    return obj_ && QMetaObject::invokeMethod(obj_.get(), method, Qt::DirectConnection);
+    if (!obj_)
+        return false;
+    const QMetaObject* meta = obj_->metaObject();
+    const int index = meta->indexOfMethod(QByteArray(method) + "()");
+    if (index < 0)
+        return QMetaObject::invokeMethod(obj_.get(), method, Qt::DirectConnection);
+    const QMetaMethod m = meta->method(index);
+    if (m.returnType() != QMetaType::Bool)
+        return m.invoke(obj_.get(), Qt::DirectConnection);
+    bool answer = false;
+    return m.invoke(obj_.get(), Qt::DirectConnection, Q_RETURN_ARG(bool, answer)) && answer;
 }
 
 }  // namespace vk::com

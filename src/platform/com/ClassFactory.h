@@ -81,7 +81,8 @@ public:
             obj_->setProperty(property, v);
     }
     // Runs an invokable method without arguments; false when there is no
-    // object or it has no such method.
+    // object or it has no such method, or when the method answers a bool
+    // and answered false (a show method that could not show its dialog).
     bool invoke(const char* method);
 
 private:

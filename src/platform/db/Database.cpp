@@ -28,6 +28,18 @@ QString quoteId(const QString& name)
     return '"' + n + '"';
 }
 
+QString likeLiteral(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
 Database::Database() : connName_(QStringLiteral("vk_conn_%1").arg(++g_connSeq)) {}
 
 Database::~Database()

@@ -149,4 +149,10 @@ bool insertRows(Database& db, const QString& table, const QStringList& fields, c
 // from the program, never from input.
 QString quoteId(const QString& name);
 
+// A typed text as a LIKE pattern that matches only itself: the wildcards %
+// and _ and the escape character \ are escaped with \. Bind it with the
+// wildcards the search adds ("%" + likeLiteral(t) + "%") and write the
+// statement with "like ? escape '\'".
+QString likeLiteral(const QString& text);
+
 }  // namespace vk

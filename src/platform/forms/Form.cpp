@@ -16,6 +16,19 @@ QList<QPointer<Form>>& loadedList()
     static QList<QPointer<Form>> l;
     return l;
 }
+
+// Key preview on or off for a window: its filter sees every event of the
+// application while it is on.
+void switchKeyPreview(QObject* window, bool& current, bool on)
+{
+    if (on == current)
+        return;
+    current = on;
+    if (on)
+        qApp->installEventFilter(window);
+    else
+        qApp->removeEventFilter(window);
+}
 }  // namespace
 
 int vbKeyCode(const QKeyEvent* e)
@@ -72,20 +85,13 @@ Form::Form(const QString& name, QWidget* parent) : QWidget(parent, Qt::Window)
 
 Form::~Form()
 {
-    if (keyPreview_)
-        qApp->removeEventFilter(this);
+    setKeyPreview(false);
     Forms::noteGone(this);
 }
 
 void Form::setKeyPreview(bool on)
 {
-    if (on == keyPreview_)
-        return;
-    keyPreview_ = on;
-    if (on)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
+    switchKeyPreview(this, keyPreview_, on);
 }
 
 void Form::runLoad()
@@ -119,48 +125,90 @@ bool Form::event(QEvent* e)
     return QWidget::event(e);
 }
 
-bool Form::eventFilter(QObject* watched, QEvent* event)
+namespace {
+
+// The key preview of a window (a Form or a DialogForm): the first widget of
+// the window that a keystroke reaches is the one it is meant for: the focus
+// widget, or the window itself. The window sees the key there, once; then
+// the key goes on to that widget and up through its parents as it would
+// have, whatever the handler did to the focus meanwhile (a message box takes
+// it away, another screen may take it over). Deciding by the focus widget
+// again on the way up would show the window the same key twice. forwarding
+// is the window's note of the key being delivered after its preview.
+template <class W>
+bool previewKey(W* window, QEvent*& forwarding, QObject* watched, QEvent* event)
 {
-    if (!keyPreview_ || event->type() != QEvent::KeyPress || event == forwarding_)
+    if (!window->keyPreview() || event->type() != QEvent::KeyPress || event == forwarding)
         return false;
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || w->window() != this)
+    if (!w || w->window() != window)
         return false;
-    // The first widget of this form that a keystroke reaches is the one it is
-    // meant for: the focus widget, or the form itself. The form sees the key
-    // there, once; then the key goes on to that widget and up through its
-    // parents as it would have, whatever the handler did to the focus
-    // meanwhile (a message box takes it away, another screen may take it
-    // over). Deciding by the focus widget again on the way up would show the
-    // form the same key twice.
     auto* ke = static_cast<QKeyEvent*>(event);
-    QPointer<Form> self(this);
+    QPointer<W> self(window);
     QPointer<QWidget> receiver(w);
     bool consumed = false;
     int code = vbKeyCode(ke);
     if (code != 0) {
-        Form_KeyDown(code, vbShiftState(ke));
+        window->Form_KeyDown(code, vbShiftState(ke));
         consumed = code == 0;
     }
     const QString t = ke->text();
     if (!consumed && self && !t.isEmpty() &&
         (t.at(0).unicode() >= 32 || t.at(0) == '\r' || t.at(0) == '\b')) {
         int ascii = t.at(0).unicode();
-        Form_KeyPress(ascii);
+        window->Form_KeyPress(ascii);
         consumed = ascii == 0;
     }
     if (!consumed && self && receiver) {
-        QEvent* outer = forwarding_;
-        forwarding_ = event;
+        QEvent* outer = forwarding;
+        forwarding = event;
         // notify() rather than sendEvent(): the key keeps its spontaneous state.
         QCoreApplication::instance()->notify(receiver, event);
         if (self)
-            forwarding_ = outer;
+            forwarding = outer;
     }
     // The key has been delivered (or consumed, or its receiver is gone): it
     // goes no further up the chain that brought it here.
     ke->accept();
     return true;
+}
+
+}  // namespace
+
+bool Form::eventFilter(QObject* watched, QEvent* event)
+{
+    return previewKey(this, forwarding_, watched, event);
+}
+
+DialogForm::DialogForm(const QString& name, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(name);
+}
+
+DialogForm::~DialogForm()
+{
+    setKeyPreview(false);
+}
+
+void DialogForm::setKeyPreview(bool on)
+{
+    switchKeyPreview(this, keyPreview_, on);
+}
+
+bool DialogForm::eventFilter(QObject* watched, QEvent* event)
+{
+    return previewKey(this, forwarding_, watched, event);
+}
+
+void DialogForm::keyPressEvent(QKeyEvent* e)
+{
+    // Not QDialog's: Enter pressing the default button, Esc rejecting.
+    switch (e->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: e->ignore(); return;
+    default: QDialog::keyPressEvent(e);
+    }
 }
 
 void Forms::registerFactory(const QString& name, Factory f)

@@ -3,6 +3,7 @@
 // created on first show, its load step run once per load, brought forward
 // when shown again; key preview for function keys; the loaded-form list in
 // load order.
+#include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -70,6 +71,36 @@ private:
     bool keyPreview_ = false;
     bool loaded_ = false;
     // The key being delivered to this form's controls after its preview.
+    QEvent* forwarding_ = nullptr;
+};
+
+// A modal dialog of the program (the lookup dialogs): a QDialog with the
+// key preview of a Form. Its keys are its own: Enter does not press a
+// default button and Esc does not close it; the dialog's handlers decide.
+// It is run through vk::dlg::execModal, modal to its parent window.
+class DialogForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit DialogForm(const QString& name, QWidget* parent = nullptr);
+    ~DialogForm() override;
+
+    // As Form's: each key-down and typed character seen once, before the
+    // control it is meant for; 0 consumes it.
+    virtual void Form_KeyDown(int& keyCode, int shift) {}
+    virtual void Form_KeyPress(int& keyAscii) {}
+
+    void setKeyPreview(bool on);
+    bool keyPreview() const { return keyPreview_; }
+
+    template <class T = QWidget>
+    T* control(const QString& name) const { return findChild<T*>(name); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool keyPreview_ = false;
     QEvent* forwarding_ = nullptr;
 };
 

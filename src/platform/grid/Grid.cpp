@@ -1036,6 +1036,17 @@ void Grid::refresh()
         onRowColChange(lastRow, curCol_);
 }
 
+void Grid::rebind()
+{
+    cancelEdit();
+    closeDropDown();
+    if (!model_)
+        return;
+    curRow_ = 0;
+    setFirstRow(0);
+    syncViews();
+}
+
 void Grid::reportError(const QString& m)
 {
     if (onError)

@@ -196,6 +196,11 @@ public:
     bool deleteCurrentRow();
     // Re-reads the model; the first row becomes current and the top row.
     void refresh();
+    // After the program refilled the grid's array (ArrayModel): the grid
+    // reads it again from the first row, which becomes current and the top
+    // row. No row-change event is raised: the program that refilled it does
+    // what follows itself.
+    void rebind();
 
     // Row styles.
     void setFetchRowStyle(bool on);

@@ -386,6 +386,18 @@ void ArrayModel::resize(int n)
     endResetModel();
 }
 
+void ArrayModel::setRows(QVector<Row> rows, int blankRows)
+{
+    const int width = int(fields_.size());
+    for (Row& r : rows)
+        r.resize(width);
+    for (int i = 0; i < blankRows; ++i)
+        rows.push_back(Row(width));
+    beginResetModel();
+    cells_ = std::move(rows);
+    endResetModel();
+}
+
 void ArrayModel::setCell(int row, int col, const QVariant& v)
 {
     if (row >= 0 && row < cells_.size() && col >= 0 && col < fields_.size())

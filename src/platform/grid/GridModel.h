@@ -14,7 +14,8 @@
 //    same rows tells the views only about the rows that changed. An edited
 //    cell is written to its row by rowid at once.
 //  - ArrayModel: an in-memory array of rows and columns (the array store of
-//    the lookup dialogs).
+//    the lookup dialogs), filled by the program and read by the grid, which
+//    is told to read it again after a fill (Grid::rebind).
 #include "platform/db/Database.h"
 
 #include <QAbstractTableModel>
@@ -151,6 +152,10 @@ public:
 
     // Sizes the array to n rows; every cell becomes Null.
     void resize(int n);
+    // Fills the array in one step: the rows (each cut or padded with Null to
+    // the fields), then `blankRows` rows of Nulls, replacing what it held.
+    // The lookup dialogs show what a search found with one blank row after it.
+    void setRows(QVector<Row> rows, int blankRows = 0);
     // Sets a cell without telling the views (use reset() after a fill).
     void setCell(int row, int col, const QVariant& v);
     QVariant cell(int row, int col) const { return value(row, col); }

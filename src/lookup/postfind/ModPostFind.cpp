@@ -1,0 +1,84 @@
+#include "lookup/postfind/ModPostFind.h"
+
+#include "lookup/postfind/FmPostFind.h"
+#include "platform/dialogs/Dialogs.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <memory>
+
+namespace postfind {
+
+QVariant PostDataFile;
+QVariant PostDictFile;
+QString Ret郵便番号;
+QString Ret住所;
+
+// The module's objects live as long as the library: made on first use and
+// never destroyed, so that nothing of them runs after the application.
+vk::Database& PostDataDB()
+{
+    static auto* db = new vk::Database;
+    return *db;
+}
+
+vk::Database& PostDictDB()
+{
+    static auto* db = new vk::Database;
+    return *db;
+}
+
+vk::grid::ArrayModel& PostGridStore()
+{
+    static auto* store = new vk::grid::ArrayModel(
+        {"番号", "県かな", "市町村かな", "町名かな", "県漢字", "市町村漢字", "町名漢字"});
+    return *store;
+}
+
+QString ChgKeyKana(int keyAscii)
+{
+    // One key a position: the kana, the keys unshifted and shifted.
+    static const QString kKana = QStringLiteral("ﾇﾌｱｳｴｵﾔﾕﾖﾜﾎﾍﾀﾃｲｽｶﾝﾅﾆﾗｾﾁﾄｼﾊｷｸﾏﾉﾘﾚｹﾑﾂｻｿﾋｺﾐﾓﾈﾙﾒﾛ");
+    static const QString kLower = QStringLiteral("1234567890-^qwertyuiopasdfghjkl;:]zxcvbnm,./\\");
+    static const QString kUpper = QStringLiteral("1234567890-^QWERTYUIOPASDFGHJKL;:]ZXCVBNM,./\\");
+    if (keyAscii <= 0 || keyAscii > 0xFFFF)
+        return {};
+    const QChar c{char16_t(keyAscii)};
+    if (kKana.contains(c))
+        return QString(c);
+    if (const int p = int(kLower.indexOf(c)); p >= 0)
+        return QString(kKana.at(p));
+    if (const int p = int(kUpper.indexOf(c)); p >= 0)
+        return QString(kKana.at(p));
+    return {};
+}
+
+LocalArea SplitLocalArea(const QString& area, const QStringList& prefectures)
+{
+    QString best;
+    for (const QString& name : prefectures)
+        if (!name.isEmpty() && name.size() > best.size() && area.startsWith(name, Qt::CaseSensitive))
+            best = name;
+    if (best.isEmpty())
+        return {};
+    return {best, area.mid(best.size())};
+}
+
+bool ShowPostFind()
+{
+    // The dialog is modal to the window that called: that window is active
+    // again when it closes and takes the focus back, so the caller's steps
+    // after the lookup run from there.
+    QPointer<QWidget> caller = QApplication::activeWindow();
+    auto dialog = std::make_unique<FmPostFind>(caller.data());
+    const bool loaded = dialog->Form_Load();
+    if (loaded)
+        vk::dlg::execModal(dialog.get(), QStringLiteral("ClsPostFind"));
+    dialog->Form_Unload();
+    dialog.reset();
+    if (loaded && caller)
+        caller->activateWindow();
+    return loaded;
+}
+
+}  // namespace postfind
