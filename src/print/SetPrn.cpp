@@ -511,6 +511,7 @@ SetPrn::SetPrn(const SetPrnParams& params) : vk::Form(params.formName), p_(param
                                QStringLiteral("タイトル文字の色"), p_.showTitleColour);
 
     l.stamps = label(QStringLiteral("印鑑欄"));
+    l.stamps->setObjectName("lbl印鑑欄");
     for (auto [box, n] : {std::pair{&txt印鑑1, "txt印鑑1"}, std::pair{&txt印鑑2, "txt印鑑2"},
                           std::pair{&txt印鑑3, "txt印鑑3"}, std::pair{&txt印鑑4, "txt印鑑4"}})
         text(*box, n)->setVisible(p_.showStamps);
@@ -953,7 +954,7 @@ bool SetPrn::Entry印刷設定()
                                                                    : QStringLiteral("右"));
             rs.setValue("TM", marginOf(numTM));
             rs.setValue("LM", marginOf(numLM));
-            rs.setValue("T1", numT1->text().isEmpty() ? 0 : numT1->value().toLongLong());
+            rs.setValue("T1", marginOf(numT1));
             rs.setValue("自社名フォント", fontOrNull(txt自社名フォント));
             rs.setValue("自社名サイズ", sizeValues.value("自社名サイズ"));
             rs.setValue("自社名太字", chk自社名太字->isChecked());
