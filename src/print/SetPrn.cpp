@@ -103,8 +103,7 @@ QList<SetPrnParams> makeMembers()
     m << member("SetPrnMA4B", "MA4B", "A4 Type B 伝票設定", "見積書　A4 Type B", true, true,
                 "罫線、タイトルバックの色");
     // Types C, D and E show every control of the family, Ｔ1 with its label
-    // included; D and E print on landscape paper without the customer's
-    // address block.
+    // included; D and E print without the customer's address block.
     const QStringList wideGroups{QStringLiteral("自社名"), QStringLiteral("自社情報"), QStringLiteral("顧客名")};
     SetPrnParams c = member("SetPrnMA4C", "MA4C", "A4 Type C 伝票設定", "見積書　A4 Type C", true, true,
                             "罫線、タイトルバックの色");
@@ -114,14 +113,12 @@ QList<SetPrnParams> makeMembers()
     SetPrnParams d = member("SetPrnMA4D", "MA4D", "A4 Type D 伝票設定", "見積書　A4 Type D", true, true, "罫線の色");
     d.showT1 = true;
     d.showT1Label = true;
-    d.landscape = true;
     d.pictureGroups = wideGroups;
     m << d;
     SetPrnParams e = member("SetPrnMA4E", "MA4E", "A4 Type E 伝票設定", "見積書　A4 Type E", true, true,
                             "罫線、タイトルバックの色");
     e.showT1 = true;
     e.showT1Label = true;
-    e.landscape = true;
     e.pictureGroups = wideGroups;
     m << e;
     // Types F and G and A5 Type A: plain paper, the stamp titles kept but
@@ -149,6 +146,7 @@ QList<SetPrnParams> makeMembers()
     SetPrnParams q = member("SetPrnQ707", "Q707", "Q-707 伝票設定", "見積書 Q-707", false, false, "");
     q.showT1 = true;
     q.showT1Label = true;
+    q.preprinted = true;
     m << q;
     return m;
 }
@@ -234,23 +232,17 @@ QPixmap LayoutPicture(const SetPrnParams& params)
     // with the tags drawn on it; a member with a form of its own places its
     // tags over the picture and gets the page filling its image, laid out
     // as its first page prints, with sample texts where the blocks print.
-    QSizeF sheet = PaperSizeTwips(PaperA4);
-    if (params.landscape)
-        sheet.transpose();
+    // The sheet and the margins are those the layout is designed for.
+    const PageSetup page = report->designedPage();
+    const QSizeF sheet = SheetSizeTwips(page);
     double scale = vk::sys::MmToTwips(1) / 1.3;  // twips a pixel
-    double top = 800, left = 1100, bottom = 500;
+    const double top = page.topMargin, left = page.leftMargin, bottom = page.bottomMargin;
     QSize image(int(std::lround(sheet.width() / scale)), int(std::lround(sheet.height() / scale)));
     auto* body = params.placement ? dynamic_cast<RptEstimateBody*>(report.get()) : nullptr;
     if (params.placement) {
         image = params.placement->image;
         if (body) {
             const RptEstimateBody::Geometry& g = body->geometry();
-            sheet = g.paperSize == PaperCustom ? g.customSheet : PaperSizeTwips(g.paperSize);
-            if (g.paperSize != PaperCustom && g.orientation == Orientation::Landscape)
-                sheet.transpose();
-            top = g.baseTop;
-            left = g.baseLeft;
-            bottom = g.bottomMargin;
             body->PlaceFirstPage();
             body->Detail.height = g.detailHeight;
             for (const auto& [name, sample] : {std::pair{"txt顧客名", "株式会社見本商事"}, std::pair{"txt敬称", "御中"},
@@ -297,6 +289,12 @@ QPixmap LayoutPicture(const SetPrnParams& params)
                 const QRectF r = rect(left, y, c);
                 if (t->backStyle == BackStyle::Normal)
                     p.fillRect(r, WinColor(t->backColor));
+                if (params.preprinted && c->kind() == Control::Kind::TextBox) {
+                    // The printed box of the stationery that the value goes into.
+                    p.setPen(QPen(QColor(170, 170, 170), 0));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawRect(r);
+                }
                 // Texts as grey strokes the length of what they hold.
                 const QString text = c->kind() == Control::Kind::Label ? static_cast<const Label*>(c)->caption
                                                                        : static_cast<const TextBox*>(c)->text;
@@ -336,10 +334,14 @@ QPixmap LayoutPicture(const SetPrnParams& params)
     p.drawText(QRectF(left / scale + 3, 0, 30, top / scale), Qt::AlignVCenter, QStringLiteral("TM"));
     p.drawText(QRectF(0, top / scale + 2, left / scale, 14), Qt::AlignCenter, QStringLiteral("LM"));
     if (const Control* title = report->control(QStringLiteral("lblタイトル"))) {
-        // Left of the title's box, on its line.
+        // Left of the title's box, on its line; right of it where the sheet
+        // leaves no room on the left.
         const QRectF r = rect(left, top, title);
-        p.drawText(QRectF(r.left() - 62, r.top(), 60, std::max(12.0, r.height())), Qt::AlignRight | Qt::AlignVCenter,
-                   QStringLiteral("タイトル"));
+        const double h = std::max(12.0, r.height());
+        if (r.left() >= 62)
+            p.drawText(QRectF(r.left() - 62, r.top(), 60, h), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("タイトル"));
+        else
+            p.drawText(QRectF(r.right() + 2, r.top(), 60, h), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("タイトル"));
     }
     // The header groups the layout settings shape, framed on whole pixels.
     f.setPixelSize(9);

@@ -56,9 +56,10 @@ struct SetPrnParams {
     bool show顧客情報 = true;
     bool showStamps = true;
     bool showTitleColour = true;  // the swatch visible (when it exists)
-    // The page picture: the sheet as it lies and the header groups framed
-    // and captioned over it.
-    bool landscape = false;
+    // The page picture: the layout's sheet with the header groups framed
+    // and captioned over it; on pre-printed stationery the boxes the values
+    // go into outlined as the stationery prints them.
+    bool preprinted = false;
     QStringList pictureGroups{QStringLiteral("自社名"), QStringLiteral("自社情報"), QStringLiteral("顧客名"),
                               QStringLiteral("顧客情報")};
     // The rule colour that クリア shows; plain-paper members whose rules are
@@ -125,8 +126,8 @@ private:
     QButtonGroup* position_ = nullptr;
 };
 
-// The picture of a layout's printed page (1.3 pixels a millimetre): the sheet with the layout's
-// header, rows and footer as designed, the margins TM and LM and the title
+// The picture of a layout's printed page (1.3 pixels a millimetre): the
+// layout's sheet as it lies with its header, rows and footer as designed, the margins TM and LM and the title
 // marked, and frames captioned with the given header groups
 // ("自社名", "自社情報", "顧客名", "顧客情報") where those print. A member
 // placed on its own form gets its page as the first page prints, at the

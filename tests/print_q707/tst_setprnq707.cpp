@@ -80,6 +80,7 @@ private slots:
     void stampTitlesAndOffsetsReachThePaper();
     void lengthsAndFocusOrder();
     void hint();
+    void picture();
 };
 
 void TestSetPrnQ707::firstUseShowsClearValuesAndAddsTheRow()
@@ -268,6 +269,32 @@ void TestSetPrnQ707::hint()
     QCOMPARE(HintFormName, QStringLiteral("SetPrnQ707"));
     QCOMPARE(HintCtlName, QStringLiteral("cmdHint"));
     QCOMPARE(HintFormTitle, QStringLiteral("見積書 Q-707"));
+}
+
+// The page picture is the blank stationery: A4 with the boxes the values go
+// into, within the margins of 780 and 440.
+void TestSetPrnQ707::picture()
+{
+    SetPrnQ707* d = open();
+    const QImage img = d->Picture1->pixmap().toImage();
+    if (!qEnvironmentVariableIsEmpty("VOK_KEEP_SHOTS")) {
+        img.save(qEnvironmentVariable("VOK_KEEP_SHOTS") + "Q707-picture.png");
+        d->grab().save(qEnvironmentVariable("VOK_KEEP_SHOTS") + "SetPrnQ707.png");
+    }
+    QCOMPARE(img.size(), QSize(273, 386));
+    const double px = 1440.0 / 25.4 / 1.3;
+    // The printed box of the amount of the first row: its top edge, in grey
+    // (within a pixel of where it falls).
+    const int x = int((780 + 7583 + 600) / px);
+    const int y = int((440 + 4880) / px);
+    bool grey = false;
+    for (int dy = -1; dy <= 1; ++dy) {
+        const QColor at = img.pixelColor(x, y + dy);
+        grey = grey || (at != QColor(Qt::white) && at.red() == at.green() && at.green() == at.blue());
+    }
+    QVERIFY(grey);
+    // Above the rows, in the header's empty middle, nothing.
+    QCOMPARE(img.pixelColor(x, y - 3), QColor(Qt::white));
 }
 
 QTEST_MAIN(TestSetPrnQ707)

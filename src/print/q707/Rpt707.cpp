@@ -90,31 +90,13 @@ void setFont(Report& r, const char* name, const QString& fontName, double size, 
         t->font.bold = *bold;
 }
 
-// The rightmost edge of the report's controls, twips from the left margin.
-double rightEdge(const Report& r)
-{
-    double right = 0;
-    for (const Section* s : {&r.PageHeader, &r.Detail, &r.PageFooter}) {
-        for (const Control* c : s->controls()) {
-            if (c->kind() == Control::Kind::Line) {
-                const auto* l = static_cast<const Line*>(c);
-                right = std::max({right, l->x1, l->x2});
-            } else {
-                right = std::max(right, c->left + c->width);
-            }
-        }
-    }
-    return right;
-}
-
 }  // namespace
 
 const PrnFormRec& rpt見積書707::LayoutRow()
 {
     static const PrnFormRec defaults;
-    if (PrnFormIdx >= 1 && PrnFormIdx < int(PrnFormCache.size()))
-        return PrnFormCache[PrnFormIdx];
-    return defaults;
+    const PrnFormRec* slot = PrnFormSlot();
+    return slot ? *slot : defaults;
 }
 
 rpt見積書707::rpt見積書707()
@@ -123,7 +105,7 @@ rpt見積書707::rpt見積書707()
     printWidth = kPrintWidth;
 
     Section& h = PageHeader;
-    h.height = 4320;
+    h.height = kHeaderHeight;
     AddLabel(h, "lblタイトル", "お見積書", 425, 142, 2551, kTitleHeight, Mincho(14.5))->alignment = Align::Center;
     text(h, "txtcday", 7512, 680, 2764, 283, 12);
     text(h, "txtNo", 7512, 1063, 1842, 283, 12, Align::Center);
@@ -148,7 +130,7 @@ rpt見積書707::rpt見積書707()
     text(h, "Field5", 10417, 71, 355, 283, 11.5)->summary = Summary::PageCount;
 
     Section& d = Detail;
-    d.height = 480;
+    d.height = kDetailHeight;
     auto field = [&](const char* name, double left, double width, const char* column, Align align,
                      const char* format) {
         TextBox* t = text(d, name, left, 0, width, 283, 11.5, align);
@@ -167,22 +149,31 @@ rpt見積書707::rpt見積書707()
     PageFooter.height = kFooterHeight;
 }
 
+PageSetup rpt見積書707::designedPage() const
+{
+    PageSetup page;
+    page.paperSize = PaperA4;
+    page.orientation = Orientation::Portrait;
+    page.topMargin = kBaseTop;
+    page.leftMargin = kBaseLeft;
+    page.rightMargin = kRightMargin;
+    page.bottomMargin = kBottomMargin;
+    return page;
+}
+
 void rpt見積書707::ActiveReport_ReportStart()
 {
     setDataSource(WorkDB, QStringLiteral("w見積書明細印刷"));
-    PageSettings.paperSize = PaperA4;
-    PageSettings.orientation = Orientation::Portrait;
+    PageSettings = designedPage();
 
     // The offsets are twips as stored. Whatever they hold, the header, a row
     // and the footer stay on the sheet and no control leaves it at the right.
     const PrnFormRec& row = LayoutRow();
-    const QSizeF sheet = PaperSizeTwips(PaperA4);
+    const QSizeF sheet = SheetSizeTwips(PageSettings);
     const double topRoom = std::floor(sheet.height() - kBottomMargin - kFooterHeight - kHeaderHeight - kDetailHeight);
-    const double leftRoom = std::floor(sheet.width() - kRightMargin - rightEdge(*this));
+    const double leftRoom = std::floor(sheet.width() - kRightMargin - DesignRight(*this));
     PageSettings.leftMargin = std::clamp(double(row.LM) + kBaseLeft, 0.0, std::max(0.0, leftRoom));
     PageSettings.topMargin = std::clamp(double(row.TM) + kBaseTop, 0.0, std::max(0.0, topRoom));
-    PageSettings.rightMargin = kRightMargin;
-    PageSettings.bottomMargin = kBottomMargin;
 
     PageHeader.height = kHeaderHeight;
     Detail.height = kDetailHeight;

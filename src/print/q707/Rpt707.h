@@ -22,6 +22,9 @@ public:
     // or the cache's defaults (a row of Null fields) when the layout has no
     // stored row or no slot.
     static const PrnFormRec& LayoutRow();
+    // A4 portrait, margins 440 (top), 780 (left), 10 and 300 before the
+    // layout row's offsets.
+    vk::rpt::PageSetup designedPage() const override;
 
     static constexpr double kHeaderHeight = 4880;
     static constexpr double kDetailHeight = 282;
