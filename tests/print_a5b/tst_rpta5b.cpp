@@ -43,11 +43,8 @@ private slots:
     void initTestCase() { InstallFontSubstitutions(); }
     void init()
     {
-        folder_ = std::make_unique<vktest::DataFolder>();
+        folder_ = FreshFolder();
         QVERIFY2(folder_->ok(), qPrintable(folder_->error()));
-        PrnFormCache = {};
-        PrnFormIdx = -1;
-        FillRecord();
     }
     void cleanup() { folder_.reset(); }
 

@@ -9,18 +9,6 @@
 
 using namespace a4test;
 
-namespace {
-
-// The text of one page, blanks removed (pdftotext spaces proportional text freely).
-QString pageText(const QString& pdf, int page)
-{
-    QString t = vktest::RunTool("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
-    t.remove(' ').remove(QChar(0x3000));
-    return t;
-}
-
-}  // namespace
-
 class TestRptA5BPdf : public QObject {
     Q_OBJECT
 
@@ -32,11 +20,8 @@ private slots:
 void TestRptA5BPdf::pdf()
 {
     QVERIFY2(!QStandardPaths::findExecutable("pdftotext").isEmpty(), "pdftotext (poppler-utils) is needed");
-    vktest::DataFolder folder;
-    QVERIFY2(folder.ok(), qPrintable(folder.error()));
-    PrnFormCache = {};
-    PrnFormIdx = -1;
-    FillRecord();
+    const auto folder = FreshFolder();
+    QVERIFY2(folder->ok(), qPrintable(folder->error()));
     JisyaRec.小数使用 = QStringLiteral("数量＋単価");
     QVector<Ln> lines;
     for (int i = 1; i <= 11; ++i)
@@ -46,7 +31,7 @@ void TestRptA5BPdf::pdf()
     PrnMitumori.明細数 = qint16(lines.size());
 
     Rpt見積書A5B r;
-    const QString pdf = folder.path("a5b.pdf");
+    const QString pdf = folder->path("a5b.pdf");
     QVERIFY2(r.writePdf(pdf), qPrintable(r.lastError()));
     const QString info = vktest::RunTool("pdfinfo", {pdf});
     QVERIFY2(info.contains(QRegularExpression("Pages:\\s+2\\b")), qPrintable(info));
@@ -55,7 +40,7 @@ void TestRptA5BPdf::pdf()
     if (!qEnvironmentVariableIsEmpty("VOK_KEEP_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("VOK_KEEP_PDF") + "a5b.pdf");
 
-    const QString p1 = pageText(pdf, 1);
+    const QString p1 = PdfPageText(pdf, 1);
     for (const QString& s : {QStringLiteral("見積書"), QStringLiteral("下記のとおりお見積り申し上げます"),
                              QStringLiteral("株式会社山田商店"), QStringLiteral("御中"), QStringLiteral("〒123-4567"),
                              QStringLiteral("ボック商事株式会社"), QStringLiteral("TEL06-1111-2222FAX06-1111-3333"),
@@ -69,7 +54,7 @@ void TestRptA5BPdf::pdf()
         QVERIFY2(p1.contains(s), qPrintable(s + " missing on page 1:\n" + p1));
     QVERIFY(!p1.contains(QStringLiteral("商品11")));
 
-    const QString p2 = pageText(pdf, 2);
+    const QString p2 = PdfPageText(pdf, 2);
     for (const QString& s : {QStringLiteral("商品名"), QStringLiteral("商品11"), QStringLiteral("33,000"),
                              QStringLiteral("3,000"), QStringLiteral("Page2/2")})
         QVERIFY2(p2.contains(s), qPrintable(s + " missing on page 2:\n" + p2));

@@ -46,11 +46,8 @@ private slots:
     void initTestCase() { InstallFontSubstitutions(); }
     void init()
     {
-        folder_ = std::make_unique<vktest::DataFolder>();
+        folder_ = FreshFolder();
         QVERIFY2(folder_->ok(), qPrintable(folder_->error()));
-        PrnFormCache = {};
-        PrnFormIdx = -1;
-        FillRecord();
         PrnMitumori.担当者 = QStringLiteral("鈴木");
         PrnMitumori.電話番号 = QStringLiteral("03-1234-5678");
         PrnMitumori.FAX = QStringLiteral("03-1234-5679");

@@ -8,18 +8,6 @@
 
 using namespace q707test;
 
-namespace {
-
-// The text of one page, blanks removed (pdftotext spaces proportional text freely).
-QString pageText(const QString& pdf, int page)
-{
-    QString t = vktest::RunTool("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
-    t.remove(' ').remove(QChar(0x3000));
-    return t;
-}
-
-}  // namespace
-
 class TestRpt707Pdf : public QObject {
     Q_OBJECT
 
@@ -31,10 +19,8 @@ private slots:
 void TestRpt707Pdf::pdf()
 {
     QVERIFY2(!QStandardPaths::findExecutable("pdftotext").isEmpty(), "pdftotext (poppler-utils) is needed");
-    vktest::DataFolder folder;
-    QVERIFY2(folder.ok(), qPrintable(folder.error()));
-    PrnFormCache = {};
-    FillRecord();
+    const auto folder = FreshFolder();
+    QVERIFY2(folder->ok(), qPrintable(folder->error()));
     PrnMitumori.担当者 = QStringLiteral("鈴木");
     JisyaRec.小数使用 = QStringLiteral("数量＋単価");
     QVERIFY(StoreLayoutRow("Q707", {{"印鑑タイトル1", "承認"}, {"印鑑タイトル4", "担当"}}) > 0);
@@ -46,7 +32,7 @@ void TestRpt707Pdf::pdf()
     QVERIFY(BuildPrintTable(lines));
 
     rpt見積書707 r;
-    const QString pdf = folder.path("q707.pdf");
+    const QString pdf = folder->path("q707.pdf");
     QVERIFY2(r.writePdf(pdf), qPrintable(r.lastError()));
     const QString info = vktest::RunTool("pdfinfo", {pdf});
     QVERIFY2(info.contains(QRegularExpression("Pages:\\s+2\\b")), qPrintable(info));
@@ -54,7 +40,7 @@ void TestRpt707Pdf::pdf()
     if (!qEnvironmentVariableIsEmpty("VOK_KEEP_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("VOK_KEEP_PDF") + "q707.pdf");
 
-    const QString p1 = pageText(pdf, 1);
+    const QString p1 = PdfPageText(pdf, 1);
     for (const QString& s : {QStringLiteral("お見積書"), QStringLiteral("1024"), QStringLiteral("令和06年04月01日"),
                              QStringLiteral("株式会社山田商店御中"), QStringLiteral("〒123-4567"),
                              QStringLiteral("ボック商事株式会社"), QStringLiteral("TEL06-1111-2222FAX06-1111-3333"),
@@ -68,7 +54,7 @@ void TestRpt707Pdf::pdf()
     // No rules or captions of its own: the stationery has them.
     QVERIFY(!p1.contains(QStringLiteral("合計金額")));
 
-    const QString p2 = pageText(pdf, 2);
+    const QString p2 = PdfPageText(pdf, 2);
     for (const QString& s : {QStringLiteral("**********"), QStringLiteral("税額計"), QStringLiteral("10,000"),
                              QStringLiteral("株式会社山田商店御中"), QStringLiteral("ボック商事株式会社"),
                              QStringLiteral("Page2")})

@@ -10,6 +10,8 @@ namespace q707test {
 
 using a4test::FillLongestRecord;
 using a4test::FillRecord;
+using a4test::FreshFolder;
+using a4test::PdfPageText;
 using a4test::StoreLayoutRow;
 
 // One row of w見積書明細印刷 as the launcher writes it.
