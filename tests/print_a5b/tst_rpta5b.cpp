@@ -77,6 +77,8 @@ void TestRptA5B::paging_data()
     QTest::newRow("11") << 11 << 11 << QList<int>{10, 1};
     QTest::newRow("28") << 28 << 28 << QList<int>{10, 18};
     QTest::newRow("29") << 29 << 29 << QList<int>{10, 18, 1};
+    QTest::newRow("38") << 38 << 38 << QList<int>{10, 18, 10};
+    QTest::newRow("39") << 39 << 39 << QList<int>{10, 18, 11};
     QTest::newRow("100") << 100 << 100 << QList<int>{10, 18, 18, 18, 18, 18};
     // The page total is what was laid out: one page without lines, and no
     // line is lost when the count and the table disagree.
