@@ -139,8 +139,7 @@ int main(int argc, char** argv)
         layout.push_back(bench::timeMs([&] { pages = r.run().pageCount(); }));
         write.push_back(bench::timeMs([&] { r.writePdf(pdf); }));
     }
-    std::printf("Q-707 print table of 100 lines: %7.2f ms   plain SQLite, same rows: %7.2f ms\n", bench::median(build),
-                bench::median(plain));
+    bench::printBeside("Q-707 print table of 100 lines", bench::median(build), bench::median(plain));
     std::printf("Q-707 layout of 100 lines (%d pages): %7.2f ms   PDF: %7.2f ms\n", pages, bench::median(layout),
                 bench::median(write));
     std::printf(" budget: a 100-line estimate report laid out within 200 ms\n");
