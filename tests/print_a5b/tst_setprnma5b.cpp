@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "platform/input/Input.h"
 #include "platform/report/Format.h"
+#include "platform/sys/Sys.h"
 #include "print/SetPrn.h"
 #include "print/a5b/RptA5B.h"
 #include "print_a4/common/A4Fixture.h"
@@ -74,7 +75,7 @@ private slots:
     void titleColourPickAndCancel();
     void t1StoredButNotPrinted();
     void wrongColourRefused();
-    void picture();
+    void form();
 };
 
 // Without a row the print takes the layout's own green; the dialog shows
@@ -179,19 +180,34 @@ void TestSetPrnMA5B::wrongColourRefused()
     QVERIFY(d->isVisible());
 }
 
-// The page picture is the A5 sheet lying wide with the coloured band.
-void TestSetPrnMA5B::picture()
+// The form as its layout has it (twips): the page picture of the A5 sheet
+// lying wide with its coloured band, the title text colour under the rule
+// colour, Ｔ1 beside the title, the font groups lower than on Type A.
+void TestSetPrnMA5B::form()
 {
     SetPrn* d = open();
+    const auto px = [](int twips) { return vk::sys::twipsToPixels(twips, nullptr); };
+    const auto pxRect = [&](int l, int t, int w, int h) { return QRect(px(l), px(t), px(w), px(h)); };
+    QCOMPARE(d->size(), QSize(px(11235), px(7845)));
+    QCOMPARE(d->Picture1->geometry(), pxRect(180, 180, 5235, 3675));
+    QCOMPARE(d->numT1->geometry().topLeft(), QPoint(px(3360), px(240)));
+    QCOMPARE(d->Pic罫線色->geometry(), pxRect(3060, 2025, 1335, 315));
+    QCOMPARE(d->Picタイトル文字色->geometry(), pxRect(3060, 2400, 1335, 315));
+    QCOMPARE(d->txt自社名サイズ->geometry().topLeft(), QPoint(px(1260), px(3180)));
+    QCOMPARE(d->txt顧客情報フォント->geometry().topLeft(), QPoint(px(1845), px(4260)));
+    QCOMPARE(d->Chk自社情報印刷->geometry().topLeft(), QPoint(px(4980), px(5880)));
+    QCOMPARE(d->cmdHint->geometry(), pxRect(7140, 6675, 795, 855));
+    QCOMPARE(d->cmd閉じる->geometry().left(), px(7140 + 4 * 780));
+
     const QImage img = d->Picture1->pixmap().toImage();
     if (!qEnvironmentVariableIsEmpty("VOK_KEEP_SHOTS")) {
         img.save(qEnvironmentVariable("VOK_KEEP_SHOTS") + "MA5B-picture.png");
         d->grab().save(qEnvironmentVariable("VOK_KEEP_SHOTS") + "SetPrnMA5B.png");
     }
-    QCOMPARE(img.size(), QSize(273, 193));  // 210 x 148.5 mm at 1.3 pixels a millimetre
+    QCOMPARE(img.size(), QSize(355, 243));
     // The heading band in the layout's green, within the margins of 900 and 700.
-    const double px = 1440.0 / 25.4 / 1.3;
-    const QPoint band(int((900 + 300) / px), int((700 + 2800 + 60) / px));
+    const double scale = std::max(11905.5 / img.width(), 8418.9 / img.height());  // twips a pixel
+    const QPoint band(int((900 + 300) / scale), int((700 + 2800 + 60) / scale));
     QCOMPARE(img.pixelColor(band), vk::rpt::WinColor(0x769755));
 }
 

@@ -3,6 +3,7 @@
 #include "common/Q707Fixture.h"
 #include "core/App.h"
 #include "platform/input/Input.h"
+#include "platform/sys/Sys.h"
 #include "print/q707/SetPrnQ707.h"
 
 #include <QCheckBox>
@@ -80,7 +81,7 @@ private slots:
     void stampTitlesAndOffsetsReachThePaper();
     void lengthsAndFocusOrder();
     void hint();
-    void picture();
+    void form();
 };
 
 void TestSetPrnQ707::firstUseShowsClearValuesAndAddsTheRow()
@@ -271,22 +272,42 @@ void TestSetPrnQ707::hint()
     QCOMPARE(HintFormTitle, QStringLiteral("見積書 Q-707"));
 }
 
-// The page picture is the blank stationery: A4 with the boxes the values go
-// into, within the margins of 780 and 440.
-void TestSetPrnQ707::picture()
+// The form as its layout has it (twips): the picture of the blank
+// stationery with the boxes the values go into, the margins and Ｔ1 at the
+// top of the panel, the stamp titles one under the other, the buttons.
+void TestSetPrnQ707::form()
 {
     SetPrnQ707* d = open();
+    const auto px = [](int twips) { return vk::sys::twipsToPixels(twips, nullptr); };
+    const auto pxRect = [&](int l, int t, int w, int h) { return QRect(px(l), px(t), px(w), px(h)); };
+    QCOMPARE(d->size(), QSize(px(11340), px(7710)));
+    QCOMPARE(d->Picture1->geometry(), pxRect(180, 180, 5235, 7335));
+    QCOMPARE(d->txtタイトル1->geometry().topLeft(), QPoint(px(1200), px(180)));
+    QCOMPARE(d->numLM->geometry().topLeft(), QPoint(px(2115), px(660)));
+    QCOMPARE(d->numT1->geometry().topLeft(), QPoint(px(3240), px(660)));
+    QCOMPARE(d->lblT1->geometry().topLeft(), QPoint(px(2820), px(660)));
+    QCOMPARE(d->numTM->geometry().topLeft(), QPoint(px(2115), px(1020)));
+    QCOMPARE(d->txt自社名サイズ->geometry().topLeft(), QPoint(px(1260), px(2160)));
+    QCOMPARE(d->chk自社名太字->geometry().topLeft(), QPoint(px(5100), px(2160)));
+    QCOMPARE(d->Chk自社情報印刷->geometry().topLeft(), QPoint(px(5100), px(3720)));
+    const QList<ImText*> stamps{d->txt印鑑1, d->txt印鑑2, d->txt印鑑3, d->txt印鑑4};
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(stamps[i]->geometry().topLeft(), QPoint(px(300), px(4200 + i * 360)));
+    QCOMPARE(d->cmdクリア->geometry(), pxRect(8220, 6660, 730, 780));
+    QCOMPARE(d->cmd閉じる->geometry(), pxRect(10380, 6660, 720, 780));
+    QVERIFY(d->findChild<QLabel*>(QStringLiteral("Tag印鑑タイトル")));
+
     const QImage img = d->Picture1->pixmap().toImage();
     if (!qEnvironmentVariableIsEmpty("VOK_KEEP_SHOTS")) {
         img.save(qEnvironmentVariable("VOK_KEEP_SHOTS") + "Q707-picture.png");
         d->grab().save(qEnvironmentVariable("VOK_KEEP_SHOTS") + "SetPrnQ707.png");
     }
-    QCOMPARE(img.size(), QSize(273, 386));
-    const double px = 1440.0 / 25.4 / 1.3;
-    // The printed box of the amount of the first row: its top edge, in grey
-    // (within a pixel of where it falls).
-    const int x = int((780 + 7583 + 600) / px);
-    const int y = int((440 + 4880) / px);
+    QCOMPARE(img.size(), QSize(357, 492));
+    // The printed box of the amount of the first row, within the margins of
+    // 780 and 440: its top edge in grey (within a pixel of where it falls).
+    const double scale = std::max(11905.5 / img.width(), 16837.8 / img.height());  // twips a pixel
+    const int x = int((780 + 7583 + 600) / scale);
+    const int y = int((440 + 4880) / scale);
     bool grey = false;
     for (int dy = -1; dy <= 1; ++dy) {
         const QColor at = img.pixelColor(x, y + dy);

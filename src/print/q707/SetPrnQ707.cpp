@@ -1,7 +1,6 @@
 #include "print/q707/SetPrnQ707.h"
 
 #include <QCheckBox>
-#include <QLabel>
 
 namespace {
 
@@ -24,8 +23,6 @@ SetPrnQ707::SetPrnQ707() : SetPrn(q707Params())
     txtタイトル1->setLengthLimit(20, vk::input::LengthUnit::Chars);
     for (vk::input::ImText* t : {txt印鑑1, txt印鑑2, txt印鑑3, txt印鑑4})
         t->setLengthLimit(10, vk::input::LengthUnit::Chars);
-    if (auto* l = findChild<QLabel*>(QStringLiteral("lbl印鑑欄")))
-        l->setText(QStringLiteral("印鑑欄タイトル"));
 
     QWidget* order[] = {txtタイトル1, numLM, numTM, numT1, txt印鑑1, txt印鑑2, txt印鑑3, txt印鑑4, Chk自社情報印刷,
                         txt自社名サイズ, txt自社名フォント, chk自社名太字, txt自社情報サイズ, txt自社情報フォント,
