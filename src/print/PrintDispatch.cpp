@@ -147,6 +147,7 @@ namespace {
 struct SplitValue {
     qint64 whole = 0;
     int hundredths = 0;
+    bool negative = false;  // also where the whole part is 0 (-0.5)
 };
 SplitValue splitValue(const QVariant& v)
 {
@@ -155,6 +156,7 @@ SplitValue splitValue(const QVariant& v)
     const qint64 units = c.raw();
     SplitValue s;
     s.whole = c.truncated();
+    s.negative = units < 0;
     s.hundredths = int((units < 0 ? -units : units) % vk::Currency::kScale / 100);
     return s;
 }
@@ -177,14 +179,19 @@ bool Build見積書明細印刷(const QVector<store::EstimateLine>& lines)
     const bool qty00 = setting == QStringLiteral("数量＋単価") || setting == QStringLiteral("数量");
     const bool price00 = setting == QStringLiteral("数量＋単価") || setting == QStringLiteral("単価");
 
-    auto wholeAndText = [](const store::Money& m, bool zeros, QVariant& whole, QVariant& text) {
+    // The whole part, the fraction digits and whether the value is below
+    // zero (the whole part of -0.5 is 0 and keeps no sign of its own).
+    auto wholeAndText = [](const store::Money& m, bool zeros, QVariant& whole, QVariant& text, int& negative) {
+        negative = 0;
         if (!m) {
             whole = QVariant();
             text = QVariant();
             return;
         }
         const QVariant v = store::bindMoney(m);
-        whole = double(splitValue(v).whole);
+        const SplitValue s = splitValue(v);
+        whole = double(s.whole);
+        negative = s.negative ? 1 : 0;
         const QString f = FractionText(v);
         text = f.isEmpty() ? (zeros ? QStringLiteral("00") : QStringLiteral("  ")) : f;
     };
@@ -196,20 +203,21 @@ bool Build見積書明細印刷(const QVector<store::EstimateLine>& lines)
         if (!l.isPrinted())
             continue;
         QVariant qty, qtyText, price, priceText;
-        wholeAndText(l.数量, qty00, qty, qtyText);
-        wholeAndText(l.単価, price00, price, priceText);
+        int qtyNegative = 0, priceNegative = 0;
+        wholeAndText(l.数量, qty00, qty, qtyText, qtyNegative);
+        wholeAndText(l.単価, price00, price, priceText, priceNegative);
         rows.push_back({store::bindText(l.商品名), qty, qtyText, price, priceText, store::bindText(l.単位),
-                        store::bindMoney(l.金額)});
+                        store::bindMoney(l.金額), qtyNegative, priceNegative});
     }
     if (!lines.isEmpty()) {
         if (JisyaRec.税計算) {
             rows.push_back({QStringLiteral("　　　　　**** 税抜計 ****"), QVariant(), QVariant(), QVariant(), QVariant(),
-                            QVariant(), amountValue(PrnMitumori.税抜計)});
+                            QVariant(), amountValue(PrnMitumori.税抜計), 0, 0});
             rows.push_back({QStringLiteral("　　　　　**** 税額計 ****"), QVariant(), QVariant(), QVariant(), QVariant(),
-                            QVariant(), amountValue(PrnMitumori.消費税)});
+                            QVariant(), amountValue(PrnMitumori.消費税), 0, 0});
         } else {
             rows.push_back({QStringLiteral("[合計金額には税額は含まれていません]"), QVariant(), QVariant(), QVariant(),
-                            QVariant(), QVariant(), QVariant()});
+                            QVariant(), QVariant(), QVariant(), 0, 0});
         }
     }
     vk::Transaction tx(WorkDB);
@@ -217,7 +225,7 @@ bool Build見積書明細印刷(const QVector<store::EstimateLine>& lines)
                     vk::insertRows(WorkDB, QStringLiteral("w見積書明細印刷"),
                                    {QStringLiteral("商品名"), QStringLiteral("数量"), QStringLiteral("数量小数部"),
                                     QStringLiteral("単価"), QStringLiteral("単価小数部"), QStringLiteral("単位"),
-                                    QStringLiteral("金額")},
+                                    QStringLiteral("金額"), QStringLiteral("数量負"), QStringLiteral("単価負")},
                                    rows);
     return finishPrintTable(tx, ok);
 }

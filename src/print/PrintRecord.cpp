@@ -62,6 +62,13 @@ void loadField(bool& m, const QVariant& v, bool def)
 
 }  // namespace
 
+const PrnFormRec* PrnFormSlot()
+{
+    if (PrnFormIdx < 1 || PrnFormIdx >= int(PrnFormCache.size()))
+        return nullptr;
+    return &PrnFormCache[PrnFormIdx];
+}
+
 int Read印刷フォーム(const QString& 型番)
 {
     int slot = 0;

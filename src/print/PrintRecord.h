@@ -181,6 +181,11 @@ extern std::array<PrnFormRec, 20> PrnFormCache;
 // stored row (the report uses its built-in settings), 0 when no slot was free.
 extern int PrnFormIdx;
 
+// The slot of the layout being printed, PrnFormCache[PrnFormIdx]; nullptr
+// when the layout has no stored row (-1) or no slot (0): the report then
+// prints with its own settings.
+const PrnFormRec* PrnFormSlot();
+
 // Loads the row of the layout key into its cache slot (the key's own slot, or
 // the first free one) and answers the slot; -1 without a row (no slot is
 // taken), 0 when no slot is free. The row is read again on every call.

@@ -96,6 +96,81 @@ SetPrnPlacement a5Form()
     return a;
 }
 
+// The form of A5 Type B: A5 Type A's with the title text colour under the
+// rule colour, the font groups lower and Ｔ1 beside the title.
+SetPrnPlacement a5bForm()
+{
+    SetPrnPlacement a;
+    a.client = QSize(11235, 7845);
+    a.picture = QRect(180, 180, 5235, 3675);
+    a.image = QSize(355, 243);
+    a.panel = QRect(5580, 180, 5475, 6345);
+    a.printRowTop = 5880;
+    a.buttonsTop = 6675;
+    a.buttonsLeft = 7140;
+    a.顧客名 = QRect(420, 720, 1995, 255);
+    a.顧客情報 = QRect(420, 465, 1995, 255);
+    a.自社情報 = QRect(3060, 1080, 1755, 435);
+    a.自社名 = QRect(3060, 840, 1755, 255);
+    a.tmGuide = QLine(960, 0, 960, 300);
+    a.tmLabel = QRect(1080, 60, 375, 255);
+    a.titleLabel = QRect(4020, 60, 915, 240);
+    a.lmLabel = QRect(60, 2520, 375, 255);
+    a.lmGuide = QLine(0, 2400, 380, 2400);
+    a.rows.t1Caption = QPoint(2880, 240);
+    a.rows.t1 = QPoint(3360, 240);
+    a.rows.swatchLeft = 3060;
+    a.rows.headsTop = 2880;
+    a.rows.groupTops = {3180, 3540, 3900, 4260};
+    a.rows.stampsTop = 4740;
+    a.rows.stampBoxes = {QRect(1260, 4740, 660, 0), QRect(1980, 4740, 660, 0), QRect(2700, 4740, 660, 0),
+                         QRect(3420, 4740, 660, 0)};
+    return a;
+}
+
+// The form of the stationery Q-707: a portrait picture of the blank sheet,
+// the margins with Ｔ1 at the top of the panel, the four stamp titles one
+// under the other.
+SetPrnPlacement q707Form()
+{
+    SetPrnPlacement a;
+    a.client = QSize(11340, 7710);
+    a.picture = QRect(180, 180, 5235, 7335);
+    a.image = QSize(357, 492);
+    a.panel = QRect(5580, 180, 5535, 6165);
+    a.printRowTop = 3720;
+    a.buttonsTop = 6660;
+    a.buttonsLeft = 7440;
+    a.buttons = {QRect(7440, 6660, 795, 780), QRect(8220, 6660, 730, 780), QRect(8940, 6660, 730, 780),
+                 QRect(9660, 6660, 730, 780), QRect(10380, 6660, 720, 780)};
+    a.顧客情報 = QRect(360, 420, 1815, 375);
+    a.顧客名 = QRect(360, 840, 1815, 255);
+    a.自社名 = QRect(3240, 780, 1635, 315);
+    a.自社情報 = QRect(3240, 1140, 1695, 375);
+    a.titleLabel = QRect(600, 180, 915, 255);
+    a.tmGuide = QLine(1440, 0, 1440, 240);
+    a.tmLabel = QRect(2520, 60, 495, 255);
+    a.lmLabel = QRect(60, 2820, 495, 255);
+    a.lmGuide = QLine(0, 2700, 480, 2700);
+    a.moreTags = {{QStringLiteral("印鑑タイトル"), QRect(3720, 1620, 1035, 255)},
+                  {QStringLiteral("T1"), QRect(1620, 0, 375, 255)}};
+    a.rows.title = QRect(1200, 180, 2355, 0);
+    a.rows.t1Caption = QPoint(2820, 660);
+    a.rows.t1 = QPoint(3240, 660);
+    a.rows.lm = QPoint(2115, 660);
+    a.rows.tm = QPoint(2115, 1020);
+    a.rows.headsTop = 1860;
+    a.rows.groupTops = {2160, 2520, 2880, 3240};
+    a.rows.boldCaptionLeft = 4500;
+    a.rows.boldLeft = 5100;
+    a.rows.printLeft = 5100;
+    a.rows.stampsCaption = QStringLiteral("印鑑欄タイトル");
+    a.rows.stampsTop = 3840;
+    a.rows.stampBoxes = {QRect(300, 4200, 870, 0), QRect(300, 4560, 870, 0), QRect(300, 4920, 870, 0),
+                         QRect(300, 5280, 870, 0)};
+    return a;
+}
+
 QList<SetPrnParams> makeMembers()
 {
     QList<SetPrnParams> m;
@@ -103,8 +178,7 @@ QList<SetPrnParams> makeMembers()
     m << member("SetPrnMA4B", "MA4B", "A4 Type B 伝票設定", "見積書　A4 Type B", true, true,
                 "罫線、タイトルバックの色");
     // Types C, D and E show every control of the family, Ｔ1 with its label
-    // included; D and E print on landscape paper without the customer's
-    // address block.
+    // included; D and E print without the customer's address block.
     const QStringList wideGroups{QStringLiteral("自社名"), QStringLiteral("自社情報"), QStringLiteral("顧客名")};
     SetPrnParams c = member("SetPrnMA4C", "MA4C", "A4 Type C 伝票設定", "見積書　A4 Type C", true, true,
                             "罫線、タイトルバックの色");
@@ -114,14 +188,12 @@ QList<SetPrnParams> makeMembers()
     SetPrnParams d = member("SetPrnMA4D", "MA4D", "A4 Type D 伝票設定", "見積書　A4 Type D", true, true, "罫線の色");
     d.showT1 = true;
     d.showT1Label = true;
-    d.landscape = true;
     d.pictureGroups = wideGroups;
     m << d;
     SetPrnParams e = member("SetPrnMA4E", "MA4E", "A4 Type E 伝票設定", "見積書　A4 Type E", true, true,
                             "罫線、タイトルバックの色");
     e.showT1 = true;
     e.showT1Label = true;
-    e.landscape = true;
     e.pictureGroups = wideGroups;
     m << e;
     // Types F and G and A5 Type A: plain paper, the stamp titles kept but
@@ -145,10 +217,13 @@ QList<SetPrnParams> makeMembers()
                               "罫線、タイトルバックの色");
     a5b.showT1 = true;
     a5b.showStamps = false;
+    a5b.placement = a5bForm();
     m << a5b;
     SetPrnParams q = member("SetPrnQ707", "Q707", "Q-707 伝票設定", "見積書 Q-707", false, false, "");
     q.showT1 = true;
     q.showT1Label = true;
+    q.preprinted = true;
+    q.placement = q707Form();
     m << q;
     return m;
 }
@@ -234,23 +309,17 @@ QPixmap LayoutPicture(const SetPrnParams& params)
     // with the tags drawn on it; a member with a form of its own places its
     // tags over the picture and gets the page filling its image, laid out
     // as its first page prints, with sample texts where the blocks print.
-    QSizeF sheet = PaperSizeTwips(PaperA4);
-    if (params.landscape)
-        sheet.transpose();
+    // The sheet and the margins are those the layout is designed for.
+    const PageSetup page = report->designedPage();
+    const QSizeF sheet = SheetSizeTwips(page);
     double scale = vk::sys::MmToTwips(1) / 1.3;  // twips a pixel
-    double top = 800, left = 1100, bottom = 500;
+    const double top = page.topMargin, left = page.leftMargin, bottom = page.bottomMargin;
     QSize image(int(std::lround(sheet.width() / scale)), int(std::lround(sheet.height() / scale)));
     auto* body = params.placement ? dynamic_cast<RptEstimateBody*>(report.get()) : nullptr;
     if (params.placement) {
         image = params.placement->image;
         if (body) {
             const RptEstimateBody::Geometry& g = body->geometry();
-            sheet = g.paperSize == PaperCustom ? g.customSheet : PaperSizeTwips(g.paperSize);
-            if (g.paperSize != PaperCustom && g.orientation == Orientation::Landscape)
-                sheet.transpose();
-            top = g.baseTop;
-            left = g.baseLeft;
-            bottom = g.bottomMargin;
             body->PlaceFirstPage();
             body->Detail.height = g.detailHeight;
             for (const auto& [name, sample] : {std::pair{"txt顧客名", "株式会社見本商事"}, std::pair{"txt敬称", "御中"},
@@ -297,6 +366,12 @@ QPixmap LayoutPicture(const SetPrnParams& params)
                 const QRectF r = rect(left, y, c);
                 if (t->backStyle == BackStyle::Normal)
                     p.fillRect(r, WinColor(t->backColor));
+                if (params.preprinted && c->kind() == Control::Kind::TextBox) {
+                    // The printed box of the stationery that the value goes into.
+                    p.setPen(QPen(QColor(170, 170, 170), 0));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawRect(r);
+                }
                 // Texts as grey strokes the length of what they hold.
                 const QString text = c->kind() == Control::Kind::Label ? static_cast<const Label*>(c)->caption
                                                                        : static_cast<const TextBox*>(c)->text;
@@ -336,10 +411,14 @@ QPixmap LayoutPicture(const SetPrnParams& params)
     p.drawText(QRectF(left / scale + 3, 0, 30, top / scale), Qt::AlignVCenter, QStringLiteral("TM"));
     p.drawText(QRectF(0, top / scale + 2, left / scale, 14), Qt::AlignCenter, QStringLiteral("LM"));
     if (const Control* title = report->control(QStringLiteral("lblタイトル"))) {
-        // Left of the title's box, on its line.
+        // Left of the title's box, on its line; right of it where the sheet
+        // leaves no room on the left.
         const QRectF r = rect(left, top, title);
-        p.drawText(QRectF(r.left() - 62, r.top(), 60, std::max(12.0, r.height())), Qt::AlignRight | Qt::AlignVCenter,
-                   QStringLiteral("タイトル"));
+        const double h = std::max(12.0, r.height());
+        if (r.left() >= 62)
+            p.drawText(QRectF(r.left() - 62, r.top(), 60, h), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("タイトル"));
+        else
+            p.drawText(QRectF(r.right() + 2, r.top(), 60, h), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("タイトル"));
     }
     // The header groups the layout settings shape, framed on whole pixels.
     f.setPixelSize(9);
@@ -511,6 +590,7 @@ SetPrn::SetPrn(const SetPrnParams& params) : vk::Form(params.formName), p_(param
                                QStringLiteral("タイトル文字の色"), p_.showTitleColour);
 
     l.stamps = label(QStringLiteral("印鑑欄"));
+    l.stamps->setObjectName("lbl印鑑欄");
     for (auto [box, n] : {std::pair{&txt印鑑1, "txt印鑑1"}, std::pair{&txt印鑑2, "txt印鑑2"},
                           std::pair{&txt印鑑3, "txt印鑑3"}, std::pair{&txt印鑑4, "txt印鑑4"}})
         text(*box, n)->setVisible(p_.showStamps);
@@ -674,6 +754,8 @@ void SetPrn::placeOnForm(const Labels& l, const SetPrnPlacement& at)
     tag(QStringLiteral("タイトル"), at.titleLabel, false);
     tag(QStringLiteral("LM"), at.lmLabel, false);
     (new GuideLine(at.lmGuide, Picture1))->setObjectName(QStringLiteral("GuideLM"));
+    for (const auto& [caption, where] : at.moreTags)
+        tag(caption, where, false);
 
     // The settings panel; its labels in dark teal, the size and font boxes tinted.
     auto* panel = new ImContainer3D(frame);
@@ -685,7 +767,7 @@ void SetPrn::placeOnForm(const Labels& l, const SetPrnPlacement& at)
         w->setParent(panel);
         w->setGeometry(px(left), px(top), px(width), px(height));
     };
-    auto caption = [&](QLabel* lbl, int left, int top, int width) {
+    auto caption = [&](QLabel* lbl, int left, int top, int width, bool fit = true) {
         if (!lbl)
             return;
         put(lbl, left, top, width);
@@ -693,38 +775,43 @@ void SetPrn::placeOnForm(const Labels& l, const SetPrnPlacement& at)
         pal.setColor(QPalette::WindowText, QColor(0, 64, 64));
         lbl->setPalette(pal);
         lbl->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // A caption longer than its room is set smaller, never cut.
+        QFont f = lbl->font();
+        while (fit && f.pointSizeF() > 8 && QFontMetrics(f).horizontalAdvance(lbl->text()) > lbl->width())
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        lbl->setFont(f);
     };
     auto boxCaption = [&](const QString& text, int left, int top) {
         auto* lbl = new QLabel(text, panel);
-        caption(lbl, left, top, 600);
+        caption(lbl, left, top, 600, false);
         lbl->adjustSize();
         lbl->resize(lbl->width(), px(kRowHeight));
         lbl->show();
         return lbl;
     };
 
-    caption(l.title, 180, 240, 900);
-    put(txtタイトル1, 1080, 240, 1575);
-    caption(lblT1, 2760, 240, 300);  // hidden in these members, kept in the title row
-    put(numT1, 3060, 240, 600);
-    caption(l.position, 180, 705, 4485);
+    const SetPrnPlacement::Rows& r = at.rows;
+    caption(l.title, 180, r.title.top(), 900);
+    put(txtタイトル1, r.title.left(), r.title.top(), r.title.width());
+    caption(lblT1, r.t1Caption.x(), r.t1Caption.y(), 300);
+    put(numT1, r.t1.x(), r.t1.y(), 600);
+    caption(l.position, 180, r.positionTop, 4485);
     l.position->wordEnds = {px(2100 - 180) - 2, px(3240 - 180) - 2, px(4020 - 180) - 2};
-    put(Opt左, 2100, 720, 240, 300);
-    put(Opt中央, 3240, 720, 240, 300);
-    put(Opt右, 4020, 720, 240, 300);
-    caption(l.tm, 180, 1170, 2300);
-    put(numTM, 2520, 1170, 600);
-    caption(l.lm, 180, 1520, 2300);
-    put(numLM, 2520, 1520, 600);
-    caption(l.rule, 180, 2025, 2300);
-    put(Pic罫線色, 2520, 2025, 1335, 315);
-    put(num白紙罫線色, 3900, 2025, 1200);
-    caption(l.titleColour, 180, 2400, 2300);  // members of this form have none
-    put(Picタイトル文字色, 2520, 2400, 1335, 315);
-    put(numタイトル文字色, 3900, 2400, 1200);
-    caption(l.sizeHead, 1260, 2520, 600);
-    caption(l.fontHead, 2640, 2520, 900);
-    const int groupTop[] = {2820, 3180, 3540, 3900};
+    put(Opt左, 2100, r.positionTop + 15, 240, 300);
+    put(Opt中央, 3240, r.positionTop + 15, 240, 300);
+    put(Opt右, 4020, r.positionTop + 15, 240, 300);
+    caption(l.tm, 180, r.tm.y(), r.tm.x() - 200);
+    put(numTM, r.tm.x(), r.tm.y(), 600);
+    caption(l.lm, 180, r.lm.y(), r.lm.x() - 200);
+    put(numLM, r.lm.x(), r.lm.y(), 600);
+    caption(l.rule, 180, r.ruleTop, r.swatchLeft - 220);
+    put(Pic罫線色, r.swatchLeft, r.ruleTop, 1335, 315);
+    put(num白紙罫線色, r.swatchLeft + 1380, r.ruleTop, 1200);
+    caption(l.titleColour, 180, r.titleColourTop, r.swatchLeft - 220);
+    put(Picタイトル文字色, r.swatchLeft, r.titleColourTop, 1335, 315);
+    put(numタイトル文字色, r.swatchLeft + 1380, r.titleColourTop, 1200);
+    caption(l.sizeHead, 1260, r.headsTop, 600);
+    caption(l.fontHead, 2640, r.headsTop, 900);
     const QList<std::tuple<QLabel*, ImText*, ImText*, QCheckBox*>> groups = {
         {l.自社名, txt自社名サイズ, txt自社名フォント, chk自社名太字},
         {l.自社情報, txt自社情報サイズ, txt自社情報フォント, nullptr},
@@ -732,29 +819,40 @@ void SetPrn::placeOnForm(const Labels& l, const SetPrnPlacement& at)
         {l.顧客情報, txt顧客情報サイズ, txt顧客情報フォント, nullptr}};
     for (int i = 0; i < groups.size(); ++i) {
         const auto& [lbl, size, font, bold] = groups[i];
-        caption(lbl, 180, groupTop[i], 1050);
-        put(size, 1260, groupTop[i], 495);
-        put(font, 1845, groupTop[i], 2475);
+        const int top = r.groupTops[i];
+        caption(lbl, 180, top, 1050);
+        put(size, 1260, top, 495);
+        put(font, 1845, top, 2475);
         size->setBackColor(0xF9F0CC);
         font->setBackColor(0xF9F0CC);
         if (bold) {
             bold->setText(QString());
-            boxCaption(QStringLiteral("太字"), 4440, groupTop[i]);
-            put(bold, 5040, groupTop[i], 240);
+            boxCaption(QStringLiteral("太字"), r.boldCaptionLeft, top);
+            put(bold, r.boldLeft, top, 240);
         }
     }
-    caption(l.stamps, 180, 4380, 900);
-    for (int i = 0; i < 4; ++i)
-        put(QList<ImText*>{txt印鑑1, txt印鑑2, txt印鑑3, txt印鑑4}[i], 1080 + i * 1020, 4380, 960);
+    l.stamps->setText(r.stampsCaption);
+    caption(l.stamps, 180, r.stampsTop, 1600);
+    const QList<ImText*> stamps{txt印鑑1, txt印鑑2, txt印鑑3, txt印鑑4};
+    for (int i = 0; i < 4; ++i) {
+        if (r.stampBoxes.size() == 4)
+            put(stamps[i], r.stampBoxes[i].left(), r.stampBoxes[i].top(), r.stampBoxes[i].width());
+        else
+            put(stamps[i], 1080 + i * 1020, r.stampsTop, 960);
+    }
     Chk自社情報印刷->setText(QString());
-    boxCaption(QStringLiteral("自社情報印刷"), 3360, at.printRowTop);
-    put(Chk自社情報印刷, 4980, at.printRowTop, 240);
+    boxCaption(QStringLiteral("自社情報印刷"), r.printCaptionLeft, at.printRowTop);
+    put(Chk自社情報印刷, r.printLeft, at.printRowTop, 240);
 
     // Five buttons in a row: ヒント, クリア, 登録, 読込, 閉じる.
     int left = at.buttonsLeft;
+    int i = 0;
     for (CmdButton* b : {cmdHint, cmdクリア, cmd登録, cmd読込, cmd閉じる}) {
         b->setParent(frame);
-        b->setGeometry(px(left), px(at.buttonsTop), px(795), px(855));
+        if (at.buttons.size() == 5)
+            b->setGeometry(rect(at.buttons[i++]));
+        else
+            b->setGeometry(px(left), px(at.buttonsTop), px(795), px(855));
         left += 780;
     }
 }
@@ -953,7 +1051,7 @@ bool SetPrn::Entry印刷設定()
                                                                    : QStringLiteral("右"));
             rs.setValue("TM", marginOf(numTM));
             rs.setValue("LM", marginOf(numLM));
-            rs.setValue("T1", numT1->text().isEmpty() ? 0 : numT1->value().toLongLong());
+            rs.setValue("T1", marginOf(numT1));
             rs.setValue("自社名フォント", fontOrNull(txt自社名フォント));
             rs.setValue("自社名サイズ", sizeValues.value("自社名サイズ"));
             rs.setValue("自社名太字", chk自社名太字->isChecked());

@@ -10,7 +10,9 @@
 #include <QPixmap>
 #include <QRect>
 #include <QStringList>
+#include <array>
 #include <optional>
+#include <utility>
 
 class QButtonGroup;
 class QCheckBox;
@@ -35,11 +37,38 @@ struct SetPrnPlacement {
     int printRowTop;     // the row "自社情報印刷" on the panel
     int buttonsTop;      // the button row on the form: cmdHint's left, then every 780
     int buttonsLeft;
+    // The five buttons (ヒント, クリア, 登録, 読込, 閉じる) where they do not
+    // stand every 780 at 795 x 855.
+    QList<QRect> buttons;
     // Tags on the picture: the framed blocks of the four font groups, the
     // margin guides (dotted) with "TM" and "LM", and "タイトル".
     QRect 顧客名, 顧客情報, 自社情報, 自社名;
     QLine tmGuide, lmGuide;
     QRect tmLabel, titleLabel, lmLabel;
+    // Tags a member adds to its picture: a caption and its place.
+    QList<std::pair<QString, QRect>> moreTags;
+
+    // The rows of the settings panel (twips on the panel), the family's by
+    // default: where each box stands, with its caption at the panel's left
+    // edge (180) on the same row unless said otherwise.
+    struct Rows {
+        QRect title{1080, 240, 1575, 0};  // txtタイトル1 (height: a row)
+        QPoint t1Caption{2760, 240};      // "Ｔ1"
+        QPoint t1{3060, 240};             // numT1
+        int positionTop = 705;            // the title position's caption; the options 15 lower
+        QPoint tm{2520, 1170}, lm{2520, 1520};
+        int ruleTop = 2025, titleColourTop = 2400;
+        int swatchLeft = 2520;
+        int headsTop = 2520;              // "サイズ" at 1260, "フォント" at 2640
+        std::array<int, 4> groupTops{2820, 3180, 3540, 3900};
+        int boldCaptionLeft = 4440, boldLeft = 5040;
+        int printCaptionLeft = 3360, printLeft = 4980;
+        QString stampsCaption = QStringLiteral("印鑑欄");
+        int stampsTop = 4380;
+        // The four stamp titles side by side (from 1080, every 1020, 960
+        // wide), or one under the other at these places.
+        QList<QRect> stampBoxes;
+    } rows;
 };
 
 // What the members of the family differ in.
@@ -56,9 +85,10 @@ struct SetPrnParams {
     bool show顧客情報 = true;
     bool showStamps = true;
     bool showTitleColour = true;  // the swatch visible (when it exists)
-    // The page picture: the sheet as it lies and the header groups framed
-    // and captioned over it.
-    bool landscape = false;
+    // The page picture: the layout's sheet with the header groups framed
+    // and captioned over it; on pre-printed stationery the boxes the values
+    // go into outlined as the stationery prints them.
+    bool preprinted = false;
     QStringList pictureGroups{QStringLiteral("自社名"), QStringLiteral("自社情報"), QStringLiteral("顧客名"),
                               QStringLiteral("顧客情報")};
     // The rule colour that クリア shows; plain-paper members whose rules are
@@ -125,8 +155,8 @@ private:
     QButtonGroup* position_ = nullptr;
 };
 
-// The picture of a layout's printed page (1.3 pixels a millimetre): the sheet with the layout's
-// header, rows and footer as designed, the margins TM and LM and the title
+// The picture of a layout's printed page (1.3 pixels a millimetre): the
+// layout's sheet as it lies with its header, rows and footer as designed, the margins TM and LM and the title
 // marked, and frames captioned with the given header groups
 // ("自社名", "自社情報", "顧客名", "顧客情報") where those print. A member
 // placed on its own form gets its page as the first page prints, at the

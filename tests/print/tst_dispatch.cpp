@@ -387,24 +387,27 @@ void TestDispatch::stationeryFractions_data()
     QTest::addColumn<QVariant>("qtyText");
     QTest::addColumn<QVariant>("priceWhole");
     QTest::addColumn<QVariant>("priceText");
+    QTest::addColumn<QString>("signs");  // below zero: quantity, unit price
     const QVariant null;
     QTest::newRow("2.75 / 1500.5") << QVariant(2.75) << QVariant(1500.5) << "しない" << QVariant(2) << QVariant("75")
-                                   << QVariant(1500) << QVariant("50");
+                                   << QVariant(1500) << QVariant("50") << QString("++");
     QTest::newRow("0.05 two digits") << QVariant(0.05) << QVariant(10.05) << "しない" << QVariant(0)
-                                     << QVariant("05") << QVariant(10) << QVariant("05");
+                                     << QVariant("05") << QVariant(10) << QVariant("05") << QString("++");
     QTest::newRow("negative") << QVariant(-1.25) << QVariant(-0.5) << "数量" << QVariant(-1) << QVariant("25")
-                              << QVariant(0) << QVariant("50");
+                              << QVariant(0) << QVariant("50") << QString("--");
     QTest::newRow("whole, しない") << QVariant(3) << QVariant(200) << "しない" << QVariant(3) << QVariant("  ")
-                                   << QVariant(200) << QVariant("  ");
+                                   << QVariant(200) << QVariant("  ") << QString("++");
     QTest::newRow("whole, 数量＋単価") << QVariant(3) << QVariant(200) << "数量＋単価" << QVariant(3)
-                                       << QVariant("00") << QVariant(200) << QVariant("00");
+                                       << QVariant("00") << QVariant(200) << QVariant("00") << QString("++");
     QTest::newRow("whole, 数量") << QVariant(3) << QVariant(200) << "数量" << QVariant(3) << QVariant("00")
-                                 << QVariant(200) << QVariant("  ");
+                                 << QVariant(200) << QVariant("  ") << QString("++");
     QTest::newRow("whole, 単価") << QVariant(3) << QVariant(200) << "単価" << QVariant(3) << QVariant("  ")
-                                 << QVariant(200) << QVariant("00");
+                                 << QVariant(200) << QVariant("00") << QString("++");
     QTest::newRow("fraction kept with 単価") << QVariant(0.3) << QVariant(99.99) << "単価" << QVariant(0)
-                                            << QVariant("30") << QVariant(99) << QVariant("99");
-    QTest::newRow("null stays empty") << null << null << "数量＋単価" << null << null << null << null;
+                                            << QVariant("30") << QVariant(99) << QVariant("99") << QString("++");
+    QTest::newRow("between -1 and 0 keeps its sign") << QVariant(-0.25) << QVariant(-0.05) << "しない" << QVariant(0)
+                                                 << QVariant("25") << QVariant(0) << QVariant("05") << QString("--");
+    QTest::newRow("null stays empty") << null << null << "数量＋単価" << null << null << null << null << QString("++");
 }
 
 void TestDispatch::stationeryFractions()
@@ -416,11 +419,13 @@ void TestDispatch::stationeryFractions()
     QFETCH(QVariant, qtyText);
     QFETCH(QVariant, priceWhole);
     QFETCH(QVariant, priceText);
+    QFETCH(QString, signs);
     JisyaRec.小数使用 = setting;
     doc.lines = linesOf({{"品", qty, "個", price, 1}});
     Exec見積印刷(doc, "Q-707", true);
     QCOMPARE(launched, QStringList{"Exe見積印刷専用707"});
-    const auto rows = rowsOf("select 数量, 数量小数部, 単価, 単価小数部 from w見積書明細印刷 order by rowid");
+    const auto rows =
+        rowsOf("select 数量, 数量小数部, 単価, 単価小数部, 数量負, 単価負 from w見積書明細印刷 order by rowid");
     QVERIFY(rows.size() >= 1);
     const vk::Row& r = rows.first();
     auto same = [](const QVariant& got, const QVariant& want) {
@@ -434,6 +439,7 @@ void TestDispatch::stationeryFractions()
     QVERIFY2(same(r[1], qtyText), qPrintable("[" + r[1].toString() + "]"));
     QVERIFY2(same(r[2], priceWhole), qPrintable(r[2].toString()));
     QVERIFY2(same(r[3], priceText), qPrintable("[" + r[3].toString() + "]"));
+    QCOMPARE(QString(r[4].toInt() ? '-' : '+') + QString(r[5].toInt() ? '-' : '+'), signs);
 }
 
 void TestDispatch::stationeryRowsAndSummaries_data()

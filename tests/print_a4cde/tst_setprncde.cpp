@@ -277,14 +277,17 @@ void TestSetPrnCde::picture()
     if (!qEnvironmentVariableIsEmpty("VOK_KEEP_SHOTS"))
         img.save(qEnvironmentVariable("VOK_KEEP_SHOTS") + key + "-picture.png");
     QCOMPARE(img.size(), landscape ? QSize(386, 273) : QSize(273, 386));
-    // Each group is framed in blue where the layout prints it (margins 1100
-    // and 800 twips): the frame's left edge, half-way down.
+    // Each group is framed in blue where the layout prints it (within the
+    // margins it is designed for): the frame's left edge, half-way down.
     std::unique_ptr<vk::rpt::Report> report = LayoutReport(key)();
+    const vk::rpt::PageSetup page = report->designedPage();
     const double px = 1440.0 / 25.4 / 1.3;
     for (const QString& group : framed) {
         const vk::rpt::Control* c = report->control("txt" + group);
         QVERIFY(c);
-        const QRect frame = QRectF((1100 + c->left) / px, (800 + c->top) / px, c->width / px, c->height / px).toRect();
+        const QRect frame = QRectF((page.leftMargin + c->left) / px, (page.topMargin + c->top) / px, c->width / px,
+                                   c->height / px)
+                                .toRect();
         const QPoint edge(frame.left(), frame.center().y());
         const QColor at = img.pixelColor(edge);
         QVERIFY2(at.blue() > 200 && at.red() < 80 && at.green() < 80,

@@ -92,7 +92,7 @@ void TestSchema::tablesAndFields_data()
     QTest::newRow("w見積一覧") << true << "w見積一覧"
         << QStringList{"チェック", "日付", "伝票番号", "顧客コード", "顧客名", "担当者", "金額", "ランク"};
     QTest::newRow("w見積書明細印刷") << true << "w見積書明細印刷"
-        << QStringList{"商品名", "数量", "数量小数部", "単価", "単価小数部", "単位", "金額"};
+        << QStringList{"商品名", "数量", "数量小数部", "単価", "単価小数部", "単位", "金額", "数量負", "単価負"};
 }
 
 void TestSchema::tablesAndFields()

@@ -204,20 +204,40 @@ void Report::cancel()
     cancelled_ = true;
 }
 
-QSizeF Report::paper() const
+QSizeF SheetSizeTwips(const PageSetup& page)
 {
     QSizeF s;
-    if (PageSettings.paperSize == PaperCustom)
-        s = QSizeF(PageSettings.paperWidth, PageSettings.paperHeight);
+    if (page.paperSize == PaperCustom)
+        s = QSizeF(page.paperWidth, page.paperHeight);
     else
-        s = PaperSizeTwips(PageSettings.paperSize);
+        s = PaperSizeTwips(page.paperSize);
     if (s.width() <= 0 || s.height() <= 0)
         s = PaperSizeTwips(PaperA4);
     // A custom sheet is taken as given; a standard sheet lies as oriented.
-    if (PageSettings.paperSize != PaperCustom &&
-        PageSettings.orientation == Orientation::Landscape)
+    if (page.paperSize != PaperCustom && page.orientation == Orientation::Landscape)
         s.transpose();
     return s;
+}
+
+double DesignRight(const Report& report)
+{
+    double right = 0;
+    for (const Section* s : {&report.PageHeader, &report.Detail, &report.PageFooter}) {
+        for (const Control* c : s->controls()) {
+            if (c->kind() == Control::Kind::Line) {
+                const auto* l = static_cast<const Line*>(c);
+                right = std::max({right, l->x1, l->x2});
+            } else {
+                right = std::max(right, c->left + c->width);
+            }
+        }
+    }
+    return right;
+}
+
+PageSetup Report::designedPage() const
+{
+    return PageSettings;
 }
 
 bool Report::loadData()
@@ -443,7 +463,7 @@ Document Report::run()
     ActiveReport_ReportStart();
     doc_.paperSize = PageSettings.paperSize == PaperDefault ? PaperA4 : PageSettings.paperSize;
     doc_.orientation = PageSettings.orientation;
-    doc_.paper = paper();
+    doc_.paper = SheetSizeTwips(PageSettings);
     doc_.title = caption;
 
     if (!stopped_ && !loadData()) {

@@ -198,6 +198,15 @@ struct PageSetup {
     double topMargin = 1440, bottomMargin = 1440, leftMargin = 1440, rightMargin = 1440;
 };
 
+// The right edge of a report's controls over its three sections (lines by
+// their ends), twips from the left margin: what a left margin must leave
+// room for.
+double DesignRight(const Report& report);
+
+// The sheet of a page set-up as it lies, in twips: a custom size as given, a
+// standard size turned by the orientation; an unknown size gives A4.
+QSizeF SheetSizeTwips(const PageSetup& page);
+
 class Report {
 public:
     Report();
@@ -212,6 +221,11 @@ public:
     PageSetup PageSettings;
     double printWidth = 0;  // twips; 0 means the paper less both side margins
     QString caption;        // the preview window's title
+
+    // The page the report is designed for, before a run sets it up: paper,
+    // orientation and the margins without a layout's stored offsets. A
+    // report whose start sets its page answers what the start will set.
+    virtual PageSetup designedPage() const;
 
     // Controls by name over all sections; nullptr when there is none (or,
     // for the typed look-ups, when it is of another kind).
@@ -274,7 +288,6 @@ private:
     void finishPage(Run& r);
     void place(Run& r, Section& s, double x, double y);
     void layoutDetail(Run& r);
-    QSizeF paper() const;
 
     // data
     vk::Database* db_ = nullptr;

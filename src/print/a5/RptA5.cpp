@@ -152,20 +152,29 @@ void Rpt見積書A5::PlaceFirstPage()
     placeBand(*this, 2820, 2860);
 }
 
-void Rpt見積書A5::SetHeaderFrom1()
+TaxBlock Rpt見積書A5::TaxPlaces()
 {
-    頁行数 = 初頁行数;
-    PlaceFirstPage();
     // The totals under the customer: with the tax lines the three amounts
     // one under the other, the underline 330 twips below the total's top as
     // without them.
     TaxBlock tax;
     tax.taxOn = {1850, 2150, 2450, 320, 1850, 2150, 2450, QLineF(283, 2780, 3500, 2780), 1200, 300};
     tax.taxOff = {1860, 1850, QLineF(283, 2190, 3500, 2190), 800, 320, 2400};
-    FillFirstPageHeader(*this, Slot(), &tax,
-                        {.leftLeft = 140, .centreLeft = 3900, .rightLeft = 8200, .defaultLeft = 8360,
-                         .defaultTitle = QStringLiteral("見積書"), .自社名 = 16, .自社情報 = 10, .顧客名 = 14,
-                         .顧客情報 = 12});
+    return tax;
+}
+
+HeaderFonts Rpt見積書A5::TitleAndFonts()
+{
+    return {.leftLeft = 140, .centreLeft = 3900, .rightLeft = 8200, .defaultLeft = 8360,
+            .defaultTitle = QStringLiteral("見積書"), .自社名 = 16, .自社情報 = 10, .顧客名 = 14, .顧客情報 = 12};
+}
+
+void Rpt見積書A5::SetHeaderFrom1()
+{
+    頁行数 = 初頁行数;
+    PlaceFirstPage();
+    const TaxBlock tax = TaxPlaces();
+    FillFirstPageHeader(*this, Slot(), &tax, TitleAndFonts());
 }
 
 void Rpt見積書A5::SetHeaderFrom2()

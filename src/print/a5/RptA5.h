@@ -7,6 +7,7 @@
 // the page line, the first also with the memo box. Nothing follows the last
 // line.
 #include "print/common/EstimateBody.h"
+#include "print/common/EstimateHeader.h"
 
 class Rpt見積書A5 : public RptEstimateBody {
 public:
@@ -24,6 +25,10 @@ public:
     void SetHeaderFrom1();
     void SetHeaderFrom2();
     void PlaceFirstPage() override;
+
+    // The first page's totals by 税計算, and its title and fonts.
+    static vk::rpt::est::TaxBlock TaxPlaces();
+    static vk::rpt::est::HeaderFonts TitleAndFonts();
 
 protected:
     void ActiveReport_ReportStart() override;

@@ -69,9 +69,7 @@ QString UnitPriceFormat(const QString& 小数使用)
 
 const PrnFormRec* RptEstimateBody::Slot()
 {
-    if (PrnFormIdx < 0 || PrnFormIdx >= int(PrnFormCache.size()))
-        return nullptr;
-    return &PrnFormCache[PrnFormIdx];
+    return PrnFormSlot();
 }
 
 RptEstimateBody::RptEstimateBody(const Geometry& g) : g_(g)
@@ -123,14 +121,25 @@ void RptEstimateBody::UseA5Sheet(Geometry& g)
     g.customSheet = QSizeF(kA5SheetWidth, kA5SheetHeight);
 }
 
+PageSetup RptEstimateBody::designedPage() const
+{
+    PageSetup page;
+    page.paperSize = g_.paperSize;
+    page.orientation = g_.orientation;
+    if (g_.paperSize == PaperCustom) {
+        page.paperWidth = g_.customSheet.width();
+        page.paperHeight = g_.customSheet.height();
+    }
+    page.topMargin = g_.baseTop;
+    page.leftMargin = g_.baseLeft;
+    page.rightMargin = g_.rightMargin;
+    page.bottomMargin = g_.bottomMargin;
+    return page;
+}
+
 QSizeF RptEstimateBody::sheet() const
 {
-    if (g_.paperSize == PaperCustom)
-        return g_.customSheet;  // the kit takes a custom sheet as it lies
-    QSizeF s = PaperSizeTwips(g_.paperSize);
-    if (g_.orientation == Orientation::Landscape)
-        s.transpose();
-    return s;
+    return SheetSizeTwips(designedPage());
 }
 
 double RptEstimateBody::ClampTop(double top) const
@@ -148,19 +157,7 @@ double RptEstimateBody::ClampTop(double top) const
 
 double RptEstimateBody::ClampLeft(double left) const
 {
-    double right = 0;
-    for (const Section* s : {&PageHeader, &Detail, &PageFooter}) {
-        for (const Control* c : s->controls()) {
-            if (c->kind() == Control::Kind::Line) {
-                const auto* l = static_cast<const Line*>(c);
-                right = std::max({right, l->x1, l->x2});
-            } else {
-                right = std::max(right, c->left + c->width);
-            }
-        }
-    }
-    const double paper = sheet().width();
-    const double room = std::floor(paper - g_.rightMargin - right);
+    const double room = std::floor(sheet().width() - g_.rightMargin - DesignRight(*this));
     return std::clamp(left, 0.0, std::max(0.0, room));
 }
 

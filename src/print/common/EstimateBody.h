@@ -78,9 +78,11 @@ public:
     static void UseA5Sheet(Geometry& g);
 
     // The layout slot the report reads (PrnFormCache[PrnFormIdx]); nullptr
-    // when the layout has no stored row.
+    // when the layout has no stored row or no slot.
     static const PrnFormRec* Slot();
     const Geometry& geometry() const { return g_; }
+    // The sheet, its orientation and the margins before the row's offsets.
+    vk::rpt::PageSetup designedPage() const override;
     // Moves the controls to their places on the first page, without filling
     // them: the page as the layout settings dialog pictures it.
     virtual void PlaceFirstPage() {}

@@ -1,0 +1,148 @@
+// The stationery Q-707: the text fitting over 10,000 product names, and a
+// 100-line estimate built into the stationery's print table, laid out (page
+// model) and written as PDF. Prints medians; the print table's build beside
+// plain SQLite writing the same rows.
+#include "core/App.h"
+#include "core/ModVok.h"
+#include "core/Startup.h"
+#include "print/PrintRecord.h"
+#include "print/q707/FitFontSize.h"
+#include "print/q707/Rpt707.h"
+#include "store/Estimate.h"
+
+#include "BenchSupport.h"
+
+#include <QApplication>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Product names as a product master holds them: kanji and kana, full-width
+// and half-width letters and digits, sizes and codes, 4 to 60 characters.
+QStringList productNames(int n)
+{
+    const QStringList heads{"事務用", "業務用", "高性能", "ステンレス製", "ｽﾁｰﾙ", "アルミ", "木製", "強化ガラス"};
+    const QStringList kinds{"デスク",     "チェア", "キャビネット", "ホワイトボード", "パーテーション",
+                            "ロッカー",   "書庫",   "複合機",       "シュレッダー",   "プロジェクター",
+                            "ﾌﾟﾘﾝﾀｰ用紙", "トナー", "ＬＡＮケーブル"};
+    const QStringList tails{"", " W1200×D700", "（両面印刷・無線ＬＡＮ対応）保守契約付き", " 型番ABC-1234",
+                            " ５段", " 黒", " A4 500枚×5冊", "　特注品　納期約３週間"};
+    QRandomGenerator rng(707);
+    QStringList out;
+    out.reserve(n);
+    for (int i = 0; i < n; ++i)
+        out << heads[rng.bounded(heads.size())] + kinds[rng.bounded(kinds.size())] + tails[rng.bounded(tails.size())];
+    return out;
+}
+
+// The lines of a 100-line estimate as the screen hands them to the print.
+QVector<store::EstimateLine> estimateLines(int lines)
+{
+    const QStringList names = productNames(lines);
+    QVector<store::EstimateLine> out;
+    for (int i = 1; i <= lines; ++i) {
+        store::EstimateLine l;
+        l.行番号 = i;
+        l.商品名 = names[i - 1];
+        l.単位 = QStringLiteral("個");
+        l.数量 = store::moneyOf((i % 7 + 1) + 0.25);
+        l.単価 = store::moneyOf(1280.5);
+        l.金額 = store::moneyOf((i % 7 + 1.25) * 1280.5);
+        out << l;
+    }
+    return out;
+}
+
+// The same rows written by plain SQLite through Qt SQL: delete and insert
+// the print table's rows in one transaction.
+double plainSqlite(const QString& file, int rows)
+{
+    double ms = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain"));
+        db.setDatabaseName(file);
+        if (!db.open())
+            return -1;
+        ms = bench::timeMs([&] {
+            db.transaction();
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("delete from w見積書明細印刷"));
+            q.prepare(QStringLiteral("insert into w見積書明細印刷 (商品名, 数量, 数量小数部, 単価, 単価小数部, 単位, 金額, "
+                                     "数量負, 単価負) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            for (int i = 0; i < rows; ++i) {
+                for (const QVariant& v : {QVariant(QStringLiteral("品名")), QVariant(3), QVariant(QStringLiteral("25")),
+                                          QVariant(1280), QVariant(QStringLiteral("50")), QVariant(QStringLiteral("個")),
+                                          QVariant(4161.63), QVariant(0), QVariant(0)})
+                    q.addBindValue(v);
+                q.exec();
+            }
+            db.commit();
+        });
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("plain"));
+    return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
+    bench::Folder tmp;
+    if (!tmp.start())
+        return 1;
+
+    // The fitting: 10,000 names, each a fit as the stationery's detail does it.
+    const QStringList names = productNames(10000);
+    std::vector<double> fit;
+    int sizes[13] = {};
+    for (int run = 0; run < 15; ++run) {
+        fit.push_back(bench::timeMs([&] {
+            for (const QString& name : names) {
+                FitText = name;
+                FitWidth = 68;
+                FitLineMode = 0;
+                GetFitFontSize();
+                if (run == 0)
+                    ++sizes[FitFontSize];
+            }
+        }));
+    }
+    std::printf("fitting 10,000 product names: %7.2f ms (%.2f us a name); sizes 12..5:", bench::median(fit),
+                bench::median(fit) * 1000 / names.size());
+    for (int s = 12; s >= 5; --s)
+        std::printf(" %d", sizes[s]);
+    std::printf("\n");
+
+    // A 100-line estimate on the stationery.
+    const QVector<store::EstimateLine> lines = estimateLines(100);
+    PrnMitumori.顧客名 = QStringLiteral("株式会社山田商店");
+    PrnMitumori.合計 = QStringLiteral("1,234,567");
+    PrnMitumori.税抜計 = QStringLiteral("1,122,334");
+    PrnMitumori.消費税 = QStringLiteral("112,233");
+    JisyaRec.税計算 = true;
+    JisyaRec.小数使用 = QStringLiteral("数量＋単価");
+    PrnFormIdx = -1;
+    std::vector<double> build, plain, layout, write;
+    const QString pdf = tmp.filePath("q707.pdf");
+    int pages = 0;
+    for (int i = 0; i < 15; ++i) {
+        build.push_back(bench::timeMs([&] { Build見積書明細印刷(lines); }));
+        plain.push_back(plainSqlite(WorkFile, 102));
+        rpt見積書707 r;
+        layout.push_back(bench::timeMs([&] { pages = r.run().pageCount(); }));
+        write.push_back(bench::timeMs([&] { r.writePdf(pdf); }));
+    }
+    bench::printBeside("Q-707 print table of 100 lines", bench::median(build), bench::median(plain));
+    std::printf("Q-707 layout of 100 lines (%d pages): %7.2f ms   PDF: %7.2f ms\n", pages, bench::median(layout),
+                bench::median(write));
+    std::printf(" budget: a 100-line estimate report laid out within 200 ms\n");
+    CloseSystem();  // the folder's lock goes before the folder
+    return 0;
+}
