@@ -43,6 +43,16 @@ void CloseMasterScreens()
             vk::Forms::unload(f);
 }
 
+void CloseSettingsScreens(bool company)
+{
+    QStringList names{QStringLiteral("SettingInfo")};
+    if (company)
+        names << QStringLiteral("JisyaInfo");
+    for (const QString& name : names)
+        if (vk::Form* f = vk::Forms::get(name))
+            vk::Forms::unload(f);
+}
+
 Hosyu::Hosyu() : vk::Form(staticFormName())
 {
     setWindowTitle(QStringLiteral("保守"));
@@ -226,6 +236,11 @@ void Hosyu::runBulkDelete(const QString& subject, const QList<bool (Hosyu::*)()>
         return;
     }
     CloseMasterScreens();
+    // The estimate deletes empty the estimate counter of the settings row,
+    // the reset empties the whole row.
+    const bool reset = steps.contains(&Hosyu::Delete自社情報);
+    if (reset || steps.contains(&Hosyu::DelAllMitumoriList))
+        CloseSettingsScreens(reset);
     ShowMsg(QStringLiteral("削除"), QStringLiteral("伝票完了2"), subject);
 }
 

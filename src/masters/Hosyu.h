@@ -74,3 +74,9 @@ private:
 // code lists) when the data under them changed, so that none of them can
 // write its old rows back.
 void CloseMasterScreens();
+
+// Closes the screens that show the settings row of 自社情報 when that row
+// changed under them: the settings screen (it shows the estimate counter
+// too) and, with `company`, the company-information screen. Left open, a
+// later register would write the values they still show back.
+void CloseSettingsScreens(bool company);

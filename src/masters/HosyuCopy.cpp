@@ -51,5 +51,6 @@ void Hosyu::ReadDataFileFromHdd()
         return;
     }
     CloseMasterScreens();
+    CloseSettingsScreens(true);
     ShowMsg(QStringLiteral("その他"), QStringLiteral("読込み完了"), QDir::toNativeSeparators(DataFile) + QStringLiteral(" に"));
 }

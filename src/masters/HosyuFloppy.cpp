@@ -416,5 +416,6 @@ void Hosyu::RestoreVO()
         return;
     }
     CloseMasterScreens();
+    CloseSettingsScreens(true);
     notice(QStringLiteral("読込が終了しました。"), kReadTitle);
 }

@@ -59,6 +59,8 @@ private slots:
     void namedCustomerWithoutNameOrMatch();
     void lookupWithoutLibraryOrCustomer();
     void masterScreensClosedAfterADelete();
+    void settingsScreensClosedAfterAReset_data();
+    void settingsScreensClosedAfterAReset();
     void menuCloseAndHints();
 
 private:
@@ -430,6 +432,47 @@ void TestHosyu::masterScreensClosedAfterADelete()
         QVERIFY2(!vk::Forms::get(name), name);
     QVERIFY(vk::Forms::get("Hosyu"));
     QVERIFY(vk::Forms::get("FrmMainMenu"));
+}
+
+void TestHosyu::settingsScreensClosedAfterAReset_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("closed");
+    QTest::addColumn<QStringList>("kept");
+    // The settings screen shows the estimate counter that the estimate
+    // deletes empty; the reset empties the whole settings row.
+    QTest::newRow("estimates") << "cmd一括削除2" << QStringList{"SettingInfo"} << QStringList{"JisyaInfo"};
+    QTest::newRow("customers and estimates") << "cmd一括削除6" << QStringList{"SettingInfo"}
+                                             << QStringList{"JisyaInfo"};
+    QTest::newRow("products") << "cmd一括削除4" << QStringList{} << QStringList{"JisyaInfo", "SettingInfo"};
+    QTest::newRow("everything") << "cmd一括削除7" << QStringList{"JisyaInfo", "SettingInfo"} << QStringList{};
+}
+
+void TestHosyu::settingsScreensClosedAfterAReset()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, closed);
+    QFETCH(QStringList, kept);
+    Load自社情報();
+    Hosyu* f = openHosyu();
+    QVERIFY(f);
+    for (const char* name : {"JisyaInfo", "SettingInfo"})
+        QVERIFY(vk::Forms::show(name));
+    rec->answers = {vk::dlg::vbYes};
+    click(f, f->findChild<QAbstractButton*>(button));
+    QCOMPARE(rec->last().title, QString("削除の完了"));
+    for (const QString& name : closed)
+        QVERIFY2(!vk::Forms::get(name), qPrintable(name));
+    for (const QString& name : kept)
+        QVERIFY2(vk::Forms::get(name), qPrintable(name));
+    // The company screen left open beside an emptied counter registers the
+    // company's details only: the counter stays empty.
+    if (kept == QStringList{"JisyaInfo"}) {
+        rec->answers = {vk::dlg::vbYes};
+        vk::Forms::get("JisyaInfo")->findChild<QAbstractButton*>("cmd登録")->click();
+        QCOMPARE(vktest::Scalar("select 自社名 from 自社情報").toString(), QString("テスト商事"));
+        QCOMPARE(GetSetMax番号("見積書番号", "Get", "").toLongLong(), 1LL);
+    }
 }
 
 void TestHosyu::menuCloseAndHints()

@@ -152,8 +152,14 @@ void TestHosyuCopy::readInSwapsAndReloads()
     QVERIFY(vk::Forms::show("FrmMainMenu"));
     Hosyu* f = openHosyu();
     QVERIFY(f);
+    for (const char* name : {"Kokyaku", "JisyaInfo", "SettingInfo"})
+        QVERIFY(vk::Forms::show(name));
     rec->filePaths = {other};
     click(f, f->cmdHD読込);
+    // The screens that showed the old file's rows and settings are closed:
+    // none of them can write the old file's values into the new one.
+    for (const char* name : {"Kokyaku", "JisyaInfo", "SettingInfo"})
+        QVERIFY2(!vk::Forms::get(name), name);
     QCOMPARE(rec->fileDialogs.size(), 1);
     QVERIFY(!rec->fileDialogs.first().save);
     QCOMPARE(rec->fileDialogs.first().title, QString("ファイルの読込..."));

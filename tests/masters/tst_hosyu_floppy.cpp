@@ -280,7 +280,12 @@ void TestHosyuFloppy::severalDisksAndRestore()
         return 0;
     });
     Hosyu* f = qobject_cast<Hosyu*>(vk::Forms::get("Hosyu"));
+    for (const char* name : {"JisyaInfo", "SettingInfo"})
+        QVERIFY(vk::Forms::show(name));
     click(f, f->cmdFD読込);
+    // The settings screens showed the replaced file's row: closed.
+    for (const char* name : {"JisyaInfo", "SettingInfo"})
+        QVERIFY2(!vk::Forms::get(name), name);
     const QStringList texts = rec->texts();
     QCOMPARE(wrongFirst, 1);
     QVERIFY(texts.contains("フロッピーディスクは 3 枚です。よろしいですか。"));
