@@ -639,11 +639,17 @@ void Kokyaku::cmd顧客詳細クリア_Click()
 void Kokyaku::cmd登録_Click()
 {
     const int noted = Grid顧客一覧->row();
+    const bool hadCode = !txt顧客コード->text().isEmpty();
     if (!Entry顧客詳細())
         return;  // the failure was shown; the panel keeps its boxes
     Read顧客一覧();
     if (noted != -1)
         Grid顧客一覧->setRow(noted);
+    // The list took the focus from the emptied code box, whose leave step
+    // proposes the next code. Right after the question box the window is
+    // not active again yet and no focus moved: the step runs here.
+    if (hadCode && txt顧客コード->text().isEmpty() && !txt顧客コード->hasFocus())
+        Check顧客コード();
 }
 
 void Kokyaku::cmdクリア_Click()

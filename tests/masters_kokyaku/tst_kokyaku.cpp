@@ -118,6 +118,7 @@ private slots:
     void deleteAsksNothingWithoutMarks();
     void panelReadsAndClears();
     void panelRegisters();
+    void registerAnsweredInARealBox();
     void registerRefusesACodeThatIsNotAWholeNumber();
     void failedReplaceKeepsTheStoredRow();
     void codeBoxProposesTheNextCode();
@@ -533,6 +534,55 @@ void TestKokyaku::panelRegisters()
     f->txt顧客コード->setText(QString());
     f->Entry顧客詳細();
     QVERIFY(rec->messages.isEmpty());
+}
+
+// A question box of its own takes the activation from the screen while it
+// is open, and the window manager gives it back only later: the focus moves
+// of the registration happen in a window that is not active.
+class BoxTakingActivation : public vk::dlg::Recorder {
+public:
+    QWidget* takes = nullptr;
+    int messageBox(const vk::dlg::MessageBoxCall& call) override
+    {
+        if (takes)
+            QApplication::setActiveWindow(takes);
+        return Recorder::messageBox(call);
+    }
+};
+
+void TestKokyaku::registerAnsweredInARealBox()
+{
+    QVERIFY(AddFive());
+    Kokyaku* f = OpenScreen();
+    QVERIFY(f);
+    BoxTakingActivation box;
+    box.takes = vk::Forms::get("FrmMainMenu");
+    QVERIFY(box.takes);
+    f->Grid顧客一覧->setCurrentRow(1);  // customer 3
+    keyOn(f, Qt::Key_F8);
+    QCOMPARE(f->txt顧客名->text(), QString("山田商店"));
+    f->txt電話番号->setText("03-9999-0000");
+    box.answers = {vk::dlg::vbYes};
+    keyOn(f, Qt::Key_F5);
+    QCOMPARE(box.messages.size(), 1);
+    QCOMPARE(StoredRow(3).value(5).toString(), QString("03-9999-0000"));
+    // Registered and emptied; the code box shows the next free code all the
+    // same, ready for the next customer.
+    QCOMPARE(f->txt顧客名->text(), QString());
+    QCOMPARE(f->txt顧客コード->text(), QString("13"));
+    // Active again, the list has the focus and the code stays.
+    QVERIFY(activate(f));
+    QVERIFY(Within(f->Grid顧客一覧));
+    QCOMPARE(f->txt顧客コード->text(), QString("13"));
+    // A No leaves the panel as it was, its code included.
+    f->txt顧客コード->setText("5");
+    f->txt顧客コード->setFocus();
+    keyOn(f, Qt::Key_Return);
+    QCOMPARE(f->txt顧客名->text(), QString("井上商事"));
+    box.answers = {vk::dlg::vbNo};
+    keyOn(f, Qt::Key_F5);
+    QCOMPARE(f->txt顧客コード->text(), QString("5"));
+    QCOMPARE(f->txt顧客名->text(), QString("井上商事"));
 }
 
 void TestKokyaku::registerRefusesACodeThatIsNotAWholeNumber()
