@@ -268,6 +268,7 @@ void Kokyaku::buildDetail()
     txt顧客コード->setFixedWidth(twipsToPixels(1400, this));
     txt郵便番号->setFixedWidth(twipsToPixels(1400, this));
     txt電話番号->setFixedWidth(twipsToPixels(2200, this));
+    cmb敬称->setMinimumWidth(twipsToPixels(1700, this));  // 御担当者様 whole
     g1->addWidget(caption(QStringLiteral("コード"), page1), 0, 0);
     g1->addWidget(txt顧客コード, 0, 1, Qt::AlignLeft);
     g1->addWidget(caption(QStringLiteral("顧客名"), page1), 1, 0);

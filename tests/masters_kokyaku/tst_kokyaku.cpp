@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 
 using namespace screentest;
@@ -117,6 +118,7 @@ private slots:
     void deleteGuard();
     void deleteAsksNothingWithoutMarks();
     void panelReadsAndClears();
+    void panelBoxesShowTheirTexts();
     void panelRegisters();
     void registerAnsweredInARealBox();
     void registerRefusesACodeThatIsNotAWholeNumber();
@@ -472,6 +474,35 @@ void TestKokyaku::panelReadsAndClears()
     QCOMPARE(f->txt顧客コード->text(), QString("8"));
     QCOMPARE(f->txt顧客名->text(), QString("Null商会"));
     QVERIFY(rec->messages.isEmpty());
+}
+
+// The panel's boxes at the screen's own size show what they are meant to
+// hold whole: honorifics of a few characters, the longest name and address.
+void TestKokyaku::panelBoxesShowTheirTexts()
+{
+    Kokyaku* f = OpenScreen();
+    QVERIFY(f);
+    f->cmd新規->click();
+    QVERIFY(f->Cn顧客詳細->isVisible());
+    const QString name(20, QChar(0x5546));     // 40 bytes of 商
+    const QString address(20, QChar(0x753A));  // 40 bytes of 町
+    const QList<QPair<QWidget*, QString>> boxes = {
+        {f->cmb敬称, "御担当者様"}, {f->cmb顧客区分, "建設・不動産業"}, {f->txt顧客名, name},
+        {f->txt住所1, address},     {f->txt住所2, address},          {f->txt電話番号, "03-1234-5678"}};
+    for (const auto& [box, text] : boxes) {
+        QLineEdit* edit = qobject_cast<QLineEdit*>(box);
+        if (auto* c = qobject_cast<QComboBox*>(box))
+            edit = c->lineEdit();
+        QVERIFY2(edit, qPrintable(box->objectName()));
+        QStyleOptionFrame opt;
+        opt.initFrom(edit);
+        const QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
+        QVERIFY2(edit->fontMetrics().horizontalAdvance(text) <= room.width(),
+                 qPrintable(QString("%1: %2 of %3 pixels")
+                                .arg(box->objectName())
+                                .arg(edit->fontMetrics().horizontalAdvance(text))
+                                .arg(room.width())));
+    }
 }
 
 void TestKokyaku::panelRegisters()
