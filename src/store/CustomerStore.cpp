@@ -120,42 +120,79 @@ QStringList CustomerStore::names(bool quickOnly, bool* ok)
     return names;
 }
 
-QVector<Customer> CustomerStore::search(const Search& s, bool* ok)
+QString CustomerStore::searchCondition(const Search& s, QVariantList& params)
 {
     QStringList where;
-    QVariantList params;
     const auto contains = [&](const char* field, const QString& text) {
         if (text.isEmpty())
             return;
         where << QStringLiteral("lower(%1) glob lower(?)").arg(vk::quoteId(QString::fromUtf8(field)));
         params << globPattern(text, Match::Contains);
     };
+    // In the order the lookup dialog names its boxes.
     contains("ふりがな", s.kana);
     contains("電話番号", s.phone);
     contains("顧客名", s.name);
     contains("住所1", s.address);
+    return where.join(QStringLiteral(" and "));
+}
+
+QString CustomerStore::kanaCondition(const QStringList& prefixes, QVariantList& params)
+{
+    return detail::readingCondition(QStringLiteral("ふりがな"), prefixes, params);
+}
+
+QVector<Customer> CustomerStore::search(const Search& s, bool* ok)
+{
+    QVariantList params;
+    const QString where = searchCondition(s, params);
     QString sql = QStringLiteral("select %1 from 顧客マスタ").arg(kFields);
     if (!where.isEmpty())
-        sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+        sql += QStringLiteral(" where ") + where;
     sql += QStringLiteral(" order by ふりがな, rowid");
     return customersOf(db_.rows(sql, params, ok));
 }
 
 QVector<Customer> CustomerStore::searchKana(const QStringList& prefixes, bool* ok)
 {
-    QStringList where;
     QVariantList params;
-    for (const QString& p : prefixes) {
-        where << QStringLiteral("lower(ふりがな) glob lower(?)");
-        params << globPattern(p, Match::Prefix);
-    }
-    if (where.isEmpty()) {
-        setOk(ok, true);
-        return {};
-    }
-    return customersOf(db_.rows(QStringLiteral("select %1 from 顧客マスタ where %2 order by ふりがな, rowid")
-                                    .arg(kFields, where.join(QStringLiteral(" or "))),
-                                params, ok));
+    const QString where = kanaCondition(prefixes, params);
+    return customersOf(
+        db_.rows(QStringLiteral("select %1 from 顧客マスタ where %2 order by ふりがな, rowid").arg(kFields, where), params, ok));
+}
+
+bool CustomerStore::copyWhere(vk::Database& into, const QString& table, const QString& dataFile,
+                              const QString& condition, const QVariantList& params)
+{
+    const QString alias = QStringLiteral("vk_customers");
+    if (!into.attach(dataFile, alias))
+        return false;
+    QString sql = QStringLiteral("insert into %1 (code, 顧客名, 住所1) select code, 顧客名, 住所1 from %2.顧客マスタ")
+                      .arg(vk::quoteId(table), vk::quoteId(alias));
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" where ") + condition;
+    sql += QStringLiteral(" order by ふりがな, rowid");
+    const bool ok = into.exec(sql, params);
+    const QString reason = into.lastError();
+    into.detach(alias);
+    if (!ok)
+        into.setError(reason);
+    return ok;
+}
+
+bool CustomerStore::copyMatches(vk::Database& into, const QString& table, const QString& dataFile, const Search& s)
+{
+    QVariantList params;
+    const QString where = searchCondition(s, params);
+    return copyWhere(into, table, dataFile, where, params);
+}
+
+bool CustomerStore::copyKanaMatches(vk::Database& into, const QString& table, const QString& dataFile,
+                                    const QStringList& prefixes)
+{
+    QVariantList params;
+    const QString where = kanaCondition(prefixes, params);
+    return copyWhere(into, table, dataFile, where, params);
 }
 
 qint64 CustomerStore::nextCode(bool* ok)

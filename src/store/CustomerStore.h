@@ -61,9 +61,22 @@ public:
         QString kana, phone, name, address;  // ふりがな, 電話番号, 顧客名, 住所1
     };
     QVector<Customer> search(const Search& s, bool* ok = nullptr);
-    // The customers whose ふりがな begins with one of the prefixes (the kana
-    // buttons give a hiragana, a katakana and a half-width form).
+    // The customers whose ふりがな begins with one of the prefixes, taken as
+    // they stand (the kana buttons give a hiragana, a katakana and a
+    // half-width form); with no prefix, those without a reading (Null or
+    // empty).
     QVector<Customer> searchKana(const QStringList& prefixes, bool* ok = nullptr);
+
+    // The customer lookup's list, kept in a table of the work file: the
+    // code, 顧客名 and 住所1 of what search() (or searchKana()) finds in the
+    // data file dataFile, in the same order, appended to `table` (fields
+    // code, 顧客名, 住所1) of the connection `into`, in one statement with
+    // the data file attached to that connection (its path a bound value)
+    // for the time of the statement. False, and nothing appended, when the
+    // data file cannot be attached or read; the reason is into's lastError().
+    static bool copyMatches(vk::Database& into, const QString& table, const QString& dataFile, const Search& s);
+    static bool copyKanaMatches(vk::Database& into, const QString& table, const QString& dataFile,
+                                const QStringList& prefixes);
 
     // ---- writing ----------------------------------------------------------------
     // The highest code plus 1; 1 for an empty master.
@@ -104,6 +117,12 @@ public:
     bool removeAll();
 
 private:
+    // The conditions of search() and of searchKana(), their values appended
+    // to params; empty when every customer is listed.
+    static QString searchCondition(const Search& s, QVariantList& params);
+    static QString kanaCondition(const QStringList& prefixes, QVariantList& params);
+    static bool copyWhere(vk::Database& into, const QString& table, const QString& dataFile,
+                          const QString& condition, const QVariantList& params);
     std::optional<Customer> first(const QString& condition, const QVariant& key, bool* ok);
     vk::Database& db_;
 };

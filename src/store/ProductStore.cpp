@@ -119,19 +119,19 @@ QVector<Product> ProductStore::search(const QString& nameContains, const QString
     return productsOf(db_.rows(sql, params, ok));
 }
 
-QVector<Product> ProductStore::searchKana(const QStringList& prefixes, int limit, bool* ok)
+QVector<Product> ProductStore::searchKana(const QStringList& prefixes, const QString& classFilter, int limit,
+                                         bool* ok)
 {
-    QStringList where;
     QVariantList params;
-    for (const QString& p : prefixes) {
-        where << QStringLiteral("lower(ふりがな) glob lower(?)");
-        params << globPattern(p, Match::Prefix);
+    QString sql = QStringLiteral("select %1 from 商品マスタ where (%2)")
+                      .arg(kFields, detail::readingCondition(QStringLiteral("ふりがな"), prefixes, params));
+    if (!classFilter.isEmpty()) {
+        sql += QStringLiteral(" and 商品区分 = ?");
+        params << classFilter;
     }
-    const QString cond = where.isEmpty() ? QStringLiteral("ふりがな is null") : where.join(QStringLiteral(" or "));
+    sql += QStringLiteral(" order by ふりがな, rowid limit ?");
     params << qMax(0, limit);
-    return productsOf(db_.rows(
-        QStringLiteral("select %1 from 商品マスタ where %2 order by ふりがな, rowid limit ?").arg(kFields, cond), params,
-        ok));
+    return productsOf(db_.rows(sql, params, ok));
 }
 
 bool ProductStore::ensureChangeCounter()

@@ -45,15 +45,16 @@ public:
     QVector<Product> list(const QString& classFilter, Order order, bool* ok = nullptr);
     qint64 count(const QString& classFilter = {}, bool* ok = nullptr);
 
-    // The product lookup's searches, at most `limit` products. search: by
-    // 商品名, a contains-match on the name (old like patterns, see
-    // globPattern) when nameContains is not empty, and the class when
-    // classFilter is not empty. searchKana: by ふりがな, the products whose
-    // reading begins with one of the prefixes, or those without a reading
-    // when prefixes is empty.
+    // The product lookup's searches, at most `limit` products, each of the
+    // class classFilter when that is not empty. search: by 商品名, a
+    // contains-match on the name (old like patterns, see globPattern) when
+    // nameContains is not empty. searchKana: by ふりがな, the products whose
+    // reading begins with one of the prefixes (taken as they stand), or
+    // those without a reading (Null or empty) when prefixes is empty.
     QVector<Product> search(const QString& nameContains, const QString& classFilter, int limit,
                             bool* ok = nullptr);
-    QVector<Product> searchKana(const QStringList& prefixes, int limit, bool* ok = nullptr);
+    QVector<Product> searchKana(const QStringList& prefixes, const QString& classFilter, int limit,
+                                bool* ok = nullptr);
 
     // A number that changes whenever 商品マスタ changes, on this connection or
     // another: whoever keeps a copy of the list compares it with the number

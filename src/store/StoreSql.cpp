@@ -42,4 +42,18 @@ bool nextCodeOf(vk::Database& db, const QString& table, qint64* code)
     return ok;
 }
 
+QString readingCondition(const QString& field, const QStringList& prefixes, QVariantList& params)
+{
+    const QString f = vk::quoteId(field);
+    if (prefixes.isEmpty())
+        return QStringLiteral("%1 is null or %1 = ''").arg(f);
+    QStringList any;
+    for (const QString& p : prefixes) {
+        // Compared character by character: no wildcard, no letter case folding.
+        any << QStringLiteral("substr(%1, 1, length(?)) = ?").arg(f);
+        params << p << p;
+    }
+    return any.join(QStringLiteral(" or "));
+}
+
 }  // namespace store::detail

@@ -22,6 +22,12 @@ bool matchByName(vk::Database& db, const QString& table, const QString& nameFiel
 // The highest code of a master plus 1 (1 when it is empty).
 bool nextCodeOf(vk::Database& db, const QString& table, qint64* code);
 
+// The condition of a search by reading: the field begins with one of the
+// prefixes, taken as they stand (no character of theirs is a wildcard); with
+// no prefix, the field holds no reading (Null or empty). The prefixes are
+// appended to params.
+QString readingCondition(const QString& field, const QStringList& prefixes, QVariantList& params);
+
 inline void setOk(bool* ok, bool v)
 {
     if (ok)

@@ -339,8 +339,8 @@ void TestMasterStores::productReadsAndSearches()
     QCOMPARE(codesOf(st.search("ト", "部品", 1)), (QList<qint64>{1}));
     QCOMPARE(codesOf(st.search({}, "工具", 2000)), (QList<qint64>{2}));
     // Kana: any of the three forms; no kana: the products without a reading.
-    QCOMPARE(codesOf(st.searchKana({"ぼ", "ボ", "ﾎﾞ"}, 2000)), (QList<qint64>{3, 4}));
-    QCOMPARE(codesOf(st.searchKana({}, 2000)), (QList<qint64>{2}));
+    QCOMPARE(codesOf(st.searchKana({"ぼ", "ボ", "ﾎﾞ"}, {}, 2000)), (QList<qint64>{3, 4}));
+    QCOMPARE(codesOf(st.searchKana({}, {}, 2000)), (QList<qint64>{2}));
 }
 
 void TestMasterStores::productSave()
