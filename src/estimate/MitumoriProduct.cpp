@@ -84,8 +84,10 @@ void Mitumori::cmd商品_Click()
                     Grid明細->setValue(c非課税, find.taxExempt() ? 1 : 0);
                     Grid明細->setValue(cふりがな, textOrNull(find.kana()));
                     Grid明細->setValue(c小計, 0);
+                    productAmountAndProfit();
                 }
-                productAmountAndProfit();
+                // Closed without a product: the line stays as it was (an
+                // amount typed over quantity times price included).
             }
         }
     }

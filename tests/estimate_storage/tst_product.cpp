@@ -107,7 +107,8 @@ void TestProduct::singleChoice_data()
     QTest::newRow("empty line") << true << QVariant() << false << QVariant() << QVariant();
     QTest::newRow("line with a quantity") << true << QVariant(3) << false << QVariant(4500.0) << QVariant(1500.0);
     QTest::newRow("subtotal line becomes a product line") << true << QVariant() << true << QVariant() << QVariant();
-    QTest::newRow("closed without a choice") << false << QVariant(2) << false << QVariant(240.0) << QVariant(40.0);
+    // The line stays as it was, its amount typed over quantity times price too.
+    QTest::newRow("closed without a choice") << false << QVariant(2) << false << QVariant(999.0) << QVariant(77.0);
     QTest::newRow("no choice on a subtotal line") << false << QVariant() << true << QVariant(999.0) << QVariant(77.0);
 }
 

@@ -504,9 +504,9 @@ void TestSyohin::lookup_data()
     QTest::addColumn<bool>("single");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("decimals");
-    QTest::addColumn<int>("row");  // -1: after the last row
+    QTest::addColumn<int>("row");  // -1: after the last row; -2: the current cell stays
     QTest::newRow("found") << QVariant("12") << true << "" << "単価" << 3;
-    QTest::newRow("closed without a choice") << QVariant() << true << "" << "しない" << -1;
+    QTest::newRow("closed without a choice") << QVariant() << true << "" << "しない" << -2;
     QTest::newRow("hidden by the filter") << QVariant("12") << true << "文具" << "数量＋単価" << -1;
     QTest::newRow("switched to multiple choice") << QVariant("12") << false << "" << "数量" << -1;
 }
@@ -526,6 +526,8 @@ void TestSyohin::lookup()
     f->cmd読込->click();
     FakeItemFind::code = code;
     FakeItemFind::single = single;
+    vk::grid::Grid* g = f->Grid商品マスタ;
+    g->setCurrentCell(1, S::c単価);
     f->cmb商品区分選択->setFocus();
     keyOn(f, Qt::Key_F3);
     QCOMPARE(FakeItemFind::inputs.value("pcFrmStyle").toInt(), 0);
@@ -533,7 +535,12 @@ void TestSyohin::lookup()
     QCOMPARE(FakeItemFind::inputs.value("pc小数モード").toBool(), decimals == "単価" || decimals == "数量＋単価");
     QCOMPARE(FakeItemFind::inputs.value("pcDataFileName").toString(), DataFile);
     QCOMPARE(FakeItemFind::inputs.value("pcアプリモード").toString(), QString("VOA"));
-    vk::grid::Grid* g = f->Grid商品マスタ;
+    if (row == -2) {
+        QCOMPARE(g->currentRow(), 1);
+        QCOMPARE(g->col(), int(S::c単価));
+        QVERIFY(within(f->cmb商品区分選択));
+        return;
+    }
     QCOMPARE(g->currentRow(), row);
     if (row < 0)
         QVERIFY(g->eof());

@@ -4,14 +4,17 @@
 // (platform/com/ClassFactory.h).
 //
 // One use is one object: create it, set pcDataFile and pcWorkFile,
-// FormShow() (the dialog, modal to the calling window; returns when it has
-// closed), SetRetVal(), read pccode (the chosen customer's code as text,
-// "" when none), release it.
+// FormShow() (the dialog, modal to the calling window, which is active
+// again once it has closed; FormShow returns then), SetRetVal(), read
+// pccode (the chosen customer's code as text, "" when none: the dialog was
+// closed without a choice, also in a lookup after an earlier choice, and
+// the caller changes nothing), release it.
 //
 // For the library: its object is a QObject holding these dynamic properties
-// and the invokable methods FormShow() and SetRetVal(); it opens the files
-// with connections of its own (it writes only its scratch table w顧客参照
-// of the work file) and shows no message box.
+// and the invokable methods "bool FormShow()" and "QVariant SetRetVal()"
+// (an empty QVariant); it opens the files with connections of its own (it
+// writes only its scratch table w顧客参照 of the work file) and shows no
+// message box.
 //
 //   property    in/out  content
 //   pccode      out     the chosen customer's code as text, "" when none

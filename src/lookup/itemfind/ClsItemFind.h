@@ -5,16 +5,20 @@
 //
 // One use is one object: create it, set pcFrmStyle (0), pc単数選択 (True: the
 // dialog starts in single choice), pc小数モード and pcDataFileName, show()
-// (the dialog, modal to the calling window; returns when it has closed),
-// the return method, then read pc単数選択: True after a single choice, with
-// pc商品コード (Null: no product chosen) and the other product properties;
-// False after a multiple choice, with pcMarkCnt and pcCodes ("12,34,": each
-// code followed by a comma, in the dialog's order). Release the object.
+// (the dialog, modal to the calling window, which is active again once it
+// has closed; show returns then), the return method, then read pc単数選択:
+// True after a single choice, with pc商品コード (Null: no product chosen,
+// the dialog closed without a choice; the caller then changes nothing) and
+// the other product properties; False after a multiple choice, with
+// pcMarkCnt and pcCodes ("12,34,": each code followed by a comma, in the
+// dialog's order). Release the object. show() answers false, without
+// showing the dialog, when the data file cannot be opened.
 //
 // For the library: its object is a QObject holding these dynamic properties
-// and the invokable methods show() and SetRetVal() (the return method
-// Ret商品コード under an ASCII name, as moc wants). It opens the data file
-// with a connection of its own and shows no message box.
+// and the invokable methods "bool show()" and "QVariant SetRetVal()" (the
+// return method Ret商品コード under an ASCII name, as moc wants; an empty
+// QVariant). It opens the data file with a connection of its own, closed
+// with its dialog, and shows no message box.
 //
 //   property         in/out   content
 //   pc商品コード      out      chosen product's code; Null when a single choice ended without one

@@ -6,9 +6,7 @@
 #include "store/PostalStore.h"
 
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 #include <functional>
 
 namespace postfind {
@@ -69,31 +67,15 @@ QVector<int> runStarts(const QVector<vk::Row>& rows, int nameField)
 constexpr int kClientWidth = 8610;
 constexpr int kClientHeight = 6195;
 
-QFont labelFont(double points)
-{
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPointSizeF(points);
-    return f;
-}
-
 }  // namespace
 
 // The banner over the grid while a listing or search runs. It is painted at
 // once, without handling any waiting key or click: nothing the user does
 // can run in the middle of a listing (a close would take the connections
 // away from it).
-class FmPostFind::Banner {
+class FmPostFind::Banner : public lookup::LookupForm::Banner {
 public:
-    explicit Banner(FmPostFind* f) : f_(f)
-    {
-        f_->Msg検索->show();
-        f_->Msg検索->raise();
-        f_->Msg検索->repaint();
-    }
-    ~Banner() { f_->Msg検索->hide(); }
-
-private:
-    FmPostFind* f_;
+    explicit Banner(FmPostFind* f) : lookup::LookupForm::Banner(f->Msg検索) {}
 };
 
 // When a listing or a reading search ends, however it ends, the code box
@@ -109,13 +91,9 @@ private:
     FmPostFind* f_;
 };
 
-FmPostFind::FmPostFind(QWidget* parent) : vk::DialogForm(QStringLiteral("FmPostFind"), parent)
+FmPostFind::FmPostFind(QWidget* parent)
+    : lookup::LookupForm(QStringLiteral("FmPostFind"), QStringLiteral("郵便番号検索"), kClientWidth, kClientHeight, parent)
 {
-    setWindowTitle(QStringLiteral("郵便番号検索"));
-    // A fixed border with the close command only: no minimise or maximise.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setKeyPreview(true);
     buildControls();
 }
 
@@ -126,21 +104,13 @@ FmPostFind::~FmPostFind()
 
 void FmPostFind::buildControls()
 {
-    auto px = [this](int twips) { return vk::sys::twipsToPixels(twips, this); };
-    auto at = [&](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(px(left), px(top), px(width), px(height));
-    };
-    setFixedSize(px(kClientWidth), px(kClientHeight));
-    QPalette back = palette();
-    back.setColor(QPalette::Window, vk::sys::WinColor(kPanelGrey));
-    setPalette(back);
-    setAutoFillBackground(true);
+    auto at = [this](QWidget* w, int left, int top, int width, int height) { place(w, left, top, width, height); };
 
     auto label = [&](QLabel*& l, const char* name, const QString& text, QWidget* parent, int left, int top,
                      int width) {
         l = new QLabel(text, parent);
         l->setObjectName(QString::fromUtf8(name));
-        l->setFont(labelFont(12));
+        l->setFont(uiFont(12));
         at(l, left, top, width, 330);
     };
     auto text = [&](ImText*& t, const char* name, QWidget* parent, CharSet set, ImeMode ime) {
@@ -186,7 +156,7 @@ void FmPostFind::buildControls()
     auto button = [&](CmdButton*& b, const char* name, const QString& caption, int left) {
         b = new CmdButton(caption, buttons);
         b->setObjectName(QString::fromUtf8(name));
-        b->setFont(labelFont(12));
+        b->setFont(uiFont(12));
         at(b, left, 45, 900, 840);
     };
     button(cmd検索, "cmd検索", QStringLiteral("検索"), 45);
@@ -195,7 +165,7 @@ void FmPostFind::buildControls()
     button(cmd閉じる, "cmd閉じる", QStringLiteral("閉じる"), 2835);
     Label8 = new QLabel(QStringLiteral("F5            F9           F10          ESC"), buttons);
     Label8->setObjectName("Label8");
-    Label8->setFont(labelFont(9.75));
+    Label8->setFont(uiFont(9.75));
     Label8->setFrameShape(QFrame::StyledPanel);
     Label8->setFrameShadow(QFrame::Sunken);
     at(Label8, 45, 900, 3720, 225);
@@ -220,20 +190,12 @@ void FmPostFind::buildControls()
     at(Grid, 75, 75, 8205, 3525);
     Grid->setModel(&PostGridStore());
     Grid->setAllowUpdate(false);
-    static const struct {
-        const char* caption;
-        int width;
-    } kColumns[] = {{"郵便番号", 1080}, {"県かな", 900},    {"市町村かな", 1140}, {"町名かな", 1200},
-                    {"都道府県", 840},  {"区市町村名", 1260}, {"町  名", 1500}};
-    for (int c = 0; c < Grid->columnCount(); ++c) {
-        Grid->setCaption(c, QString::fromUtf8(kColumns[c].caption));
-        Grid->setWidthTwips(c, kColumns[c].width);
-        Grid->setLocked(c, true);
-    }
+    setColumns(Grid, {{"郵便番号", 1080}, {"県かな", 900}, {"市町村かな", 1140}, {"町名かな", 1200},
+                      {"都道府県", 840}, {"区市町村名", 1260}, {"町  名", 1500}});
 
     Msg検索 = new QPushButton(QStringLiteral("検索中です････"), this);
     Msg検索->setObjectName("Msg検索");
-    Msg検索->setFont(labelFont(12));
+    Msg検索->setFont(uiFont(12));
     Msg検索->setFocusPolicy(Qt::NoFocus);
     at(Msg検索, 2655, 2910, 3165, 975);
     Msg検索->hide();
@@ -242,10 +204,8 @@ void FmPostFind::buildControls()
                        static_cast<QWidget*>(Label4), static_cast<QWidget*>(Label5), static_cast<QWidget*>(Label6),
                        static_cast<QWidget*>(Label7), static_cast<QWidget*>(Label8)})
         w->setFocusPolicy(Qt::NoFocus);
-    QWidget* order[] = {TXT郵便番号, cmb都道府県, cmb市町村, cmb町名, TXT番地, TXT市町村かな,
-                        TXT町名かな, cmd検索,     cmdクリア, cmd閉じる, cmd選択, Grid};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    setTabChain({TXT郵便番号, cmb都道府県, cmb市町村, cmb町名, TXT番地, TXT市町村かな, TXT町名かな, cmd検索, cmdクリア,
+                 cmd閉じる, cmd選択, Grid});
 
     // Commands.
     connect(cmd検索, &QPushButton::clicked, this, [this] { Exec郵便検索(); });
@@ -290,11 +250,6 @@ void FmPostFind::buildControls()
     Grid->onClick = [this] { Grid_Click(); };
     Grid->onRowColChange = [this](int, int) { Grid_RowColChange(); };
     Grid->onKeyPress = [this](int& keyAscii) { ChgGridLinePress(keyAscii); };
-
-    // Centred on the screen.
-    QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 // ---- load and unload ---------------------------------------------------------------

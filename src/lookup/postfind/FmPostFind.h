@@ -15,7 +15,7 @@
 // search leaves it as typed. Choosing returns the code box's text and the
 // current row's address with the street number; on the blank row, or with
 // no row, it returns nothing.
-#include "platform/forms/Form.h"
+#include "lookup/common/LookupForm.h"
 #include "platform/grid/DropDown.h"
 #include "platform/grid/Grid.h"
 #include "platform/input/Input.h"
@@ -25,7 +25,7 @@
 
 namespace postfind {
 
-class FmPostFind : public vk::DialogForm {
+class FmPostFind : public lookup::LookupForm {
     Q_OBJECT
 public:
     explicit FmPostFind(QWidget* parent = nullptr);
@@ -36,9 +36,9 @@ public:
     // local-area preset. False (and nothing more) when a file cannot be
     // opened or lacks its tables, or the prefectures or the preset cannot
     // be read.
-    bool Form_Load();
+    bool Form_Load() override;
     // The unload step: closes both connections.
-    void Form_Unload();
+    void Form_Unload() override;
 
     void Form_KeyDown(int& keyCode, int shift) override;
 

@@ -1,11 +1,7 @@
 #include "lookup/postfind/ModPostFind.h"
 
+#include "lookup/common/LookupForm.h"
 #include "lookup/postfind/FmPostFind.h"
-#include "platform/dialogs/Dialogs.h"
-
-#include <QApplication>
-#include <QPointer>
-#include <memory>
 
 namespace postfind {
 
@@ -66,19 +62,7 @@ LocalArea SplitLocalArea(const QString& area, const QStringList& prefectures)
 
 bool ShowPostFind()
 {
-    // The dialog is modal to the window that called: that window is active
-    // again when it closes and takes the focus back, so the caller's steps
-    // after the lookup run from there.
-    QPointer<QWidget> caller = QApplication::activeWindow();
-    auto dialog = std::make_unique<FmPostFind>(caller.data());
-    const bool loaded = dialog->Form_Load();
-    if (loaded)
-        vk::dlg::execModal(dialog.get(), QStringLiteral("ClsPostFind"));
-    dialog->Form_Unload();
-    dialog.reset();
-    if (loaded && caller)
-        caller->activateWindow();
-    return loaded;
+    return lookup::ShowLookupDialog<FmPostFind>(QStringLiteral("ClsPostFind"));
 }
 
 }  // namespace postfind

@@ -321,6 +321,8 @@ void syohin::Exec商品参照()
     find.set("pcアプリモード", s("VOA"));
     find.show();
     find.SetRetVal();
+    if (find.singleChoice() && vk::isNullValue(find.itemCode()))
+        return;  // closed without a choice: the list stays as it was
     gotoCode(find.singleChoice() ? find.itemCode() : QVariant());
 }
 
