@@ -44,7 +44,7 @@ void TestA4CdePdf::pdf()
                                          {"印鑑タイトル1", "承認"},
                                          {"白紙罫線色", 0x7F0000},
                                          {"タイトル文字色", 0xFFFFFF}}) > 0);
-    const int first = SpecOf(layout).rowsFirst;
+    const int first = ShapeOf(layout).rowsFirst;
     QVector<Ln> lines;
     for (int i = 1; i <= first; ++i)
         lines << Ln{QStringLiteral("商品%1").arg(i), 2.5, QStringLiteral("個"), 1200, 3000, false,

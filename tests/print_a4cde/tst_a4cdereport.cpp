@@ -88,7 +88,7 @@ void TestA4CdeReport::paging()
     QFETCH(int, lines);
     QFETCH(bool, stored);
     QFETCH(QList<int>, rows);
-    const Spec spec = SpecOf(layout);
+    const LayoutShape shape = ShapeOf(layout);
     if (stored)
         QVERIFY(StoreLayoutRow(Key(layout), {{"タイトル1", "見積"}}) > 0);
     const QVector<Ln> data = MixedLines(lines);
@@ -100,15 +100,15 @@ void TestA4CdeReport::paging()
     const Document d = r->run();
     QVERIFY2(r->lastError().isEmpty(), qPrintable(r->lastError()));
     QCOMPARE(d.pageCount(), rows.size());
-    QCOMPARE(d.pageCount(), EstimatePageCount(lines, spec.rowsFirst, spec.rowsNext));
-    QCOMPARE(d.orientation, spec.landscape ? Orientation::Landscape : Orientation::Portrait);
+    QCOMPARE(d.pageCount(), EstimatePageCount(lines, shape.rowsFirst, shape.rowsNext));
+    QCOMPARE(d.orientation, shape.landscape ? Orientation::Landscape : Orientation::Portrait);
     QCOMPARE(d.paperSize, int(PaperA4));
-    QCOMPARE(d.paper.width() > d.paper.height(), spec.landscape);
+    QCOMPARE(d.paper.width() > d.paper.height(), shape.landscape);
 
     int next = 0;  // the next line of the estimate to print
     for (int p = 0; p < d.pageCount(); ++p) {
         const Page& page = d.pages[p];
-        const int limit = p == 0 ? spec.rowsFirst : spec.rowsNext;
+        const int limit = p == 0 ? shape.rowsFirst : shape.rowsNext;
         // Every row is ruled; the rows of a page are the lines in order, then
         // blank rows up to the limit on the last page only.
         const auto rules = page.findAll("Line2");
@@ -127,7 +127,7 @@ void TestA4CdeReport::paging()
         // Rows run down from under the header in steps of the row height.
         const double top = FirstRowTop(page);
         for (int i = 0; i < limit; ++i)
-            QCOMPARE(page.findAll("Line13")[i]->p1.y(), top + i * spec.detail);
+            QCOMPARE(page.findAll("Line13")[i]->p1.y(), top + i * shape.detail);
         // The footer stays below the last row and on the sheet, with its page numbers.
         const Item* footer = page.find("Field1");
         QVERIFY(footer);
@@ -617,7 +617,7 @@ void TestA4CdeReport::margins()
     QFETCH(int, lm);
     QFETCH(double, top);
     QFETCH(double, left);
-    const Spec spec = SpecOf(layout);
+    const LayoutShape shape = ShapeOf(layout);
     if (stored)
         QVERIFY(StoreLayoutRow(Key(layout), {{"TM", tm}, {"LM", lm}}) > 0);
     QVERIFY(AddPlainLines(100));
@@ -630,7 +630,7 @@ void TestA4CdeReport::margins()
     // The whole estimate still prints at the layout's rows a page, on the sheet.
     QCOMPARE(d.pageCount(), 5);
     for (int p = 0; p < d.pageCount(); ++p) {
-        QCOMPARE(d.pages[p].findAll("Line2").size(), p == 0 ? spec.rowsFirst : spec.rowsNext);
+        QCOMPARE(d.pages[p].findAll("Line2").size(), p == 0 ? shape.rowsFirst : shape.rowsNext);
         QCOMPARE(d.pages[p].find("Line13")->p1.x(), left + 90);
         QCOMPARE(OffSheet(d, p), QString());
     }

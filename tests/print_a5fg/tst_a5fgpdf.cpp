@@ -65,7 +65,7 @@ void TestA5fgPdf::pdf()
     QVERIFY2(folder->ok(), qPrintable(folder->error()));
     JisyaRec.小数使用 = QStringLiteral("数量＋単価");
     QVERIFY(StoreLayoutRow(Key(layout), {{"タイトル1", "御見積書"}, {"白紙罫線色", 0x7F0000}}) > 0);
-    const int first = SpecOf(layout).rowsFirst;
+    const int first = ShapeOf(layout).rowsFirst;
     QVector<Ln> lines;
     for (int i = 1; i <= first; ++i)
         lines << Ln{QStringLiteral("商品%1").arg(i), 2.5, QStringLiteral("個"), 1200, 3000, false,

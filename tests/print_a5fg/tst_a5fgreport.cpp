@@ -28,7 +28,7 @@ QStringList Sorted(QStringList l)
 }
 
 // The lines on each page: the first page's rows, then later pages' rows.
-QList<int> RowsPerPage(int lines, const Spec& s)
+QList<int> RowsPerPage(int lines, const LayoutShape& s)
 {
     QList<int> out{std::min(lines, s.rowsFirst)};
     for (int left = lines - s.rowsFirst; left > 0; left -= s.rowsNext)
@@ -110,7 +110,7 @@ void TestA5fgReport::paging()
     QFETCH(int, lines);
     QFETCH(bool, stored);
     QFETCH(int, handedOver);
-    const Spec spec = SpecOf(layout);
+    const LayoutShape shape = ShapeOf(layout);
     if (stored)
         QVERIFY(StoreLayoutRow(Key(layout), {{"タイトル1", "見積"}}) > 0);
     const QVector<Ln> data = MixedLines(lines);
@@ -119,11 +119,11 @@ void TestA5fgReport::paging()
     auto r = Make(layout);
     const Document d = r->run();
     QVERIFY2(r->lastError().isEmpty(), qPrintable(r->lastError()));
-    const QList<int> rows = RowsPerPage(lines, spec);
+    const QList<int> rows = RowsPerPage(lines, shape);
     QCOMPARE(d.pageCount(), rows.size());
-    QCOMPARE(d.pageCount(), EstimatePageCount(lines, spec.rowsFirst, spec.rowsNext));
+    QCOMPARE(d.pageCount(), EstimatePageCount(lines, shape.rowsFirst, shape.rowsNext));
     QCOMPARE(d.paperSize, layout == TypeA5 ? int(PaperCustom) : int(PaperA4));
-    QVERIFY(qAbs(d.paper.width() - spec.sheet.width()) < 0.5 && qAbs(d.paper.height() - spec.sheet.height()) < 0.5);
+    QVERIFY(qAbs(d.paper.width() - shape.sheet.width()) < 0.5 && qAbs(d.paper.height() - shape.sheet.height()) < 0.5);
 
     int next = 0;  // the next line of the estimate to print
     for (int p = 0; p < d.pageCount(); ++p) {
@@ -135,11 +135,11 @@ void TestA5fgReport::paging()
         for (int i = 0; i < rows[p]; ++i)
             QCOMPARE(names[i]->text, Printed(data[next++].name));
         // Rows run down from under the page's header in steps of the row height.
-        const double headerTop = spec.baseTop + (p == 0 ? spec.headerFirst : spec.headerLater);
+        const double headerTop = shape.baseTop + (p == 0 ? shape.headerFirst : shape.headerLater);
         for (int i = 0; i < rows[p]; ++i)
-            QCOMPARE(page.findAll("Line13")[i]->p1.y(), headerTop + i * spec.detail);
+            QCOMPARE(page.findAll("Line13")[i]->p1.y(), headerTop + i * shape.detail);
         // The footer at the foot of the sheet, below the last row, with its page numbers.
-        const double footerTop = spec.sheet.height() - spec.bottom - (p == 0 ? spec.footerFirst : spec.footerLater);
+        const double footerTop = shape.sheet.height() - shape.bottom - (p == 0 ? shape.footerFirst : shape.footerLater);
         const Item* pageNo = page.find("Field1");
         QVERIFY(pageNo);
         QVERIFY(qAbs(pageNo->rect.top() - (footerTop + (layout == TypeA5 ? 450 : 0))) < 0.5);
@@ -528,21 +528,21 @@ void TestA5fgReport::continuationHeader()
     QFETCH(double, bandTop);
     QFETCH(double, headsTop);
     QFETCH(QStringList, footer);
-    const Spec spec = SpecOf(layout);
-    QVERIFY(AddPlainLines(spec.rowsFirst + spec.rowsNext + 1));
+    const LayoutShape shape = ShapeOf(layout);
+    QVERIFY(AddPlainLines(shape.rowsFirst + shape.rowsNext + 1));
     const Document d = Make(layout)->run();
     QCOMPARE(d.pageCount(), 3);
     for (int p = 1; p < 3; ++p) {
         const Page& page = d.pages[p];
         QCOMPARE(SectionNames(page, "PageHeader"), Sorted(header));
         QCOMPARE(SectionNames(page, "PageFooter"), Sorted(footer));
-        QCOMPARE(Head(page, "Shタイトル")->rect.top(), spec.baseTop + bandTop);
-        QCOMPARE(Head(page, "lbl商品名")->rect.top(), spec.baseTop + headsTop);
+        QCOMPARE(Head(page, "Shタイトル")->rect.top(), shape.baseTop + bandTop);
+        QCOMPARE(Head(page, "lbl商品名")->rect.top(), shape.baseTop + headsTop);
         const Item* rule = Head(page, layout == TypeA5 ? "Line22" : "Line8");
-        QCOMPARE(rule->p1.y(), spec.baseTop + bandTop);
-        QCOMPARE(rule->p2.y(), spec.baseTop + bandTop + 425);
+        QCOMPARE(rule->p1.y(), shape.baseTop + bandTop);
+        QCOMPARE(rule->p2.y(), shape.baseTop + bandTop + 425);
         // The rows start under the short header; none runs into the footer.
-        QCOMPARE(FirstRowTop(page), spec.baseTop + spec.headerLater);
+        QCOMPARE(FirstRowTop(page), shape.baseTop + shape.headerLater);
         QVERIFY(page.findAll("Line2").last()->p1.y() <= page.find("Field1")->rect.top());
     }
 }
@@ -634,7 +634,7 @@ void TestA5fgReport::margins()
     QFETCH(int, lm);
     QFETCH(double, top);
     QFETCH(double, left);
-    const Spec spec = SpecOf(layout);
+    const LayoutShape shape = ShapeOf(layout);
     if (stored)
         QVERIFY(StoreLayoutRow(Key(layout), {{"TM", tm}, {"LM", lm}}) > 0);
     QVERIFY(AddPlainLines(100));
@@ -643,9 +643,9 @@ void TestA5fgReport::margins()
     QCOMPARE(r->PageSettings.topMargin, top);
     QCOMPARE(r->PageSettings.leftMargin, left);
     QCOMPARE(r->PageSettings.rightMargin, 200.0);
-    QCOMPARE(r->PageSettings.bottomMargin, spec.bottom);
+    QCOMPARE(r->PageSettings.bottomMargin, shape.bottom);
     // The whole estimate still prints at the layout's rows a page, on the sheet.
-    const QList<int> rows = RowsPerPage(100, spec);
+    const QList<int> rows = RowsPerPage(100, shape);
     QCOMPARE(d.pageCount(), rows.size());
     for (int p = 0; p < d.pageCount(); ++p) {
         QCOMPARE(d.pages[p].findAll("Line2").size(), rows[p]);

@@ -42,13 +42,13 @@ inline std::unique_ptr<RptEstimateBody> Make(int layout)
     return std::make_unique<Rpt見積書A401E>();
 }
 
-struct Spec {
+struct LayoutShape {
     int rowsFirst, rowsNext;
     double detail, headerFirstTaxOn, headerFirstTaxOff, headerLater, footer;
     bool landscape;
 };
 
-inline Spec SpecOf(int layout)
+inline LayoutShape ShapeOf(int layout)
 {
     if (layout == TypeC)
         return {16, 23, 600, 4880, 4820, 600, 975, false};

@@ -41,7 +41,7 @@ inline std::unique_ptr<RptEstimateBody> Make(int layout)
 }
 
 // What the pages of a layout are made of (twips).
-struct Spec {
+struct LayoutShape {
     int rowsFirst, rowsNext;
     double detail;
     double headerFirst, headerLater;
@@ -50,7 +50,7 @@ struct Spec {
     QSizeF sheet;
 };
 
-inline Spec SpecOf(int layout)
+inline LayoutShape ShapeOf(int layout)
 {
     if (layout == TypeA5)
         return {10, 18, 300, 3270, 800, 975, 975, 700, 900, 400, QSizeF(11905.5, 8418.9)};
