@@ -88,7 +88,7 @@ void TestHosyuCopy::copyOutWritesASnapshot()
     const auto& call = rec->fileDialogs.first();
     QVERIFY(call.save);
     QCOMPARE(call.title, QString("ファイルの保存..."));
-    QCOMPARE(call.filters, QStringList{"MDB ファイル(*.mdb) (*.mdb)"});
+    QCOMPARE(call.filters, QStringList{"MDB ファイル(*.mdb)"});
     QCOMPARE(call.filterIndex, 0);
     QCOMPARE(call.fileName, QString("Vokdata2K.mdb"));
     QCOMPARE(call.initDir, currentPlaces().homeDir + "/");  // "c:\"
@@ -163,7 +163,7 @@ void TestHosyuCopy::readInSwapsAndReloads()
     QCOMPARE(rec->fileDialogs.size(), 1);
     QVERIFY(!rec->fileDialogs.first().save);
     QCOMPARE(rec->fileDialogs.first().title, QString("ファイルの読込..."));
-    QCOMPARE(rec->fileDialogs.first().filters, QStringList{"MDB ファイル(*.mdb) (*.mdb)"});
+    QCOMPARE(rec->fileDialogs.first().filters, QStringList{"MDB ファイル(*.mdb)"});
     QCOMPARE(rec->messages.size(), 1);
     QCOMPARE(rec->last().text, QDir::toNativeSeparators(DataFile) + " に読込みしました。");
     QCOMPARE(rec->last().title, QString("読込完了"));
