@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QPushButton>
+#include <QStyleOptionFrame>
 
 using namespace esttest;
 using M = Mitumori;
@@ -38,6 +39,7 @@ private slots:
     void listOnlyBoxesRefuseInput_data();
     void listOnlyBoxesRefuseInput();
     void postalCode();
+    void headerBoxesShowTheirTexts();
 
 private:
     std::unique_ptr<Env> env;
@@ -397,6 +399,35 @@ void TestHeader::postalCode()
     typeInto(f->txt郵便番号, "9999999");
     leaveBy(f->txt住所2);
     QVERIFY(f->txt住所1->text().isEmpty());
+}
+
+// The header row of the customer shows its boxes' texts whole and side by
+// side: an honorific of five characters, the tax texts.
+void TestHeader::headerBoxesShowTheirTexts()
+{
+    QVERIFY(setSetting("税計算", 1));
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    const QList<QPair<QComboBox*, QString>> boxes = {
+        {f->cmb敬称, "御担当者様"}, {f->cmb税区分, "非課税"}, {f->cmb税端数, "四捨五入"}};
+    for (const auto& [box, text] : boxes) {
+        QLineEdit* edit = box->lineEdit();
+        QVERIFY2(edit, qPrintable(box->objectName()));
+        QStyleOptionFrame opt;
+        opt.initFrom(edit);
+        const QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
+        QVERIFY2(edit->fontMetrics().horizontalAdvance(text) <= room.width(),
+                 qPrintable(QString("%1: %2 of %3 pixels")
+                                .arg(box->objectName())
+                                .arg(edit->fontMetrics().horizontalAdvance(text))
+                                .arg(room.width())));
+    }
+    // Name, honorific and the tax panel stand one after the other on the page.
+    QWidget* page = f->cmb顧客名->parentWidget();
+    const QRect name = f->cmb顧客名->geometry(), honorific = f->cmb敬称->geometry(), tax = f->Cn税処理->geometry();
+    QVERIFY(name.right() < honorific.left());
+    QVERIFY(honorific.right() < tax.left());
+    QVERIFY(tax.right() < page->minimumWidth());
 }
 
 QTEST_MAIN(TestHeader)
