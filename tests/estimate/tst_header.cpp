@@ -7,7 +7,6 @@
 #include <QClipboard>
 #include <QFile>
 #include <QPushButton>
-#include <QStyleOptionFrame>
 
 using namespace esttest;
 using M = Mitumori;
@@ -411,16 +410,8 @@ void TestHeader::headerBoxesShowTheirTexts()
     const QList<QPair<QComboBox*, QString>> boxes = {
         {f->cmb敬称, "御担当者様"}, {f->cmb税区分, "非課税"}, {f->cmb税端数, "四捨五入"}};
     for (const auto& [box, text] : boxes) {
-        QLineEdit* edit = box->lineEdit();
-        QVERIFY2(edit, qPrintable(box->objectName()));
-        QStyleOptionFrame opt;
-        opt.initFrom(edit);
-        const QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
-        QVERIFY2(edit->fontMetrics().horizontalAdvance(text) <= room.width(),
-                 qPrintable(QString("%1: %2 of %3 pixels")
-                                .arg(box->objectName())
-                                .arg(edit->fontMetrics().horizontalAdvance(text))
-                                .arg(room.width())));
+        const QString fault = vktest::CheckShowsWhole(box, text);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
     // Name, honorific and the tax panel stand one after the other on the page.
     QWidget* page = f->cmb顧客名->parentWidget();

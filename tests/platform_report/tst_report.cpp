@@ -18,6 +18,23 @@ using rpttest::TestReport;
 using rpttest::Texts;
 using rpttest::WorkFile;
 
+namespace {
+
+// The first page of a document drawn on a white image of its paper at a
+// resolution (dots an inch).
+QImage paintedAt(const Document& d, int dpi)
+{
+    QImage img(qRound(d.paper.width() * dpi / 1440), qRound(d.paper.height() * dpi / 1440), QImage::Format_RGB32);
+    img.setDotsPerMeterX(qRound(dpi / 0.0254));
+    img.setDotsPerMeterY(qRound(dpi / 0.0254));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    d.paintPage(p, 0);
+    return img;
+}
+
+}  // namespace
+
 class TestReportKit : public QObject {
     Q_OBJECT
 private slots:
@@ -459,14 +476,7 @@ void TestReportKit::lineWeightsPrintThicker()
         page.items << it;
     }
     d.pages << page;
-    QImage img(96, 96, QImage::Format_RGB32);
-    img.setDotsPerMeterX(qRound(96 / 0.0254));
-    img.setDotsPerMeterY(qRound(96 / 0.0254));
-    img.fill(Qt::white);
-    {
-        QPainter p(&img);
-        d.paintPage(p, 0);
-    }
+    const QImage img = paintedAt(d, 96);
     // The ink across each rule, in pixels (antialiased edges count by their grey).
     for (int w = 1; w <= 3; ++w) {
         double ink = 0;
@@ -499,14 +509,7 @@ void TestReportKit::boldShowsWithoutABoldFace()
     }
     d.pages << page;
     // 600 dots an inch: 12 points are 100 pixels, drawn as outlines.
-    QImage img(1800, 600, QImage::Format_RGB32);
-    img.setDotsPerMeterX(qRound(600 / 0.0254));
-    img.setDotsPerMeterY(qRound(600 / 0.0254));
-    img.fill(Qt::white);
-    {
-        QPainter p(&img);
-        d.paintPage(p, 0);
-    }
+    const QImage img = paintedAt(d, 600);
     auto ink = [&](int x0, int x1) {
         double n = 0;
         for (int y = 0; y < img.height(); ++y)
