@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -55,9 +56,25 @@ QStringList FileDlgNameFilters(const QString& filter)
         patterns.removeAll(QString());
         if (patterns.isEmpty())
             patterns << QStringLiteral("*");
-        out << (display.isEmpty() ? patterns.join(QLatin1Char(' '))
-                                  : display + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-                                        QLatin1Char(')'));
+        const QString list = patterns.join(QLatin1Char(' '));
+        if (display.isEmpty()) {
+            out << list;
+            continue;
+        }
+        // Qt reads a filter's patterns from the parentheses at its end. A
+        // description that ends with its own patterns in parentheses
+        // ("MDB ファイル(*.mdb)") keeps them there, written as Qt separates
+        // them; any other description gets them appended.
+        const qsizetype open = display.lastIndexOf(QLatin1Char('('));
+        if (display.endsWith(QLatin1Char(')')) && open >= 0) {
+            QStringList shown = display.mid(open + 1, display.size() - open - 2)
+                                    .split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts);
+            if (shown == patterns) {
+                out << (shown.size() == 1 ? display : display.left(open + 1) + list + QLatin1Char(')'));
+                continue;
+            }
+        }
+        out << display + QStringLiteral(" (") + list + QLatin1Char(')');
     }
     return out;
 }

@@ -156,10 +156,12 @@ void Mitumori::buildHeader(QWidget* page)
     label(page, QStringLiteral("顧客名"), 120, 560, 900);
     combo(cmb顧客名, "cmb顧客名", page, ImeMode::On);
     at(cmb顧客名, 1080, 560, 4500);
+    // The honorific box takes an honorific of five characters (御担当者様)
+    // whole; the tax panel stands after it, its spare box narrower.
     combo(cmb敬称, "cmb敬称", page, ImeMode::On);
-    at(cmb敬称, 5640, 560, 1000);
+    at(cmb敬称, 5640, 560, 1700);
     panel(Cn税処理, "Cn税処理", page);
-    at(Cn税処理, 6900, 520, 5900, 390);
+    at(Cn税処理, 7400, 520, 5400, 390);
     label(Cn税処理, QStringLiteral("税処理"), 60, 30, 700);
     combo(cmb税区分, "cmb税区分", Cn税処理, ImeMode::Disabled);
     at(cmb税区分, 760, 30, 1200);
@@ -167,7 +169,7 @@ void Mitumori::buildHeader(QWidget* page)
     combo(cmb税端数, "cmb税端数", Cn税処理, ImeMode::Disabled);
     at(cmb税端数, 2760, 30, 1400);
     combo(cmb税処理, "cmb税処理", Cn税処理, ImeMode::Disabled);
-    at(cmb税処理, 4260, 30, 1500);
+    at(cmb税処理, 4260, 30, 1000);
 
     // Rows 2 to 5: reading, postal code, addresses, telephone and fax.
     label(page, QStringLiteral("ふりがな"), 120, 980, 900);

@@ -7,6 +7,7 @@
 #include "core/ScreenParts.h"
 #include "core/msg.h"
 #include "masters/HosyuDeletes.h"
+#include "print/SetPrn.h"
 #include "platform/dialogs/Dialogs.h"
 
 #include <QGridLayout>
@@ -21,8 +22,6 @@ using namespace vk::input;
 namespace {
 vk::FormRegistrar<Hosyu> reg("Hosyu");
 
-const char* const kMasterScreens[] = {"Kokyaku", "syohin", "CodeMaster"};
-
 // A "実行" button with its label in a grid row.
 CmdButton* runRow(QGridLayout* grid, int row, const char* name, const QString& text, QWidget* parent)
 {
@@ -36,21 +35,31 @@ CmdButton* runRow(QGridLayout* grid, int row, const char* name, const QString& t
 }
 }  // namespace
 
-void CloseMasterScreens()
+void CloseScreensOver(unsigned changes)
 {
-    for (const char* name : kMasterScreens)
-        if (vk::Form* f = vk::Forms::get(QString::fromUtf8(name)))
-            vk::Forms::unload(f);
-}
-
-void CloseSettingsScreens(bool company)
-{
-    QStringList names{QStringLiteral("SettingInfo")};
-    if (company)
-        names << QStringLiteral("JisyaInfo");
-    for (const QString& name : names)
-        if (vk::Form* f = vk::Forms::get(name))
-            vk::Forms::unload(f);
+    struct Screen {
+        QString name;
+        unsigned closesOn;
+    };
+    QList<Screen> screens = {
+        {QStringLiteral("Kokyaku"), RowsDeleted},
+        {QStringLiteral("syohin"), RowsDeleted},
+        {QStringLiteral("CodeMaster"), RowsDeleted},
+        {QStringLiteral("MitumoriList"), EstimatesDeleted},
+        {QStringLiteral("SettingInfo"), CounterEmptied | SettingsDeleted},
+        {QStringLiteral("JisyaInfo"), SettingsDeleted},
+        {QStringLiteral("SetDenpyo"), SettingsDeleted},
+        {QStringLiteral("Mitumori"), FileSwapped},
+    };
+    for (const SetPrnParams& p : SetPrnMembers())
+        screens.push_back({p.formName, SettingsDeleted});
+    for (const Screen& s : screens)
+        if (s.closesOn & changes)
+            if (vk::Form* f = vk::Forms::get(s.name))
+                vk::Forms::unload(f);
+    // An estimate number the list handed over belongs to the old file.
+    if (changes & FileSwapped)
+        MitumoriOpenNo.clear();
 }
 
 Hosyu::Hosyu() : vk::Form(staticFormName())
@@ -235,12 +244,14 @@ void Hosyu::runBulkDelete(const QString& subject, const QList<bool (Hosyu::*)()>
         ReportDbError(subject + QStringLiteral(" を削除"), DataDB);
         return;
     }
-    CloseMasterScreens();
     // The estimate deletes empty the estimate counter of the settings row,
-    // the reset empties the whole row.
-    const bool reset = steps.contains(&Hosyu::Delete自社情報);
-    if (reset || steps.contains(&Hosyu::DelAllMitumoriList))
-        CloseSettingsScreens(reset);
+    // the reset deletes the whole row and the layout rows.
+    unsigned changes = RowsDeleted;
+    if (steps.contains(&Hosyu::DelAllMitumoriList))
+        changes |= EstimatesDeleted | CounterEmptied;
+    if (steps.contains(&Hosyu::Delete自社情報) || steps.contains(&Hosyu::DeletePrintInfo))
+        changes |= SettingsDeleted;
+    CloseScreensOver(changes);
     ShowMsg(QStringLiteral("削除"), QStringLiteral("伝票完了2"), subject);
 }
 
@@ -318,7 +329,7 @@ bool Hosyu::DelSiteiKokyaku()
     }
     lookupCode_ = 0;
     lookupName_.clear();
-    CloseMasterScreens();
+    CloseScreensOver(RowsDeleted | EstimatesDeleted);
     ShowMsg(QStringLiteral("削除"), QStringLiteral("伝票完了2"), subject);
     return true;
 }

@@ -70,13 +70,22 @@ private:
     QString lookupName_;
 };
 
-// Closes the screens that show rows of the masters (customers, products,
-// code lists) when the data under them changed, so that none of them can
-// write its old rows back.
-void CloseMasterScreens();
+// What a maintenance action changed in the data file; flags.
+enum HosyuChange : unsigned {
+    RowsDeleted = 1,           // a bulk delete of masters or estimates
+    EstimatesDeleted = 2,      // estimates among them
+    CounterEmptied = 4,        // the estimate counter of the settings row emptied
+    SettingsDeleted = 8,       // the settings row and the layout rows deleted
+    FileSwapped = 16,
+    // A read-in or restore: another data file in place of the one in use.
+    DataFileReplaced = RowsDeleted | EstimatesDeleted | CounterEmptied | SettingsDeleted | FileSwapped,
+};
 
-// Closes the screens that show the settings row of 自社情報 when that row
-// changed under them: the settings screen (it shows the estimate counter
-// too) and, with `company`, the company-information screen. Left open, a
-// later register would write the values they still show back.
-void CloseSettingsScreens(bool company);
+// Closes the screens that show what the change touched, so that none of
+// them can write values of the old rows back: the master screens after any
+// bulk delete, the estimate list after estimates went, the settings screen
+// after its counter or row went, the company-information, paper settings
+// and layout settings screens after their rows went, and with another data
+// file the estimate screen as well (its set-up follows the settings of the
+// file it was opened on, and it proposes that file's next number).
+void CloseScreensOver(unsigned changes);

@@ -50,7 +50,6 @@ void Hosyu::ReadDataFileFromHdd()
                         vk::dlg::vbOKOnly | vk::dlg::vbExclamation, QStringLiteral("読込エラー"));
         return;
     }
-    CloseMasterScreens();
-    CloseSettingsScreens(true);
+    CloseScreensOver(DataFileReplaced);
     ShowMsg(QStringLiteral("その他"), QStringLiteral("読込み完了"), QDir::toNativeSeparators(DataFile) + QStringLiteral(" に"));
 }

@@ -415,7 +415,6 @@ void Hosyu::RestoreVO()
                 kReadTitle);
         return;
     }
-    CloseMasterScreens();
-    CloseSettingsScreens(true);
+    CloseScreensOver(DataFileReplaced);
     notice(QStringLiteral("読込が終了しました。"), kReadTitle);
 }

@@ -34,12 +34,25 @@ void TestFileDlg::filters_data()
 {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("expected");
-    const QStringList mdb{u("MDB ファイル(*.mdb) (*.mdb)")};
+    // A description that already ends with its patterns in parentheses is
+    // shown as it stands; Qt takes the patterns from those parentheses.
+    const QStringList mdb{u("MDB ファイル(*.mdb)")};
     QTest::newRow("with final bar") << u("MDB ファイル(*.mdb)|*.mdb|") << mdb;
     QTest::newRow("without final bar") << u("MDB ファイル(*.mdb)|*.mdb") << mdb;
     QTest::newRow("two types") << u("MDB ファイル(*.mdb)|*.mdb|すべてのファイル(*.*)|*.*|")
-                               << QStringList{mdb.first(), u("すべてのファイル(*.*) (*.*)")};
+                               << QStringList{mdb.first(), u("すべてのファイル(*.*)")};
+    QTest::newRow("pattern in parentheses with blanks") << u("MDB ファイル ( *.mdb )|*.mdb|")
+                                                        << QStringList{u("MDB ファイル ( *.mdb )")};
     QTest::newRow("several patterns") << u("画像|*.bmp;*.jpg|") << QStringList{u("画像 (*.bmp *.jpg)")};
+    // Qt separates the patterns in the parentheses by blanks only.
+    QTest::newRow("several patterns in the description")
+        << u("画像(*.bmp;*.jpg)|*.bmp;*.jpg|") << QStringList{u("画像(*.bmp *.jpg)")};
+    // Parentheses that name other patterns, or none, are part of the
+    // description: the patterns follow them.
+    QTest::newRow("other pattern in the description") << u("MDB ファイル(*.bak)|*.mdb|")
+                                                      << QStringList{u("MDB ファイル(*.bak) (*.mdb)")};
+    QTest::newRow("parentheses without pattern") << u("データ(旧形式)|*.mdb|")
+                                                 << QStringList{u("データ(旧形式) (*.mdb)")};
     QTest::newRow("display without pattern") << u("MDB") << QStringList{u("MDB (*)")};
     QTest::newRow("empty") << QString() << QStringList();
     QTest::newRow("bar only") << u("|") << QStringList();
@@ -70,7 +83,7 @@ void TestFileDlg::openCancelled()
     QVERIFY(!call.save);
     QCOMPARE(call.title, info.DialogTitle);
     QCOMPARE(call.initDir, info.InitDir);
-    QCOMPARE(call.filters, (QStringList{u("MDB ファイル(*.mdb) (*.mdb)"), u("すべて (*.*)")}));
+    QCOMPARE(call.filters, (QStringList{u("MDB ファイル(*.mdb)"), u("すべて (*.*)")}));
     QCOMPARE(call.filterIndex, 1);  // the second type
 }
 

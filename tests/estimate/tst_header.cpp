@@ -38,6 +38,7 @@ private slots:
     void listOnlyBoxesRefuseInput_data();
     void listOnlyBoxesRefuseInput();
     void postalCode();
+    void headerBoxesShowTheirTexts();
 
 private:
     std::unique_ptr<Env> env;
@@ -397,6 +398,27 @@ void TestHeader::postalCode()
     typeInto(f->txt郵便番号, "9999999");
     leaveBy(f->txt住所2);
     QVERIFY(f->txt住所1->text().isEmpty());
+}
+
+// The header row of the customer shows its boxes' texts whole and side by
+// side: an honorific of five characters, the tax texts.
+void TestHeader::headerBoxesShowTheirTexts()
+{
+    QVERIFY(setSetting("税計算", 1));
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    const QList<QPair<QComboBox*, QString>> boxes = {
+        {f->cmb敬称, "御担当者様"}, {f->cmb税区分, "非課税"}, {f->cmb税端数, "四捨五入"}};
+    for (const auto& [box, text] : boxes) {
+        const QString fault = vktest::CheckShowsWhole(box, text);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    // Name, honorific and the tax panel stand one after the other on the page.
+    QWidget* page = f->cmb顧客名->parentWidget();
+    const QRect name = f->cmb顧客名->geometry(), honorific = f->cmb敬称->geometry(), tax = f->Cn税処理->geometry();
+    QVERIFY(name.right() < honorific.left());
+    QVERIFY(honorific.right() < tax.left());
+    QVERIFY(tax.right() < page->minimumWidth());
 }
 
 QTEST_MAIN(TestHeader)

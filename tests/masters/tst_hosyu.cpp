@@ -440,12 +440,17 @@ void TestHosyu::settingsScreensClosedAfterAReset_data()
     QTest::addColumn<QStringList>("closed");
     QTest::addColumn<QStringList>("kept");
     // The settings screen shows the estimate counter that the estimate
-    // deletes empty; the reset empties the whole settings row.
-    QTest::newRow("estimates") << "cmd一括削除2" << QStringList{"SettingInfo"} << QStringList{"JisyaInfo"};
-    QTest::newRow("customers and estimates") << "cmd一括削除6" << QStringList{"SettingInfo"}
-                                             << QStringList{"JisyaInfo"};
-    QTest::newRow("products") << "cmd一括削除4" << QStringList{} << QStringList{"JisyaInfo", "SettingInfo"};
-    QTest::newRow("everything") << "cmd一括削除7" << QStringList{"JisyaInfo", "SettingInfo"} << QStringList{};
+    // deletes empty, and the estimate list the estimates; the reset deletes
+    // the whole settings row with the standard paper and every layout row.
+    const QStringList rows = {"JisyaInfo", "SetDenpyo", "SetPrnMA4", "SetPrnMA4F", "SetPrnMA5B", "SetPrnQ707"};
+    QTest::newRow("estimates") << "cmd一括削除2" << QStringList{"SettingInfo", "MitumoriList"}
+                               << rows + QStringList{"Mitumori"};
+    QTest::newRow("customers and estimates") << "cmd一括削除6" << QStringList{"SettingInfo", "MitumoriList"}
+                                             << rows + QStringList{"Mitumori"};
+    QTest::newRow("products") << "cmd一括削除4" << QStringList{}
+                              << rows + QStringList{"SettingInfo", "MitumoriList", "Mitumori"};
+    QTest::newRow("everything") << "cmd一括削除7" << rows + QStringList{"SettingInfo", "MitumoriList"}
+                                << QStringList{"Mitumori"};
 }
 
 void TestHosyu::settingsScreensClosedAfterAReset()
@@ -453,11 +458,12 @@ void TestHosyu::settingsScreensClosedAfterAReset()
     QFETCH(QString, button);
     QFETCH(QStringList, closed);
     QFETCH(QStringList, kept);
+    QVERIFY(vktest::DataExec("insert into 印刷フォーム (型番, タイトル1) values ('MA4F', '旧タイトル')"));
     Load自社情報();
     Hosyu* f = openHosyu();
     QVERIFY(f);
-    for (const char* name : {"JisyaInfo", "SettingInfo"})
-        QVERIFY(vk::Forms::show(name));
+    for (const QString& name : closed + kept)
+        QVERIFY2(vk::Forms::show(name), qPrintable(name));
     rec->answers = {vk::dlg::vbYes};
     click(f, f->findChild<QAbstractButton*>(button));
     QCOMPARE(rec->last().title, QString("削除の完了"));
@@ -467,11 +473,21 @@ void TestHosyu::settingsScreensClosedAfterAReset()
         QVERIFY2(vk::Forms::get(name), qPrintable(name));
     // The company screen left open beside an emptied counter registers the
     // company's details only: the counter stays empty.
-    if (kept == QStringList{"JisyaInfo"}) {
+    if (kept.contains("JisyaInfo") && closed.contains("SettingInfo")) {
         rec->answers = {vk::dlg::vbYes};
         vk::Forms::get("JisyaInfo")->findChild<QAbstractButton*>("cmd登録")->click();
         QCOMPARE(vktest::Scalar("select 自社名 from 自社情報").toString(), QString("テスト商事"));
         QCOMPARE(GetSetMax番号("見積書番号", "Get", "").toLongLong(), 1LL);
+    }
+    // After the reset a layout dialog opens afresh: registered, it stores
+    // its defaults, not the deleted row's title.
+    if (closed.contains("SetPrnMA4F")) {
+        vk::Form* d = vk::Forms::show("SetPrnMA4F");
+        QVERIFY(d);
+        rec->answers = {vk::dlg::vbYes};
+        d->findChild<QAbstractButton*>("cmd登録")->click();
+        QCOMPARE(vktest::Scalar("select タイトル1 from 印刷フォーム where 型番 = 'MA4F'").toString(),
+                 QString("見積書"));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/Startup.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 using namespace hosyutest;
@@ -88,7 +89,7 @@ void TestHosyuCopy::copyOutWritesASnapshot()
     const auto& call = rec->fileDialogs.first();
     QVERIFY(call.save);
     QCOMPARE(call.title, QString("ファイルの保存..."));
-    QCOMPARE(call.filters, QStringList{"MDB ファイル(*.mdb) (*.mdb)"});
+    QCOMPARE(call.filters, QStringList{"MDB ファイル(*.mdb)"});
     QCOMPARE(call.filterIndex, 0);
     QCOMPARE(call.fileName, QString("Vokdata2K.mdb"));
     QCOMPARE(call.initDir, currentPlaces().homeDir + "/");  // "c:\"
@@ -152,18 +153,30 @@ void TestHosyuCopy::readInSwapsAndReloads()
     QVERIFY(vk::Forms::show("FrmMainMenu"));
     Hosyu* f = openHosyu();
     QVERIFY(f);
-    for (const char* name : {"Kokyaku", "JisyaInfo", "SettingInfo"})
-        QVERIFY(vk::Forms::show(name));
+    const QStringList screens = {"Kokyaku",   "JisyaInfo",  "SettingInfo", "SetDenpyo", "SetPrnMA4",
+                                 "SetPrnMA5", "SetPrnQ707", "Mitumori",    "MitumoriList"};
+    for (const QString& name : screens)
+        QVERIFY2(vk::Forms::show(name), qPrintable(name));
+    // The estimate screen proposes the old file's next number.
+    QCOMPARE(vk::Forms::get("Mitumori")->findChild<QLineEdit*>("txt伝票番号")->text(), QString("105"));
+    MitumoriOpenNo = "101";  // handed over by the list, not yet read
     rec->filePaths = {other};
     click(f, f->cmdHD読込);
-    // The screens that showed the old file's rows and settings are closed:
-    // none of them can write the old file's values into the new one.
-    for (const char* name : {"Kokyaku", "JisyaInfo", "SettingInfo"})
-        QVERIFY2(!vk::Forms::get(name), name);
+    // The screens that showed the old file's rows, settings and estimates
+    // are closed: none of them can write the old file's values into the new
+    // one, nor list or read its estimates.
+    for (const QString& name : screens)
+        QVERIFY2(!vk::Forms::get(name), qPrintable(name));
+    QVERIFY(MitumoriOpenNo.isEmpty());
+    // Opened again, the estimate screen starts a new estimate of the new file.
+    vk::Form* m = vk::Forms::show("Mitumori");
+    QVERIFY(m);
+    QCOMPARE(m->findChild<QLineEdit*>("txt伝票番号")->text(), QString("1"));
+    vk::Forms::unload(m);
     QCOMPARE(rec->fileDialogs.size(), 1);
     QVERIFY(!rec->fileDialogs.first().save);
     QCOMPARE(rec->fileDialogs.first().title, QString("ファイルの読込..."));
-    QCOMPARE(rec->fileDialogs.first().filters, QStringList{"MDB ファイル(*.mdb) (*.mdb)"});
+    QCOMPARE(rec->fileDialogs.first().filters, QStringList{"MDB ファイル(*.mdb)"});
     QCOMPARE(rec->messages.size(), 1);
     QCOMPARE(rec->last().text, QDir::toNativeSeparators(DataFile) + " に読込みしました。");
     QCOMPARE(rec->last().title, QString("読込完了"));

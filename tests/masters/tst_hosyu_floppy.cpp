@@ -280,12 +280,14 @@ void TestHosyuFloppy::severalDisksAndRestore()
         return 0;
     });
     Hosyu* f = qobject_cast<Hosyu*>(vk::Forms::get("Hosyu"));
-    for (const char* name : {"JisyaInfo", "SettingInfo"})
-        QVERIFY(vk::Forms::show(name));
+    const QStringList screens = {"JisyaInfo", "SettingInfo", "SetDenpyo", "SetPrnMA4G", "Mitumori", "MitumoriList"};
+    for (const QString& name : screens)
+        QVERIFY2(vk::Forms::show(name), qPrintable(name));
     click(f, f->cmdFD読込);
-    // The settings screens showed the replaced file's row: closed.
-    for (const char* name : {"JisyaInfo", "SettingInfo"})
-        QVERIFY2(!vk::Forms::get(name), name);
+    // The settings, layout and estimate screens showed the replaced file's
+    // rows: closed.
+    for (const QString& name : screens)
+        QVERIFY2(!vk::Forms::get(name), qPrintable(name));
     const QStringList texts = rec->texts();
     QCOMPARE(wrongFirst, 1);
     QVERIFY(texts.contains("フロッピーディスクは 3 枚です。よろしいですか。"));

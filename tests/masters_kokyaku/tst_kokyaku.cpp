@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QStyleOptionFrame>
 #include <QTabWidget>
 
 using namespace screentest;
@@ -490,18 +489,8 @@ void TestKokyaku::panelBoxesShowTheirTexts()
         {f->cmb敬称, "御担当者様"}, {f->cmb顧客区分, "建設・不動産業"}, {f->txt顧客名, name},
         {f->txt住所1, address},     {f->txt住所2, address},          {f->txt電話番号, "03-1234-5678"}};
     for (const auto& [box, text] : boxes) {
-        QLineEdit* edit = qobject_cast<QLineEdit*>(box);
-        if (auto* c = qobject_cast<QComboBox*>(box))
-            edit = c->lineEdit();
-        QVERIFY2(edit, qPrintable(box->objectName()));
-        QStyleOptionFrame opt;
-        opt.initFrom(edit);
-        const QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
-        QVERIFY2(edit->fontMetrics().horizontalAdvance(text) <= room.width(),
-                 qPrintable(QString("%1: %2 of %3 pixels")
-                                .arg(box->objectName())
-                                .arg(edit->fontMetrics().horizontalAdvance(text))
-                                .arg(room.width())));
+        const QString fault = vktest::CheckShowsWhole(box, text);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 }
 

@@ -598,11 +598,22 @@ void TestSyohin::printChoice()
         names << it->text;
     QCOMPARE(names, QStringList({"缶詰(未登録の名前)", "茶葉"}));  // the grid as it stands
 
-    f->cmb商品区分選択->setText(QString());
+    // The header names the class of the rows listed, also when the filter
+    // box no longer shows it: the detail panel refills the class lists,
+    // which empties the box, and the list stays as it was read.
+    f->cmd詳細->click();
+    f->cmd詳細閉じる->click();
+    QCOMPARE(f->cmb商品区分選択->text(), QString());
     f->cmd印刷->click();
     f->cmd印刷サブ[0]->click();
     QCOMPARE(env->rec->modalKinds, QStringList({"preview", "printer"}));
+    QCOMPARE(PrnKubunTitle, QString("食品"));
+    // Read again without a class: every product, no class in the header.
+    f->cmd読込->click();
+    f->cmd印刷->click();
+    f->cmd印刷サブ[1]->click();
     QCOMPARE(PrnKubunTitle, QString());
+    QCOMPARE(shown.text(0, "txt商品区分"), QString());
     QVERIFY(QFileInfo(out).size() > 0);
     QVERIFY(env->rec->messages.isEmpty());
 }

@@ -6,6 +6,8 @@
 #include "platform/report/Format.h"
 #include "support/FormatCases.h"
 
+#include <QFontDatabase>
+#include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QtTest>
@@ -15,6 +17,23 @@ using rpttest::DesignSmall;
 using rpttest::TestReport;
 using rpttest::Texts;
 using rpttest::WorkFile;
+
+namespace {
+
+// The first page of a document drawn on a white image of its paper at a
+// resolution (dots an inch).
+QImage paintedAt(const Document& d, int dpi)
+{
+    QImage img(qRound(d.paper.width() * dpi / 1440), qRound(d.paper.height() * dpi / 1440), QImage::Format_RGB32);
+    img.setDotsPerMeterX(qRound(dpi / 0.0254));
+    img.setDotsPerMeterY(qRound(dpi / 0.0254));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    d.paintPage(p, 0);
+    return img;
+}
+
+}  // namespace
 
 class TestReportKit : public QObject {
     Q_OBJECT
@@ -34,6 +53,7 @@ private slots:
     void printedText();
     void linesShapesAndColours();
     void lineWeightsPrintThicker();
+    void boldShowsWithoutABoldFace();
     void headerGrowsToHoldItsControls_data();
     void headerGrowsToHoldItsControls();
     void paperSizes_data();
@@ -456,14 +476,7 @@ void TestReportKit::lineWeightsPrintThicker()
         page.items << it;
     }
     d.pages << page;
-    QImage img(96, 96, QImage::Format_RGB32);
-    img.setDotsPerMeterX(qRound(96 / 0.0254));
-    img.setDotsPerMeterY(qRound(96 / 0.0254));
-    img.fill(Qt::white);
-    {
-        QPainter p(&img);
-        d.paintPage(p, 0);
-    }
+    const QImage img = paintedAt(d, 96);
     // The ink across each rule, in pixels (antialiased edges count by their grey).
     for (int w = 1; w <= 3; ++w) {
         double ink = 0;
@@ -471,6 +484,42 @@ void TestReportKit::lineWeightsPrintThicker()
             ink += (255 - qGray(img.pixel(48, y))) / 255.0;
         QVERIFY2(std::abs(ink - w) < 0.25, qPrintable(QStringLiteral("weight %1: %2 pixels").arg(w).arg(ink)));
     }
+}
+
+// A bold text of a family without a bold face (the IPA fonts) prints bold
+// also where Qt draws large glyphs as outlines (the preview, a page image),
+// not only in PDF.
+void TestReportKit::boldShowsWithoutABoldFace()
+{
+    if (!QFontDatabase::families().contains("IPAPMincho"))
+        QSKIP("IPAPMincho is not installed");
+    Document d;
+    d.paper = QSizeF(4320, 1440);
+    Page page;
+    for (int b = 0; b < 2; ++b) {
+        Item it;
+        it.name = b ? "bold" : "regular";
+        it.rect = QRectF(100 + b * 2100, 300, 2000, 400);
+        it.text = QString::fromUtf8("小計 3,080,140");
+        it.font.name = "IPAPMincho";
+        it.font.size = 12;
+        it.font.bold = b;
+        LayOutText(it);
+        page.items << it;
+    }
+    d.pages << page;
+    // 600 dots an inch: 12 points are 100 pixels, drawn as outlines.
+    const QImage img = paintedAt(d, 600);
+    auto ink = [&](int x0, int x1) {
+        double n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = x0; x < x1; ++x)
+                n += (255 - qGray(img.pixel(x, y))) / 255.0;
+        return n;
+    };
+    const double regular = ink(0, 875), bold = ink(875, 1800);
+    QVERIFY(regular > 0);
+    QVERIFY2(bold > regular * 1.2, qPrintable(QString("bold %1, regular %2").arg(bold).arg(regular)));
 }
 
 void TestReportKit::headerGrowsToHoldItsControls_data()

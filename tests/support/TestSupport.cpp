@@ -6,6 +6,10 @@
 #include "platform/forms/Form.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QMessageBox>
@@ -231,6 +235,22 @@ QString CheckCondensed(int textPx, const std::function<Drawing(int widthPx)>& dr
                 .arg(narrow.area.right());
     }
     return {};
+}
+
+QString CheckShowsWhole(QWidget* box, const QString& text)
+{
+    QLineEdit* edit = qobject_cast<QLineEdit*>(box);
+    if (auto* c = qobject_cast<QComboBox*>(box))
+        edit = c->lineEdit();
+    if (!edit)
+        return QStringLiteral("%1: no text box").arg(box ? box->objectName() : QStringLiteral("(none)"));
+    QStyleOptionFrame opt;
+    opt.initFrom(edit);
+    const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit).width();
+    const int needed = edit->fontMetrics().horizontalAdvance(text);
+    if (needed <= room)
+        return {};
+    return QStringLiteral("%1: %2 of %3 pixels").arg(box->objectName()).arg(needed).arg(room);
 }
 
 }  // namespace vktest

@@ -110,4 +110,8 @@ struct Drawing {
 // failed, or an empty text.
 QString CheckCondensed(int textPx, const std::function<Drawing(int widthPx)>& drawAt);
 
+// Whether a text box (a line edit, or a combo box's) has room for a text
+// whole at its size on screen. Answers what is wrong, or an empty text.
+QString CheckShowsWhole(QWidget* box, const QString& text);
+
 }  // namespace vktest

@@ -281,7 +281,10 @@ void syohin::Exec商品リスト印刷(int index)
         return;
     // The list prints the grid as it stands, the cell being typed included.
     Grid商品マスタ->commitEdit();
-    PrnKubunTitle = cmb商品区分選択->text();
+    // The header names the class the rows were read under; the filter box
+    // may show another by now (a class picked but not read, or the box
+    // emptied when the class lists were refilled).
+    PrnKubunTitle = listedClass_;
     rpt商品リスト rpt;
     rpt.run();
     if (!rpt.lastError().isEmpty()) {

@@ -4,9 +4,12 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 
 namespace vk::dlg {
 
@@ -101,11 +104,30 @@ bool chooseFont(QWidget* owner, QFont& font)
 {
     if (g_script)
         return g_script->fontDialog(font);
+    // The dialog lists the installed families by their own names: a family
+    // the program names otherwise (ＭＳ Ｐ明朝, drawn as IPAPMincho) starts
+    // the dialog on the family drawn in its place and keeps its own name
+    // when the user leaves the family as it was.
+    const QString named = font.family();
+    const QString drawn = QFontInfo(font).family();
+    QFont start = font;
+    start.setFamily(drawn);
     bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, font, owner);
-    if (ok)
-        font = f;
-    return ok;
+    QFont f = QFontDialog::getFont(&ok, start, owner);
+    if (!ok)
+        return false;
+    if (f.family() == drawn)
+        f.setFamily(named);
+    // A family without a bold face of its own is drawn bold all the same,
+    // but the dialog cannot offer it: the bold asked for stays.
+    const QStringList styles = QFontDatabase::styles(QFontInfo(f).family());
+    const bool offersBold = std::any_of(styles.begin(), styles.end(), [](const QString& s) {
+        return s.contains(QLatin1String("Bold"), Qt::CaseInsensitive);
+    });
+    if (!offersBold)
+        f.setBold(font.bold());
+    font = f;
+    return true;
 }
 
 bool chooseColour(QWidget* owner, QColor& colour)

@@ -4,11 +4,16 @@
 #include "platform/sys/TextFit.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QHash>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace vk::rpt {
@@ -28,6 +33,27 @@ QFont ReportFont(const Font& font, int pixels)
     f.setKerning(false);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
+}
+
+// Whether bold must be drawn by hand: the family has no bold face of its
+// own (the IPA fonts) and the device is no PDF, whose writer emboldens it.
+// Qt emboldens such a family only where it draws glyphs from its cache, not
+// where it draws large or transformed glyphs as outlines (the preview).
+bool DrawBoldByHand(const QFont& f, const QPainter& p)
+{
+    if (!f.bold() || (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf))
+        return false;
+    static QHash<QString, bool> faceless;
+    const QString family = QFontInfo(f).family();
+    auto it = faceless.constFind(family);
+    if (it == faceless.cend()) {
+        const QStringList styles = QFontDatabase::styles(family);
+        const bool none = std::none_of(styles.begin(), styles.end(), [](const QString& s) {
+            return s.contains(QLatin1String("Bold"), Qt::CaseInsensitive);
+        });
+        it = faceless.insert(family, none);
+    }
+    return *it;
 }
 }  // namespace
 
@@ -251,6 +277,9 @@ void Document::paintPage(QPainter& p, int pageIndex) const
             const QFontMetricsF fm(f, dev);
             p.setFont(f);
             p.setPen(it.color);
+            // Drawn by hand, bold is the text drawn again a little to the
+            // right, as far as a font engine widens its strokes (1/24 em).
+            const bool byHand = DrawBoldByHand(f, p);
             for (const TextLine& l : it.lines) {
                 const double natural = fm.horizontalAdvance(l.text);
                 if (natural <= 0)
@@ -259,6 +288,10 @@ void Document::paintPage(QPainter& p, int pageIndex) const
                 p.translate(l.rect.left() * sx, l.baseline * sy);
                 p.scale(l.rect.width() * sx / natural, emDev / px);
                 p.drawText(QPointF(0, 0), l.text);
+                if (byHand) {
+                    p.drawText(QPointF(px / 48.0, 0), l.text);
+                    p.drawText(QPointF(px / 24.0, 0), l.text);
+                }
                 p.restore();
             }
             break;
