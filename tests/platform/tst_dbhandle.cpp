@@ -28,6 +28,19 @@ bool openOn(vk::Database& db, const QString& path, bool direct)
     return db.directAccess() == direct;
 }
 
+// A new database file in dir made by the statements; empty when that failed.
+QString makeFile(const QTemporaryDir& dir, const QString& name, const QStringList& statements)
+{
+    const QString path = dir.filePath(name);
+    vk::Database setup;
+    if (!setup.createNew(path))
+        return {};
+    for (const QString& sql : statements)
+        if (!setup.exec(sql))
+            return {};
+    return path;
+}
+
 // How many of this process's open files are the file at path.
 int openHandlesOf(const QString& path)
 {
@@ -73,9 +86,17 @@ void TestDbHandle::valuesAlikeOnBothPaths_data()
     const QDateTime when(QDate(2024, 5, 20), QTime(10, 15, 30, 123));
     QTest::newRow("null") << QVariant() << "NULL";
     QTest::newRow("null text") << QVariant(QString()) << "NULL";
+    QTest::newRow("null as read") << QVariant(QMetaType::fromType<QString>()) << "NULL";
+    QTest::newRow("null number") << QVariant(QMetaType::fromType<double>()) << "NULL";
     QTest::newRow("empty text") << QVariant(QString("")) << "''";
     QTest::newRow("quote") << QVariant(QString("O'Brien \"Jr\"; --")) << "'O''Brien \"Jr\"; --'";
     QTest::newRow("4-byte characters") << QVariant(QString::fromUtf8("𠮷野家の🍣 ｶﾅ")) << QString::fromUtf8("'𠮷野家の🍣 ｶﾅ'");
+    // Not well-formed UTF-16: stored as SQLite stores it through Qt's driver
+    // (it takes the next character for the missing half; a half at the end
+    // is stored as bytes that read back as U+FFFD).
+    QTest::newRow("lone surrogate inside") << QVariant(QString("a") + QChar(0xD800) + QString("bc"))
+                                           << QString::fromUtf8("'a\U00010062c'");
+    QTest::newRow("lone surrogate at the end") << QVariant(QString("ab") + QChar(0xDC00)) << QString::fromUtf8("'ab\uFFFD'");
     QTest::newRow("digits as text") << QVariant(QString("00123")) << "'00123'";
     QTest::newRow("int") << QVariant(-42) << "-42";
     QTest::newRow("largest integer") << QVariant(std::numeric_limits<qint64>::max()) << "9223372036854775807";
@@ -103,12 +124,8 @@ void TestDbHandle::valuesAlikeOnBothPaths()
     QFETCH(QVariant, value);
     QFETCH(QString, stored);
     QTemporaryDir dir;
-    const QString path = dir.filePath("v.mdb");
-    {
-        vk::Database setup;
-        QVERIFY(setup.createNew(path));
-        QVERIFY(setup.exec("create table t (k TEXT, txt TEXT COLLATE NOCASE, i INTEGER, r REAL, u)"));
-    }
+    const QString path = makeFile(dir, "v.mdb", {"create table t (k TEXT, txt TEXT COLLATE NOCASE, i INTEGER, r REAL, u)"});
+    QVERIFY(!path.isEmpty());
     vk::Database direct, qt;
     QVERIFY(openOn(direct, path, true));
     QVERIFY(openOn(qt, path, false));
@@ -182,16 +199,11 @@ void TestDbHandle::failureKinds()
     QFETCH(QString, damage);
     QFETCH(int, kind);
     QTemporaryDir dir;
-    const QString path = dir.filePath("k.mdb");
-    {
-        vk::Database setup;
-        QVERIFY(setup.createNew(path));
-        QVERIFY(setup.exec("create table t (v TEXT)"));
-        vk::Transaction tx(setup);
-        for (int i = 0; i < 2000; ++i)
-            QVERIFY(setup.exec("insert into t values (?)", {QString(40, QChar('a' + i % 26))}));
-        QVERIFY(tx.commit());
-    }
+    const QString path = makeFile(dir, "k.mdb",
+                                  {"create table t (v TEXT)",
+                                   "with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) "
+                                   "insert into t select hex(randomblob(20)) from n"});
+    QVERIFY(!path.isEmpty());
     // A damaged page is found by the statement that reads it (the file
     // opens: its first page is sound).
     const auto overwrite = [&](qint64 at, const QByteArray& bytes) {
@@ -231,12 +243,8 @@ void TestDbHandle::busyStatementWaitsThenReportsInUse()
 {
     QFETCH(bool, direct);
     QTemporaryDir dir;
-    const QString path = dir.filePath("b.mdb");
-    {
-        vk::Database setup;
-        QVERIFY(setup.createNew(path));
-        QVERIFY(setup.exec("create table t (v INTEGER)"));
-    }
+    const QString path = makeFile(dir, "b.mdb", {"create table t (v INTEGER)"});
+    QVERIFY(!path.isEmpty());
     vk::Database db;
     QVERIFY(openOn(db, path, direct));
     // The driver's wait, set when the connection opens, holds for every statement.
@@ -267,14 +275,11 @@ void TestDbHandle::busyStatementWaitsThenReportsInUse()
 void TestDbHandle::statementAcrossCloseAndReopen()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("VokData2K.mdb");
-    const QString other = dir.filePath("other.mdb");
-    for (const auto& [file, name] : {std::pair{path, "first"}, std::pair{other, "second"}}) {
-        vk::Database setup;
-        QVERIFY(setup.createNew(file));
-        QVERIFY(setup.exec("create table t (k INTEGER, name TEXT)"));
-        QVERIFY(setup.exec("insert into t values (1, ?), (2, ?)", {QString(name), QString(name) + "'"}));
-    }
+    const QString path = makeFile(dir, "VokData2K.mdb",
+                                  {"create table t (k INTEGER, name TEXT)", "insert into t values (1, 'first'), (2, 'first''')"});
+    const QString other = makeFile(dir, "other.mdb",
+                                   {"create table t (k INTEGER, name TEXT)", "insert into t values (1, 'second'), (2, 'second''')"});
+    QVERIFY(!path.isEmpty() && !other.isEmpty());
     vk::Database db;
     QVERIFY(openOn(db, path, true));
     vk::Statement read(db, "select name from t where k = ?");
@@ -329,13 +334,8 @@ void TestDbHandle::failingStatementRollsBackTransaction()
 {
     QFETCH(bool, direct);
     QTemporaryDir dir;
-    const QString path = dir.filePath("t.mdb");
-    {
-        vk::Database setup;
-        QVERIFY(setup.createNew(path));
-        QVERIFY(setup.exec("create table t (v INTEGER NOT NULL, name TEXT)"));
-        QVERIFY(setup.exec("insert into t values (0, 'kept')"));
-    }
+    const QString path = makeFile(dir, "t.mdb", {"create table t (v INTEGER NOT NULL, name TEXT)", "insert into t values (0, 'kept')"});
+    QVERIFY(!path.isEmpty());
     vk::Database db;
     QVERIFY(openOn(db, path, direct));
     vk::Statement insert(db, "insert into t values (?, ?)");
@@ -373,13 +373,10 @@ void TestDbHandle::failingStatementRollsBackTransaction()
 void TestDbHandle::sameTextNestedAndColumnNames()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("n.mdb");
-    {
-        vk::Database setup;
-        QVERIFY(setup.createNew(path));
-        QVERIFY(setup.exec("create table t (k INTEGER, parent INTEGER, name TEXT)"));
-        QVERIFY(setup.exec("insert into t values (1, null, 'root'), (2, 1, 'child'), (3, 2, 'leaf')"));
-    }
+    const QString path = makeFile(dir, "n.mdb",
+                                  {"create table t (k INTEGER, parent INTEGER, name TEXT)",
+                                   "insert into t values (1, null, 'root'), (2, 1, 'child'), (3, 2, 'leaf')"});
+    QVERIFY(!path.isEmpty());
     vk::Database db;
     QVERIFY(openOn(db, path, true));
     // A run of a statement's text inside a run of the same text reads rows

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringEncoder>
 #include <QTime>
 #include <QUuid>
 #include <atomic>
@@ -63,8 +64,8 @@ bool bindsAsNull(const QVariant& v)
 }
 
 // A statement on the connection's own SQLite handle. Values are bound as
-// Qt's driver binds them (texts as UTF-16, pointing into the values kept in
-// bound_ until they are replaced), and read as it reads them.
+// Qt's driver binds them (pointing into the values kept in bound_ until they
+// are replaced), and read as it reads them.
 class HandlePrepared final : public Prepared {
 public:
     HandlePrepared(Database& db, sqlite3* h, sqlite3_stmt* st)
@@ -83,8 +84,15 @@ public:
         const int end = from + int(params.size());
         if (bound_.size() < end)
             bound_.resize(end);
-        for (int i = 0; i < params.size(); ++i)
-            bound_[from + i] = Database::bindable(params.at(i));
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant& v = params.at(i);
+            switch (v.typeId()) {
+            case QMetaType::QDateTime:
+            case QMetaType::QDate:
+            case QMetaType::Bool: bound_[from + i] = Database::bindable(v); break;
+            default: bound_[from + i] = v; break;
+            }
+        }
         if (bound_.size() != params_) {
             stale_ = true;
             db_->setError(QCoreApplication::translate("QSQLiteResult", "Parameter count mismatch"));
@@ -172,6 +180,7 @@ protected:
         st_ = nullptr;
         state_ = State::Done;
         bound_.clear();
+        utf8_.clear();
     }
 
 private:
@@ -194,6 +203,10 @@ private:
     {
         const QVariant& v = bound_.at(k);
         const int n = k + 1;
+        if (v.typeId() == QMetaType::QString) {  // most values: straight on
+            const auto* s = static_cast<const QString*>(v.constData());
+            return s->isNull() ? sqlite3_bind_null(st_, n) : bindText(k, *s);
+        }
         if (bindsAsNull(v))
             return sqlite3_bind_null(st_, n);
         switch (v.userType()) {
@@ -213,13 +226,29 @@ private:
             return bindCopy(n, v.toDateTime().toString(Qt::ISODateWithMs));
         case QMetaType::QTime:
             return bindCopy(n, v.toTime().toString(u"hh:mm:ss.zzz"));
-        case QMetaType::QString: {
-            const auto* s = static_cast<const QString*>(v.constData());
-            return sqlite3_bind_text16(st_, n, s->unicode(), int(s->size() * sizeof(QChar)), SQLITE_STATIC);
-        }
+        case QMetaType::QString:
+            return bindText(k, *static_cast<const QString*>(v.constData()));
         default:
             return bindCopy(n, v.toString());
         }
+    }
+
+    // A text in the file's own encoding, UTF-8, written into a buffer of the
+    // position that the statement reads until the position is bound again
+    // (SQLite would otherwise convert the UTF-16 text into memory of its
+    // own on every bind). A text that is not well-formed UTF-16 goes as
+    // UTF-16, so that SQLite stores what it stores through Qt's driver.
+    int bindText(int k, const QString& s)
+    {
+        if (utf8_.size() <= k)
+            utf8_.resize(k + 1);
+        QByteArray& buf = utf8_[k];
+        buf.resize(s.size() * 3);
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        const char* end = encoder.appendToBuffer(buf.data(), s);
+        if (encoder.hasError())
+            return sqlite3_bind_text16(st_, k + 1, s.unicode(), int(s.size() * sizeof(QChar)), SQLITE_STATIC);
+        return sqlite3_bind_text(st_, k + 1, buf.constData(), int(end - buf.constData()), SQLITE_STATIC);
     }
 
     int bindCopy(int n, const QString& s)
@@ -232,6 +261,7 @@ private:
     const int params_;
     const int columns_;
     QVector<QVariant> bound_;
+    QVector<QByteArray> utf8_;  // the bound texts as UTF-8, by position
     bool stale_ = true;
     State state_ = State::Done;
 };
