@@ -7,9 +7,9 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QUrl>
 #include <atomic>
+#include <utility>
 
 namespace vk {
 

@@ -24,7 +24,6 @@ namespace vk {
 
 using Row = QVector<QVariant>;
 
-class Database;
 namespace detail {
 class Prepared;
 }
