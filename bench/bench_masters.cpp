@@ -88,6 +88,20 @@ double openToFirstPaint(const QString& table)
     return ms;
 }
 
+// Plain SQLite: the same rows into the work table as the fill writes them
+// (the old rows deleted, the new ones appended in one transaction).
+void plainFill(bench::RawSqlite& work, const std::string& table, const QStringList& fields,
+               const std::vector<std::vector<bench::RawValue>>& rows)
+{
+    const std::string sql = "insert into " + table + " (" + fields.join(", ").toStdString() + ") values (" +
+                            QStringList(QVector<QString>(fields.size(), "?")).join(", ").toStdString() + ")";
+    work.exec("delete from " + table);
+    work.exec("begin immediate");
+    for (const auto& r : rows)
+        work.exec(sql, r);
+    work.exec("commit");
+}
+
 void line(const char* what, double ms)
 {
     std::printf("  %-44s %8.2f ms\n", what, ms);
@@ -105,12 +119,18 @@ int main(int argc, char** argv)
     bench::RawSqlite raw(DataFile.toStdString());
     if (!raw.ok() || !generate(raw) || !makeCustomerTable())
         return 1;
+    bench::RawSqlite rawWork(WorkFile.toStdString());
+    if (!rawWork.ok())
+        return 1;
 
-    std::vector<double> custList, custPlain, custFill, custOpen, custAll;
-    std::vector<double> prodList, prodPlain, prodFill, prodOpen, prodAll;
+    std::vector<double> custList, custPlain, custFill, custFillPlain, custOpen, custAll;
+    std::vector<double> prodList, prodPlain, prodFill, prodFillPlain, prodOpen, prodAll;
     const QStringList custFields = {"code", "顧客名", "ふりがな", "郵便番号", "住所1", "住所2", "電話番号", "FAX",
                                     "顧客区分", "敬称"};
     const QStringList prodFields = {"code", "商品名", "商品区分", "単位", "単価", "仕入単価", "粗利", "ふりがな", "非課税"};
+    // The rows plain SQLite writes into the work tables, read once.
+    const auto custRows = raw.rows("select " + custFields.join(", ").toStdString() + " from 顧客マスタ order by ふりがな, rowid");
+    const auto prodRows = raw.rows("select " + prodFields.join(", ").toStdString() + " from 商品マスタ order by 商品名, rowid");
     for (int i = 0; i < kRuns; ++i) {
         // Customers, in ふりがな order.
         QVector<store::Customer> cs;
@@ -131,6 +151,7 @@ int main(int argc, char** argv)
             WorkDB.exec("delete from w顧客一覧");
             vk::insertRows(WorkDB, "w顧客一覧", custFields, rows);
         }));
+        custFillPlain.push_back(bench::timeMs([&] { plainFill(rawWork, "w顧客一覧", custFields, custRows); }));
         custOpen.push_back(openToFirstPaint("w顧客一覧"));
         custAll.push_back(bench::timeMs([&] { WorkDB.rows("select rowid, * from w顧客一覧 order by rowid"); }));
 
@@ -153,6 +174,7 @@ int main(int argc, char** argv)
             WorkDB.exec("delete from w商品マスタ");
             vk::insertRows(WorkDB, "w商品マスタ", prodFields, rows);
         }));
+        prodFillPlain.push_back(bench::timeMs([&] { plainFill(rawWork, "w商品マスタ", prodFields, prodRows); }));
         prodOpen.push_back(openToFirstPaint("w商品マスタ"));
         prodAll.push_back(bench::timeMs([&] { WorkDB.rows("select rowid, * from w商品マスタ order by rowid"); }));
     }
@@ -160,12 +182,12 @@ int main(int argc, char** argv)
     std::printf("master lists over %d rows (median of %d):\n", kRows, kRuns);
     std::printf(" customers (w顧客一覧):\n");
     bench::printBeside("store list read (ふりがな order)", bench::median(custList), bench::median(custPlain));
-    line("work table filled from it", bench::median(custFill));
+    bench::printBeside("work table filled from it", bench::median(custFill), bench::median(custFillPlain));
     line("grid bound to the work table, to its first paint", bench::median(custOpen));
     line("  (reading every row of the work table alone)", bench::median(custAll));
     std::printf(" products (w商品マスタ):\n");
     bench::printBeside("store list read (商品名 order)", bench::median(prodList), bench::median(prodPlain));
-    line("work table filled from it", bench::median(prodFill));
+    bench::printBeside("work table filled from it", bench::median(prodFill), bench::median(prodFillPlain));
     line("grid bound to the work table, to its first paint", bench::median(prodOpen));
     line("  (reading every row of the work table alone)", bench::median(prodAll));
     std::printf(" budget: a screen over 10,000 rows opens within 200 ms (list read + fill + first paint)\n");

@@ -6,7 +6,6 @@
 #include "store/StoreSql.h"
 
 #include <QRegularExpression>
-#include <QSqlQuery>
 
 namespace store {
 
@@ -196,7 +195,7 @@ std::optional<EstimateDocument> EstimateStore::read(const QString& number, bool*
     d.lines.reserve(100);
     good = vk::Statement(db_, QStringLiteral("select %1 from 見積書 where 伝票番号 = ? order by 伝票番号, 伝票区分, 行番号")
                                   .arg(kLineFields))
-               .each({number}, [&](const QSqlQuery& x) {
+               .each({number}, [&](const vk::RowValues& x) {
                    if (vk::nzLong(x.value(0)) == 5)
                        return;
                    EstimateLine& l = d.lines.emplace_back();

@@ -6,7 +6,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <QSqlQuery>
 
 namespace store {
 
@@ -297,7 +296,7 @@ bool ProductStore::registerLines(QVector<EstimateLine>& lines)
             QVariantList params;
             for (int i = 0; i < kNamesPerRead; ++i)
                 params << (first + i < names.size() ? QVariant(names.at(first + i)) : QVariant());
-            read = byNames.each(params, [&](const QSqlQuery& q) {
+            read = byNames.each(params, [&](const vk::RowValues& q) {
                 Registered r{q.value(0).toLongLong(), q.value(1).toLongLong(), {}};
                 for (int c = 2; c < 10; ++c)
                     r.values << q.value(c);

@@ -1,13 +1,15 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/Prepared.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QUrl>
 #include <atomic>
+#include <utility>
 
 namespace vk {
 
@@ -97,6 +99,7 @@ bool Database::openExisting(const QString& path)
         return false;
     }
     path_ = path;
+    takeHandle();
     return true;
 }
 
@@ -114,12 +117,37 @@ bool Database::createNew(const QString& path)
         return false;
     }
     path_ = path;
+    takeHandle();
     return true;
+}
+
+void Database::takeHandle()
+{
+    raw_ = directAllowed_ ? detail::sqliteHandleOf(handle()) : nullptr;
+}
+
+void Database::setDirectAccess(bool allowed)
+{
+    directAllowed_ = allowed;
+    dropStatements();
+    raw_ = nullptr;
+    if (isOpen())
+        takeHandle();
+}
+
+void Database::dropStatements()
+{
+    // The driver cannot close a connection that still has statements.
+    const auto all = std::exchange(live_, {});
+    for (detail::Prepared* p : all)
+        p->detach();
+    prepared_.clear();
 }
 
 void Database::close()
 {
-    prepared_.clear();  // the kept statements go before their connection
+    dropStatements();  // every statement goes before its connection
+    raw_ = nullptr;
     if (QSqlDatabase::contains(connName_)) {
         {
             QSqlDatabase db = QSqlDatabase::database(connName_, false);
@@ -152,31 +180,20 @@ QVariant Database::bindable(const QVariant& v)
     }
 }
 
-static bool prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params, Database& db)
-{
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        db.setError(q.lastError());
-        return false;
-    }
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, Database::bindable(params.at(i)));
-    if (!q.exec()) {
-        db.setError(q.lastError());
-        return false;
-    }
-    return true;
-}
-
 void Database::setError(const QSqlError& e)
 {
-    lastError_ = e.text();
-    // The driver gives SQLite's result code; its low byte is the primary code.
+    // The driver gives SQLite's result code.
     bool numeric = false;
-    const int code = e.nativeErrorCode().toInt(&numeric) & 0xff;
-    if (!numeric)
-        failure_ = DbFailure::Other;
-    else if (code == 5 || code == 6)  // SQLITE_BUSY, SQLITE_LOCKED
+    const int code = e.nativeErrorCode().toInt(&numeric);
+    setError(e.text(), numeric ? code : -1);
+}
+
+void Database::setError(const QString& e, int sqliteCode)
+{
+    lastError_ = e;
+    // The low byte of a result code is the primary code.
+    const int code = sqliteCode < 0 ? -1 : sqliteCode & 0xff;
+    if (code == 5 || code == 6)  // SQLITE_BUSY, SQLITE_LOCKED
         failure_ = DbFailure::Busy;
     else if (code == 11)  // SQLITE_CORRUPT
         failure_ = DbFailure::Damaged;
@@ -186,33 +203,75 @@ void Database::setError(const QSqlError& e)
         failure_ = DbFailure::Other;
 }
 
+std::unique_ptr<detail::Prepared> Database::prepare(const QString& sql, bool keep)
+{
+    if (raw_)
+        return detail::prepareOnHandle(*this, raw_, sql, keep);
+    if (!isOpen()) {
+        setError(QStringLiteral("database not open"));
+        return nullptr;
+    }
+    return detail::prepareQuery(*this, handle(), sql);
+}
+
+std::unique_ptr<detail::Prepared> Database::once(const QString& sql)
+{
+    return prepare(sql, false);
+}
+
+std::shared_ptr<detail::Prepared> Database::kept(const QString& sql)
+{
+    if (const auto it = prepared_.constFind(sql); it != prepared_.constEnd())
+        return it.value();
+    std::shared_ptr<detail::Prepared> p = prepare(sql, true);
+    if (p)
+        prepared_.insert(sql, p);
+    return p;
+}
+
+namespace {
+// Every row of a started statement; false when reading failed on the way.
+bool readAll(detail::Prepared& p, QVector<Row>& out)
+{
+    const int n = p.columnCount();
+    while (p.next()) {
+        Row r(n);
+        for (int i = 0; i < n; ++i)
+            r[i] = p.value(i);
+        out.push_back(std::move(r));
+    }
+    return !p.failed();
+}
+}  // namespace
+
 bool Database::exec(const QString& sql, const QVariantList& params)
 {
     rowsAffected_ = 0;
-    if (!isOpen()) {
-        setError(QStringLiteral("database not open"));
+    const auto p = once(sql);
+    if (!p || !p->start(params, 0))
         return false;
-    }
-    QSqlQuery q(handle());
-    if (!prepareAndRun(q, sql, params, *this))
-        return false;
-    rowsAffected_ = q.numRowsAffected();
+    rowsAffected_ = p->rowsAffected();
+    p->finish();
     return true;
+}
+
+bool Database::execKept(const QString& sql)
+{
+    Statement st(*this, sql);
+    const bool ok = st.exec();
+    rowsAffected_ = st.rowsAffected();
+    return ok;
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params, bool* ok)
 {
     bool good = false;
     QVariant result;
-    if (isOpen()) {
-        QSqlQuery q(handle());
-        if (prepareAndRun(q, sql, params, *this)) {
-            good = true;
-            if (q.next())
-                result = q.value(0);
-        }
-    } else {
-        setError(QStringLiteral("database not open"));
+    if (const auto p = once(sql); p && p->start(params, 0)) {
+        if (p->next())
+            result = p->value(0);
+        good = !p->failed();
+        p->finish();
     }
     if (ok)
         *ok = good;
@@ -224,26 +283,14 @@ QVector<Row> Database::rows(const QString& sql, const QVariantList& params, bool
 {
     QVector<Row> out;
     bool good = false;
-    if (isOpen()) {
-        QSqlQuery q(handle());
-        if (prepareAndRun(q, sql, params, *this)) {
-            good = true;
-            const QSqlRecord rec = q.record();
-            if (columns) {
-                columns->clear();
-                for (int i = 0; i < rec.count(); ++i)
-                    columns->append(rec.fieldName(i));
-            }
-            const int n = rec.count();
-            while (q.next()) {
-                Row r(n);
-                for (int i = 0; i < n; ++i)
-                    r[i] = q.value(i);
-                out.push_back(std::move(r));
-            }
+    if (const auto p = once(sql); p && p->start(params, 0)) {
+        if (columns) {
+            columns->clear();
+            for (int i = 0; i < p->columnCount(); ++i)
+                columns->append(p->columnName(i));
         }
-    } else {
-        setError(QStringLiteral("database not open"));
+        good = readAll(*p, out);
+        p->finish();
     }
     if (ok)
         *ok = good;
@@ -288,102 +335,109 @@ bool Database::detach(const QString& alias)
     return exec("DETACH DATABASE " + quoteId(alias));
 }
 
-QSqlQuery* Database::preparedQuery(const QString& sql)
+QVariant RowValues::value(int i) const
 {
-    if (!isOpen()) {
-        lastError_ = QStringLiteral("database not open");
-        return nullptr;
-    }
-    if (const auto it = prepared_.constFind(sql); it != prepared_.constEnd())
-        return it.value().get();
-    auto q = std::make_shared<QSqlQuery>(handle());
-    q->setForwardOnly(true);
-    if (!q->prepare(sql)) {
-        lastError_ = q->lastError().text();
-        return nullptr;
-    }
-    prepared_.insert(sql, q);
-    return q.get();
+    return p_.value(i);
 }
 
-QSqlQuery* Statement::run(const QVariantList& params, int from)
+int RowValues::count() const
 {
-    rowsAffected_ = 0;
-    if (!q_)
-        q_ = db_.preparedQuery(sql_);
-    if (!q_)
-        return nullptr;
-    for (int i = 0; i < params.size(); ++i)
-        q_->bindValue(from + i, Database::bindable(params.at(i)));
-    if (!q_->exec()) {
-        db_.setError(q_->lastError().text());
-        q_->finish();
-        return nullptr;
-    }
-    return q_;
+    return p_.columnCount();
 }
+
+// One run of a statement: the kept statement of its text, or one of its own
+// while the kept one is being read by an earlier run (a nested run of the
+// same text); released at the end, its bound values kept.
+class Statement::Run {
+public:
+    Run(Statement& s, const QVariantList& params, int from)
+    {
+        s.rowsAffected_ = 0;
+        if (!s.p_ || s.p_->finalized())
+            s.p_ = s.db_.kept(s.sql_);
+        if (!s.p_)
+            return;
+        if (s.p_->inUse) {
+            own_ = s.db_.once(s.sql_);
+            p_ = own_.get();
+        } else {
+            held_ = s.p_;
+            p_ = held_.get();
+            p_->inUse = true;
+        }
+        started_ = p_ && p_->start(params, from);
+    }
+    ~Run()
+    {
+        if (p_) {
+            p_->finish();
+            if (held_)
+                p_->inUse = false;
+        }
+    }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+    // The started statement; nullptr when it failed.
+    detail::Prepared* get() const { return started_ ? p_ : nullptr; }
+
+private:
+    std::shared_ptr<detail::Prepared> held_;
+    std::unique_ptr<detail::Prepared> own_;
+    detail::Prepared* p_ = nullptr;
+    bool started_ = false;
+};
+
+Statement::Statement(Database& db, const QString& sql) : db_(db), sql_(sql) {}
+
+Statement::~Statement() = default;
 
 bool Statement::exec(const QVariantList& params)
 {
-    QSqlQuery* q = run(params);
-    if (!q)
+    return execFrom(0, params);
+}
+
+bool Statement::execFrom(int from, const QVariantList& params)
+{
+    Run run(*this, params, from);
+    detail::Prepared* p = run.get();
+    if (!p)
         return false;
-    rowsAffected_ = q->numRowsAffected();
-    q->finish();
+    rowsAffected_ = p->rowsAffected();
     return true;
 }
 
 QVector<Row> Statement::rows(const QVariantList& params, bool* ok)
 {
     QVector<Row> out;
-    QSqlQuery* q = run(params);
-    if (q) {
-        const int n = q->record().count();
-        while (q->next()) {
-            Row r(n);
-            for (int i = 0; i < n; ++i)
-                r[i] = q->value(i);
-            out.push_back(std::move(r));
-        }
-        q->finish();
-    }
+    Run run(*this, params, 0);
+    detail::Prepared* p = run.get();
+    const bool good = p && readAll(*p, out);
     if (ok)
-        *ok = q != nullptr;
+        *ok = good;
     return out;
 }
 
-bool Statement::execFrom(int from, const QVariantList& params)
+bool Statement::each(const QVariantList& params, const std::function<void(const RowValues&)>& row)
 {
-    QSqlQuery* q = run(params, from);
-    if (!q)
+    Run run(*this, params, 0);
+    detail::Prepared* p = run.get();
+    if (!p)
         return false;
-    rowsAffected_ = q->numRowsAffected();
-    q->finish();
-    return true;
-}
-
-bool Statement::each(const QVariantList& params, const std::function<void(const QSqlQuery&)>& row)
-{
-    QSqlQuery* q = run(params);
-    if (!q)
-        return false;
-    while (q->next())
-        row(*q);
-    q->finish();
-    return true;
+    const RowValues values(*p);
+    while (p->next())
+        row(values);
+    return !p->failed();
 }
 
 QVariant Statement::scalar(const QVariantList& params, bool* ok)
 {
     QVariant v;
-    QSqlQuery* q = run(params);
-    if (q) {
-        if (q->next())
-            v = q->value(0);
-        q->finish();
-    }
+    Run run(*this, params, 0);
+    detail::Prepared* p = run.get();
+    if (p && p->next())
+        v = p->value(0);
     if (ok)
-        *ok = q != nullptr;
+        *ok = p && !p->failed();
     return v;
 }
 
@@ -399,7 +453,7 @@ bool insertRows(Database& db, const QString& table, const QStringList& fields, c
     Transaction tx(db);
     bool ok = tx.ok();
     for (int i = 0; ok && i < rows.size(); ++i)
-        ok = insert.exec(QVariantList(rows.at(i).begin(), rows.at(i).end()));
+        ok = insert.exec(rows.at(i));
     return ok && tx.commit();
 }
 
@@ -410,7 +464,7 @@ bool Database::begin()
     // SQLite refuses that upgrade at once instead of waiting.
     const QString sql = depth_ == 0 ? QStringLiteral("BEGIN IMMEDIATE")
                                     : QStringLiteral("SAVEPOINT vk_sp%1").arg(depth_ + 1);
-    if (!exec(sql))
+    if (!execKept(sql))
         return false;
     ++depth_;
     return true;
@@ -422,7 +476,7 @@ bool Database::commit()
         return false;
     const QString sql = depth_ == 1 ? QStringLiteral("COMMIT")
                                     : QStringLiteral("RELEASE SAVEPOINT vk_sp%1").arg(depth_);
-    if (!exec(sql))
+    if (!execKept(sql))
         return false;
     --depth_;
     return true;
@@ -436,10 +490,10 @@ bool Database::rollback()
     const QString err = lastError_;
     const DbFailure failure = failure_;
     if (depth_ == 1) {
-        exec(QStringLiteral("ROLLBACK"));
+        execKept(QStringLiteral("ROLLBACK"));
     } else {
-        exec(QStringLiteral("ROLLBACK TO SAVEPOINT vk_sp%1").arg(depth_));
-        exec(QStringLiteral("RELEASE SAVEPOINT vk_sp%1").arg(depth_));
+        execKept(QStringLiteral("ROLLBACK TO SAVEPOINT vk_sp%1").arg(depth_));
+        execKept(QStringLiteral("RELEASE SAVEPOINT vk_sp%1").arg(depth_));
     }
     --depth_;
     lastError_ = err;

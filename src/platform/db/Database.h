@@ -2,6 +2,12 @@
 // A connection to one SQLite file of the system, opened as an existing file.
 // Every value goes in as a bound parameter; dates are stored as text
 // "yyyy-MM-dd HH:mm:ss" and Yes/No as 1/0.
+//
+// Qt SQL opens and closes the connection. The statements run on the SQLite
+// handle of that connection itself (prepared, bound and read through the C
+// library, which costs a fraction of Qt's per-value work) when the driver
+// uses the very SQLite library the program links; otherwise through Qt's own
+// queries. Both store the same bytes and read back the same values.
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
@@ -11,13 +17,16 @@
 #include <functional>
 #include <memory>
 
-class QSqlQuery;
-
 class QSqlError;
+struct sqlite3;
 
 namespace vk {
 
 using Row = QVector<QVariant>;
+
+namespace detail {
+class Prepared;
+}
 
 // What stopped the last statement of a connection, as far as the user must
 // know it: another program holds the file, the file is damaged, the file is
@@ -68,6 +77,8 @@ public:
     DbFailure lastFailure() const { return failure_; }
     // Takes the reason and the kind of a failure from the driver's error.
     void setError(const QSqlError& e);
+    // A failure with SQLite's result code (the kind comes from its primary code).
+    void setError(const QString& e, int sqliteCode);
 
     // Transactions (see Transaction): the outermost one starts with BEGIN
     // IMMEDIATE, so it takes the write lock at once and the busy timeout lets
@@ -80,13 +91,32 @@ public:
     // The bound form of a value: dates to text, booleans to 1/0.
     static QVariant bindable(const QVariant& v);
 
-    // The statement of this text prepared once on this connection and kept
-    // for the next run (see Statement); nullptr (and lastError()) when it
-    // cannot be prepared. Closing the connection drops every kept statement.
-    QSqlQuery* preparedQuery(const QString& sql);
+    // Whether statements run on the connection's SQLite handle (see the top
+    // of this file). setDirectAccess(false) makes this connection use Qt's
+    // queries only (to compare the two); true uses the handle again where
+    // it can. Either drops the kept statements.
+    bool directAccess() const { return raw_ != nullptr; }
+    void setDirectAccess(bool allowed);
 
 private:
-    QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;
+    friend class Statement;
+    friend class detail::Prepared;
+    // The statement of this text prepared once on this connection and kept
+    // for the next run (see Statement); nullptr (and lastError()) when it
+    // cannot be prepared. Closing the connection finalizes every statement.
+    std::shared_ptr<detail::Prepared> kept(const QString& sql);
+    // A statement prepared for one run only.
+    std::unique_ptr<detail::Prepared> once(const QString& sql);
+    std::unique_ptr<detail::Prepared> prepare(const QString& sql, bool keep);
+    bool execKept(const QString& sql);
+    // Finalizes every statement of the connection (kept or running).
+    void dropStatements();
+    void takeHandle();
+
+    QHash<QString, std::shared_ptr<detail::Prepared>> prepared_;
+    QVector<detail::Prepared*> live_;  // every statement not yet finalized
+    sqlite3* raw_ = nullptr;           // the connection's handle when used directly
+    bool directAllowed_ = true;
     QString connName_;
     QString path_;
     QString lastError_;
@@ -110,15 +140,33 @@ private:
     bool done_ = false;
 };
 
+// The values of the row a statement stands on (see Statement::each): as
+// Qt's queries give them, text as QString, whole numbers as qint64, REAL as
+// double, Null as a null QString variant.
+class RowValues {
+public:
+    QVariant value(int i) const;
+    int count() const;
+
+private:
+    friend class Statement;
+    explicit RowValues(const detail::Prepared& p) : p_(p) {}
+    const detail::Prepared& p_;
+};
+
 // A statement that runs many times with new values (per line of an
 // estimate, per row of a list): prepared once on its connection, re-bound on
 // every run. Every run reads its rows to the end and releases the statement,
 // so the same text may run again (or nested) while earlier rows are in use.
-// A failure answers false (or no rows) and leaves the reason in the
-// connection's lastError().
+// A statement outlives a close and reopen of its connection: it is prepared
+// again on the new one. A failure answers false (or no rows) and leaves the
+// reason in the connection's lastError().
 class Statement {
 public:
-    Statement(Database& db, const QString& sql) : db_(db), sql_(sql) {}
+    Statement(Database& db, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
     bool exec(const QVariantList& params = {});
     // Runs again with the values from position `from` on replaced and those
     // before it as the last run bound them (values that stay the same for
@@ -127,16 +175,16 @@ public:
     QVector<Row> rows(const QVariantList& params = {}, bool* ok = nullptr);
     // First column of the first row; an invalid QVariant when there is none.
     QVariant scalar(const QVariantList& params = {}, bool* ok = nullptr);
-    // Hands every row to `row` as it is read (value(i) of the query), without
-    // copying the rows first; false when the statement failed.
-    bool each(const QVariantList& params, const std::function<void(const QSqlQuery&)>& row);
+    // Hands every row to `row` as it is read, without copying the rows
+    // first; false when the statement failed.
+    bool each(const QVariantList& params, const std::function<void(const RowValues&)>& row);
     int rowsAffected() const { return rowsAffected_; }
 
 private:
-    QSqlQuery* run(const QVariantList& params, int from = 0);
+    class Run;
     Database& db_;
     QString sql_;
-    QSqlQuery* q_ = nullptr;
+    std::shared_ptr<detail::Prepared> p_;
     int rowsAffected_ = 0;
 };
 
