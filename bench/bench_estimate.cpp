@@ -1,9 +1,9 @@
 // The estimate screen over a data file of 10,000 customers and 10,000
 // products: opening the screen, one line edit with its recalculation, a line
 // insert and a subtotal, each on 100 lines.
+#include "BenchSupport.h"
 #include "core/App.h"
 #include "core/ModVok.h"
-#include "core/Startup.h"
 #include "estimate/Mitumori.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/forms/Form.h"
@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include "BenchSupport.h"
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -46,11 +45,9 @@ void fillLines(Mitumori* f, int n)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
+    bench::Run run(argc, argv);
     vk::dlg::Recorder answers;  // no message box waits for a person
-    bench::Folder tmp;
-    if (!tmp.start())
+    if (!run.start())
         return 1;
     fill();
 
