@@ -17,18 +17,20 @@
 
 namespace {
 
-void fill()
+bool fill()
 {
-    DataDB.begin();
+    if (!DataDB.begin())
+        return false;
     for (int i = 1; i <= 10000; ++i) {
-        DataDB.exec("insert into 顧客マスタ (code, 顧客名, ふりがな, 住所1, クイック読込) values (?, ?, ?, ?, 1)",
-                    {i, QString("顧客%1株式会社").arg(i), QString("こきゃく%1").arg(i, 5, 10, QChar('0')),
-                     QString("東京都千代田区%1番地").arg(i)});
-        DataDB.exec("insert into 商品マスタ (code, 商品名, 単位, 単価, 仕入単価, 粗利, 非課税, ふりがな) "
-                    "values (?, ?, '個', ?, ?, ?, 0, ?)",
-                    {i, QString("商品%1").arg(i), 100 + i % 900, 60 + i % 500, 40, QString("しょうひん%1").arg(i)});
+        if (!DataDB.exec("insert into 顧客マスタ (code, 顧客名, ふりがな, 住所1, クイック読込) values (?, ?, ?, ?, 1)",
+                         {i, QString("顧客%1株式会社").arg(i), QString("こきゃく%1").arg(i, 5, 10, QChar('0')),
+                          QString("東京都千代田区%1番地").arg(i)}) ||
+            !DataDB.exec("insert into 商品マスタ (code, 商品名, 単位, 単価, 仕入単価, 粗利, 非課税, ふりがな) "
+                         "values (?, ?, '個', ?, ?, ?, 0, ?)",
+                         {i, QString("商品%1").arg(i), 100 + i % 900, 60 + i % 500, 40, QString("しょうひん%1").arg(i)}))
+            return false;
     }
-    DataDB.commit();
+    return DataDB.commit();
 }
 
 // Lines 1..n with products, quantities, prices and amounts.
@@ -47,9 +49,8 @@ int main(int argc, char** argv)
 {
     bench::Run run(argc, argv);
     vk::dlg::Recorder answers;  // no message box waits for a person
-    if (!run.start())
+    if (!run.start("customers and products", fill))
         return 1;
-    fill();
 
     // Opening the screen (load, reset, every list and the product drop-down).
     std::vector<double> opens;
