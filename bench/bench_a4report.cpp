@@ -1,9 +1,9 @@
 // The plain-paper estimate reports: a 100-line estimate laid out (page
 // model) and written as PDF, on A4 Types A to G and A5 Type A (the custom
 // A5 sheet). Prints medians.
+#include "BenchSupport.h"
 #include "core/App.h"
 #include "core/ModVok.h"
-#include "core/Startup.h"
 #include "print/PrintRecord.h"
 #include "print/a4/Rpt見積書A401.h"
 #include "print/a4/Rpt見積書A401B.h"
@@ -13,14 +13,7 @@
 #include "print/a4fg/RptA4FG.h"
 #include "print/a5/RptA5.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include "BenchSupport.h"
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -62,10 +55,8 @@ void measure(const char* name, const QString& pdf)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
-    bench::Folder tmp;
-    if (!tmp.start())
+    bench::Run run(argc, argv);
+    if (!run.start())
         return 1;
     if (!fillLines(100)) {
         std::fprintf(stderr, "cannot fill the print table\n");
@@ -75,13 +66,13 @@ int main(int argc, char** argv)
     PrnMitumori.合計 = QStringLiteral("1,234,567");
     PrnMitumori.明細数 = 100;
     PrnFormIdx = -1;
-    measure<Rpt見積書A401>("A4 Type A", tmp.filePath("a.pdf"));
-    measure<Rpt見積書A401B>("A4 Type B", tmp.filePath("b.pdf"));
-    measure<Rpt見積書A401C>("A4 Type C", tmp.filePath("c.pdf"));
-    measure<Rpt見積書A401D>("A4 Type D", tmp.filePath("d.pdf"));
-    measure<Rpt見積書A401E>("A4 Type E", tmp.filePath("e.pdf"));
-    measure<Rpt見積書A401F>("A4 Type F", tmp.filePath("f.pdf"));
-    measure<Rpt見積書A401G>("A4 Type G", tmp.filePath("g.pdf"));
-    measure<Rpt見積書A5>("A5 Type A", tmp.filePath("a5.pdf"));
+    measure<Rpt見積書A401>("A4 Type A", run.folder.filePath("a.pdf"));
+    measure<Rpt見積書A401B>("A4 Type B", run.folder.filePath("b.pdf"));
+    measure<Rpt見積書A401C>("A4 Type C", run.folder.filePath("c.pdf"));
+    measure<Rpt見積書A401D>("A4 Type D", run.folder.filePath("d.pdf"));
+    measure<Rpt見積書A401E>("A4 Type E", run.folder.filePath("e.pdf"));
+    measure<Rpt見積書A401F>("A4 Type F", run.folder.filePath("f.pdf"));
+    measure<Rpt見積書A401G>("A4 Type G", run.folder.filePath("g.pdf"));
+    measure<Rpt見積書A5>("A5 Type A", run.folder.filePath("a5.pdf"));
     return 0;
 }

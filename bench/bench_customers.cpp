@@ -2,16 +2,15 @@
 // reading, one class) into w顧客一覧 as the read button does, and the
 // address labels of 1,000 marked customers (rows and report layout). Each
 // beside plain SQLite doing the same copy. Prints medians.
+#include "BenchSupport.h"
 #include "core/App.h"
 #include "core/ModVok.h"
 #include "masters/Kokyaku.h"
 #include "masters/RptKokyaku.h"
 #include "platform/forms/Form.h"
 
-#include <QApplication>
 #include <QRandomGenerator>
 #include <QSqlQuery>
-#include "BenchSupport.h"
 #include <cstdio>
 
 namespace {
@@ -22,29 +21,22 @@ constexpr int kMarked = 1000;
 bool generate()
 {
     QRandomGenerator rnd(20240305);
-    if (!DataDB.begin())
-        return false;
-    QSqlQuery q(DataDB.handle());
-    if (!q.prepare("insert into 顧客マスタ (code, 顧客名, ふりがな, 郵便番号, 住所1, 住所2, 電話番号, FAX, 顧客区分, 敬称, "
-                   "税区分, 税端数, クイック読込) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '外税', '切り捨て', 1)"))
-        return false;
     const QStringList classes = {"小売", "製造", "建設", "卸", "サービス"};
     const QStringList kana = {"あ", "か", "さ", "た", "な", "は", "ま", "や", "ら", "わ"};
-    for (int i = 1; i <= kCustomers; ++i) {
-        q.bindValue(0, i);
-        q.bindValue(1, QString::fromUtf8("株式会社顧客%1商店").arg(i));
-        q.bindValue(2, kana.at(int(rnd.bounded(kana.size()))) + QString::fromUtf8("こきゃく%1").arg(i));
-        q.bindValue(3, QString::number(1000000 + int(rnd.bounded(8999999))));
-        q.bindValue(4, QString::fromUtf8("東京都千代田区千代田%1丁目").arg(i % 9 + 1));
-        q.bindValue(5, QString::fromUtf8("第%1ビル%2階").arg(i % 50).arg(i % 12 + 1));
-        q.bindValue(6, QString::fromUtf8("03-%1-%2").arg(i % 9000 + 1000).arg(i % 10000, 4, 10, QChar('0')));
-        q.bindValue(7, QVariant());
-        q.bindValue(8, classes.at(i % classes.size()));
-        q.bindValue(9, i % 3 ? QVariant(QString::fromUtf8("様")) : QVariant());
-        if (!q.exec())
-            return false;
-    }
-    return DataDB.commit();
+    return bench::fillData("insert into 顧客マスタ (code, 顧客名, ふりがな, 郵便番号, 住所1, 住所2, 電話番号, FAX, 顧客区分, 敬称, "
+                           "税区分, 税端数, クイック読込) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '外税', '切り捨て', 1)",
+                           kCustomers, [&](int i) -> QVariantList {
+                               return {i,
+                                       QString::fromUtf8("株式会社顧客%1商店").arg(i),
+                                       kana.at(int(rnd.bounded(kana.size()))) + QString::fromUtf8("こきゃく%1").arg(i),
+                                       QString::number(1000000 + int(rnd.bounded(8999999))),
+                                       QString::fromUtf8("東京都千代田区千代田%1丁目").arg(i % 9 + 1),
+                                       QString::fromUtf8("第%1ビル%2階").arg(i % 50).arg(i % 12 + 1),
+                                       QString::fromUtf8("03-%1-%2").arg(i % 9000 + 1000).arg(i % 10000, 4, 10, QChar('0')),
+                                       QVariant(),
+                                       classes.at(i % classes.size()),
+                                       i % 3 ? QVariant(QString::fromUtf8("様")) : QVariant()};
+                           });
 }
 
 // Plain SQLite: the same rows from the data file into the work table.
@@ -71,15 +63,9 @@ void plainCopy(const QString& where, const QString& order)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
-    bench::Folder tmp;
-    if (!tmp.start())
+    bench::Run run(argc, argv);
+    if (!run.start("customers", generate))
         return 1;
-    if (!generate()) {
-        std::fprintf(stderr, "generating the customers failed: %s\n", qPrintable(DataDB.lastError()));
-        return 1;
-    }
     QElapsedTimer open;
     open.start();
     auto* screen = static_cast<Kokyaku*>(vk::Forms::load("Kokyaku"));
@@ -157,7 +143,5 @@ int main(int argc, char** argv)
             std::printf("written %s\n", argv[1]);
     }
     vk::Forms::unloadAll();
-    DataDB.close();
-    WorkDB.close();
     return 0;
 }

@@ -1,9 +1,9 @@
 // The estimate screen over a data file of 10,000 customers and 10,000
 // products: opening the screen, one line edit with its recalculation, a line
 // insert and a subtotal, each on 100 lines.
+#include "BenchSupport.h"
 #include "core/App.h"
 #include "core/ModVok.h"
-#include "core/Startup.h"
 #include "estimate/Mitumori.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/forms/Form.h"
@@ -11,25 +11,26 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include "BenchSupport.h"
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-void fill()
+bool fill()
 {
-    DataDB.begin();
+    if (!DataDB.begin())
+        return false;
     for (int i = 1; i <= 10000; ++i) {
-        DataDB.exec("insert into 顧客マスタ (code, 顧客名, ふりがな, 住所1, クイック読込) values (?, ?, ?, ?, 1)",
-                    {i, QString("顧客%1株式会社").arg(i), QString("こきゃく%1").arg(i, 5, 10, QChar('0')),
-                     QString("東京都千代田区%1番地").arg(i)});
-        DataDB.exec("insert into 商品マスタ (code, 商品名, 単位, 単価, 仕入単価, 粗利, 非課税, ふりがな) "
-                    "values (?, ?, '個', ?, ?, ?, 0, ?)",
-                    {i, QString("商品%1").arg(i), 100 + i % 900, 60 + i % 500, 40, QString("しょうひん%1").arg(i)});
+        if (!DataDB.exec("insert into 顧客マスタ (code, 顧客名, ふりがな, 住所1, クイック読込) values (?, ?, ?, ?, 1)",
+                         {i, QString("顧客%1株式会社").arg(i), QString("こきゃく%1").arg(i, 5, 10, QChar('0')),
+                          QString("東京都千代田区%1番地").arg(i)}) ||
+            !DataDB.exec("insert into 商品マスタ (code, 商品名, 単位, 単価, 仕入単価, 粗利, 非課税, ふりがな) "
+                         "values (?, ?, '個', ?, ?, ?, 0, ?)",
+                         {i, QString("商品%1").arg(i), 100 + i % 900, 60 + i % 500, 40, QString("しょうひん%1").arg(i)}))
+            return false;
     }
-    DataDB.commit();
+    return DataDB.commit();
 }
 
 // Lines 1..n with products, quantities, prices and amounts.
@@ -46,13 +47,10 @@ void fillLines(Mitumori* f, int n)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
+    bench::Run run(argc, argv);
     vk::dlg::Recorder answers;  // no message box waits for a person
-    bench::Folder tmp;
-    if (!tmp.start())
+    if (!run.start("customers and products", fill))
         return 1;
-    fill();
 
     // Opening the screen (load, reset, every list and the product drop-down).
     std::vector<double> opens;

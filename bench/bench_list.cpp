@@ -4,24 +4,17 @@
 // store's list query is shown beside plain SQLite running the same query
 // through its C library, and the whole search of the screen (query, work
 // table, grid) beside both. Prints medians.
+#include "BenchSupport.h"
+#include "RawSqlite.h"
 #include "core/App.h"
 #include "core/ModVok.h"
-#include "core/Startup.h"
 #include "estimate/MitumoriList.h"
 #include "estimate/rpt見積一覧.h"
 #include "platform/forms/Form.h"
 #include "store/EstimateStore.h"
-#include "RawSqlite.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
-#include <QSqlQuery>
-#include "BenchSupport.h"
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -35,55 +28,38 @@ constexpr int kDays = 3650;
 bool generate()
 {
     QRandomGenerator rnd(20240301);
-    if (!DataDB.begin())
-        return false;
-    QSqlQuery q(DataDB.handle());
-    if (!q.prepare("insert into 見積書ヘッダ (伝票番号, 日付, 顧客コード, 顧客名, 担当者, 金額, ランク, 税区分) "
-                   "values (?, ?, ?, ?, ?, ?, ?, '外税')"))
-        return false;
     const QStringList people = {"佐藤", "鈴木", "高橋", "田中", "伊藤", "渡辺", "山本", "中村"};
     const QStringList ranks = {"A", "B", "C", "D", "E"};
-    for (int i = 0; i < kEstimates; ++i) {
-        const int day = int(qint64(i) * kDays / kEstimates);
-        const QDateTime dt(kFirstDay.addDays(day), QTime(8 + int(rnd.bounded(10)), int(rnd.bounded(60))));
-        const int cust = int(rnd.bounded(kCustomers)) + 1;
-        q.bindValue(0, QString::number(i + 1));
-        q.bindValue(1, dt.toString("yyyy-MM-dd HH:mm:ss"));
-        q.bindValue(2, cust);
-        q.bindValue(3, QString::fromUtf8("顧客%1商店").arg(cust));
-        q.bindValue(4, people.at(int(rnd.bounded(people.size()))));
-        q.bindValue(5, double(rnd.bounded(10000)) * 100);
-        q.bindValue(6, ranks.at(int(rnd.bounded(ranks.size()))));
-        if (!q.exec())
-            return false;
-    }
-    return DataDB.commit();
-}
-
-double timeIt(int runs, const std::function<void()>& f)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i)
-        ms.push_back(bench::timeMs(f));
-    return bench::median(ms);
+    return bench::fillData("insert into 見積書ヘッダ (伝票番号, 日付, 顧客コード, 顧客名, 担当者, 金額, ランク, 税区分) "
+                           "values (?, ?, ?, ?, ?, ?, ?, '外税')",
+                           kEstimates, [&](int no) -> QVariantList {
+                               const int day = int(qint64(no - 1) * kDays / kEstimates);
+                               const QDateTime dt(kFirstDay.addDays(day),
+                                                  QTime(8 + int(rnd.bounded(10)), int(rnd.bounded(60))));
+                               const int cust = int(rnd.bounded(kCustomers)) + 1;
+                               return {QString::number(no),
+                                       dt.toString("yyyy-MM-dd HH:mm:ss"),
+                                       cust,
+                                       QString::fromUtf8("顧客%1商店").arg(cust),
+                                       people.at(int(rnd.bounded(people.size()))),
+                                       double(rnd.bounded(10000)) * 100,
+                                       ranks.at(int(rnd.bounded(ranks.size())))};
+                           });
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
-    bench::Folder tmp;
-    if (!tmp.start())
+    bench::Run run(argc, argv);
+    double generating = 0;
+    if (!run.start("estimates", [&] {
+            bool ok = false;
+            generating = bench::timeMs([&] { ok = generate(); });
+            return ok;
+        }))
         return 1;
-    QElapsedTimer gen;
-    gen.start();
-    if (!generate()) {
-        std::fprintf(stderr, "generating the estimates failed: %s\n", qPrintable(DataDB.lastError()));
-        return 1;
-    }
-    std::printf("generated %d stored estimates in %.0f ms\n", kEstimates, gen.nsecsElapsed() / 1e6);
+    std::printf("generated %d stored estimates in %.0f ms\n", kEstimates, generating);
 
     auto* list = static_cast<MitumoriList*>(vk::Forms::load("MitumoriList"));
     if (!list) {
@@ -159,7 +135,7 @@ int main(int argc, char** argv)
 
     std::printf("the screen's whole search over %d stored estimates into w見積一覧 (median of 15):\n", kEstimates);
     for (const Case& c : cases) {
-        const double ms = timeIt(15, [&] {
+        const double ms = bench::medianMs(15, [&] {
             list->cmb顧客名->setText(c.name);
             list->cmb表示順->setText(c.order);
             list->txt開始->setValue(c.from.isValid() ? QVariant(c.from) : QVariant());
@@ -180,7 +156,7 @@ int main(int argc, char** argv)
     PrnListFrom = QString();
     PrnListTo = QStringLiteral("2030/01/01");
     int pages = 0;
-    const double layout = timeIt(15, [&] {
+    const double layout = bench::medianMs(15, [&] {
         rpt見積一覧 r;
         pages = r.run().pageCount();
     });
@@ -192,6 +168,5 @@ int main(int argc, char** argv)
             std::printf("written %s\n", argv[1]);
     }
     vk::Forms::unloadAll();
-    CloseSystem();  // the folder's lock goes before the folder
     return 0;
 }

@@ -5,22 +5,19 @@
 // same work by plain SQLite (the product query read; the customer rows copied
 // into the work table). Prints medians and maxima; the budget is 100 ms.
 #include "BenchSupport.h"
+#include "LookupSupport.h"
 #include "RawSqlite.h"
 #include "core/App.h"
 #include "core/ModVok.h"
 #include "lookup/custfind/ClsCustFind.h"
 #include "lookup/itemfind/ClsItemFind.h"
-#include "platform/com/ClassFactory.h"
-#include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DropDown.h"
 #include "platform/grid/Grid.h"
 #include "platform/input/Input.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -61,6 +58,8 @@ bool generate(bench::RawSqlite& raw)
     return raw.exec("commit");
 }
 
+// A path of a lookup: the times from the user's action to the grid painted,
+// the rows shown, and plain SQLite's median for the same work.
 struct Figure {
     explicit Figure(const char* w) : what(w) {}
     const char* what;
@@ -69,28 +68,16 @@ struct Figure {
     int rows = 0;
 };
 
-// Runs the lookup of a kind with its dialog open: each path is run kRuns
-// times, timed from the user's action to the grid painted.
-void InDialog(vk::dlg::Recorder& rec, const QString& kind, const std::function<void(QDialog*)>& work)
+// Runs the user's action kRuns times, each timed to the grid painted; the
+// rows are those the grid shows after.
+void measure(Figure& f, vk::grid::Grid* grid, const std::function<void()>& action, const std::function<int()>& rows)
 {
-    rec.modalHandlers.clear();
-    rec.modalHandlers.push_back({kind, [work](QDialog* d) {
-                                     QTimer::singleShot(0, d, [d, work] {
-                                         if (!QTest::qWaitForWindowActive(d))
-                                             std::fprintf(stderr, "the dialog did not become active\n");
-                                         work(d);
-                                         d->reject();
-                                     });
-                                     return d->exec();
-                                 }});
-}
-
-double timed(vk::grid::Grid* grid, const std::function<void()>& action)
-{
-    return bench::timeMs([&] {
-        action();
-        grid->repaint();
-    });
+    for (int i = 0; i < kRuns; ++i)
+        f.ms.push_back(bench::timeMs([&] {
+            action();
+            grid->repaint();
+        }));
+    f.rows = rows();
 }
 
 QPushButton* kanaButton(QDialog* d, const QString& caption)
@@ -111,16 +98,12 @@ void print(const Figure& f)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
-    bench::Folder tmp;
-    if (!tmp.start())
+    bench::Run run(argc, argv);
+    if (!run.start("products and customers", [] {
+            bench::RawSqlite raw(DataFile.toStdString());
+            return raw.ok() && generate(raw);
+        }))
         return 1;
-    {
-        bench::RawSqlite raw(DataFile.toStdString());
-        if (!raw.ok() || !generate(raw))
-            return 1;
-    }
     vk::com::SetLookupFolder(QStringLiteral(VOK_LOOKUP_DIR));
     vk::dlg::Recorder rec;
     QWidget caller;
@@ -136,29 +119,23 @@ int main(int argc, char** argv)
 
     // ---- products -------------------------------------------------------------------
     Figure prodKana("products: kana button か"), prodName("products: name contains 1 (F5)");
-    InDialog(rec, "ClsItemFind", [&](QDialog* d) {
+    bench::inDialog(rec, "ClsItemFind", [&](QDialog* d) {
         auto* grid = d->findChild<vk::grid::Grid*>("TDBGrid");
         auto* name = d->findChild<vk::input::ImText*>("txt商品名");
         QPushButton* ka = kanaButton(d, QStringLiteral("か"));
-        for (int i = 0; i < kRuns; ++i)
-            prodKana.ms.push_back(timed(grid, [&] { QTest::mouseClick(ka, Qt::LeftButton); }));
-        prodKana.rows = grid->rowCount() - 1;
+        const auto shown = [grid] { return grid->rowCount() - 1; };
+        measure(prodKana, grid, [&] { QTest::mouseClick(ka, Qt::LeftButton); }, shown);
         name->setText(QStringLiteral("1"));
         name->setFocus();
-        for (int i = 0; i < kRuns; ++i)
-            prodName.ms.push_back(timed(grid, [&] { QTest::keyClick(name, Qt::Key_F5); name->setFocus(); }));
-        prodName.rows = grid->rowCount() - 1;
+        measure(prodName, grid, [&] { QTest::keyClick(name, Qt::Key_F5); name->setFocus(); }, shown);
     });
-    {
-        lookup::ClsItemFind find;
-        if (!find) {
-            std::fprintf(stderr, "no product lookup library in %s\n", VOK_LOOKUP_DIR);
-            return 1;
-        }
-        find.setSingleChoice(true);
-        find.setDataFileName(DataFile);
-        find.show();
-    }
+    if (!bench::openLookup<lookup::ClsItemFind>("product", [](lookup::ClsItemFind& find) {
+            find.setSingleChoice(true);
+            find.setDataFileName(DataFile);
+            find.show();
+            return true;
+        }))
+        return 1;
     const std::string prodFields = "select code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, 非課税, ふりがな from 商品マスタ ";
     prodKana.plain = bench::medianMs(kRuns, [&] {
         rawData.rows(prodFields + "where substr(ふりがな, 1, 1) in ('か', 'カ', 'ｶ') order by ふりがな, rowid limit 2000");
@@ -170,33 +147,25 @@ int main(int argc, char** argv)
     // ---- customers ------------------------------------------------------------------
     Figure custKana("customers: kana button か"), custName("customers: name contains 1 (F5)"),
         custAll("customers: all four boxes empty (F5)");
-    InDialog(rec, "ClsCustFind", [&](QDialog* d) {
+    bench::inDialog(rec, "ClsCustFind", [&](QDialog* d) {
         auto* grid = d->findChild<vk::grid::Grid*>("Grid参照");
         auto* name = d->findChild<vk::input::ImText*>("txt顧客名");
         QPushButton* ka = kanaButton(d, QStringLiteral("か"));
-        for (int i = 0; i < kRuns; ++i)
-            custKana.ms.push_back(timed(grid, [&] { QTest::mouseClick(ka, Qt::LeftButton); }));
-        custKana.rows = grid->model()->rows();
+        const auto shown = [grid] { return grid->model()->rows(); };
+        measure(custKana, grid, [&] { QTest::mouseClick(ka, Qt::LeftButton); }, shown);
         name->setText(QStringLiteral("1"));
         name->setFocus();
-        for (int i = 0; i < kRuns; ++i)
-            custName.ms.push_back(timed(grid, [&] { QTest::keyClick(name, Qt::Key_F5); }));
-        custName.rows = grid->model()->rows();
+        measure(custName, grid, [&] { QTest::keyClick(name, Qt::Key_F5); }, shown);
         name->setText(QString());
-        for (int i = 0; i < kRuns; ++i)
-            custAll.ms.push_back(timed(grid, [&] { QTest::keyClick(name, Qt::Key_F5); }));
-        custAll.rows = grid->model()->rows();
+        measure(custAll, grid, [&] { QTest::keyClick(name, Qt::Key_F5); }, shown);
     });
-    {
-        lookup::ClsCustFind find;
-        if (!find) {
-            std::fprintf(stderr, "no customer lookup library in %s\n", VOK_LOOKUP_DIR);
-            return 1;
-        }
-        find.setDataFile(DataFile);
-        find.setWorkFile(WorkFile);
-        find.FormShow();
-    }
+    if (!bench::openLookup<lookup::ClsCustFind>("customer", [](lookup::ClsCustFind& find) {
+            find.setDataFile(DataFile);
+            find.setWorkFile(WorkFile);
+            find.FormShow();
+            return true;
+        }))
+        return 1;
     const auto copyPlain = [&](const std::string& where) {
         return bench::medianMs(kRuns, [&] {
             rawWork.exec("delete from w顧客参照");
@@ -216,6 +185,5 @@ int main(int argc, char** argv)
     std::printf(" budget: each under 100 ms\n");
     rawWork.exec("detach database d");
     vk::com::SetLookupFolder({});
-    CloseSystem();  // the folder's lock goes before the folder
     return 0;
 }

@@ -104,12 +104,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     bench::Folder tmp;
-    if (!tmp.start())
+    if (!tmp.start("data", generate))
         return 1;
-    if (!generate()) {
-        std::fprintf(stderr, "generating the data failed: %s\n", qPrintable(DataDB.lastError()));
-        return 1;
-    }
     const QString snapshot = tmp.filePath("vokdata2k.mdb");
     const QString archive = tmp.filePath("vokdata.lzh");
     const QString unpacked = tmp.filePath("unpacked.mdb");

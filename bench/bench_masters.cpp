@@ -4,11 +4,10 @@
 // beside plain SQLite's same query, the fill of the work table, and the time
 // from binding the grid to its first paint, beside reading every row of the
 // work table (what a grid that reads all its rows at once would do first).
+#include "BenchSupport.h"
 #include "RawSqlite.h"
-
 #include "core/App.h"
 #include "core/ModVok.h"
-#include "core/Startup.h"
 #include "platform/grid/DropDown.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridModel.h"
@@ -18,8 +17,9 @@
 #include <QApplication>
 #include <QTableView>
 #include <QVBoxLayout>
-#include "BenchSupport.h"
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -107,14 +107,69 @@ void line(const char* what, double ms)
     std::printf("  %-44s %8.2f ms\n", what, ms);
 }
 
+// A master's row in the work table, as the screen writes it.
+vk::Row workRow(const store::Customer& c)
+{
+    return {c.code, store::bindText(c.顧客名), store::bindText(c.ふりがな), store::bindText(c.郵便番号),
+            store::bindText(c.住所1), store::bindText(c.住所2), store::bindText(c.電話番号),
+            store::bindText(c.FAX), store::bindText(c.顧客区分), store::bindText(c.敬称)};
+}
+
+vk::Row workRow(const store::Product& p)
+{
+    return {p.code, store::bindText(p.商品名), store::bindText(p.商品区分), store::bindText(p.単位),
+            store::bindMoney(p.単価), store::bindMoney(p.仕入単価), store::bindMoney(p.粗利),
+            store::bindText(p.ふりがな), p.非課税 ? 1 : 0};
+}
+
+// One master list: its store's read, plain SQLite's same query, the work
+// table filled from the read, and the grid opened on it; the times of every
+// run.
+template <class Record>
+struct Master {
+    const char* title;
+    const char* readWhat;
+    std::function<QVector<Record>()> read;  // the store's list
+    std::string plainSql;                   // its query, by plain SQLite
+    QString table;
+    QStringList fields;
+    std::vector<std::vector<bench::RawValue>> plainRows = {};  // what plain SQLite writes, read once
+    std::vector<double> list = {}, plain = {}, fill = {}, fillPlain = {}, open = {}, all = {};
+
+    void measure(bench::RawSqlite& raw, bench::RawSqlite& rawWork)
+    {
+        QVector<Record> records;
+        list.push_back(bench::timeMs([&] { records = read(); }));
+        plain.push_back(bench::timeMs([&] { raw.rows(plainSql); }));
+        fill.push_back(bench::timeMs([&] {
+            QVector<vk::Row> rows;
+            rows.reserve(records.size());
+            for (const Record& r : records)
+                rows.push_back(workRow(r));
+            WorkDB.exec("delete from " + table);
+            vk::insertRows(WorkDB, table, fields, rows);
+        }));
+        fillPlain.push_back(bench::timeMs([&] { plainFill(rawWork, table.toStdString(), fields, plainRows); }));
+        open.push_back(openToFirstPaint(table));
+        all.push_back(bench::timeMs([&] { WorkDB.rows("select rowid, * from " + table + " order by rowid"); }));
+    }
+
+    void print() const
+    {
+        std::printf("%s\n", title);
+        bench::printBeside(readWhat, bench::median(list), bench::median(plain));
+        bench::printBeside("work table filled from it", bench::median(fill), bench::median(fillPlain));
+        line("grid bound to the work table, to its first paint", bench::median(open));
+        line("  (reading every row of the work table alone)", bench::median(all));
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
-    bench::Folder tmp;
-    if (!tmp.start())
+    bench::Run run(argc, argv);
+    if (!run.start())
         return 1;
     bench::RawSqlite raw(DataFile.toStdString());
     if (!raw.ok() || !generate(raw) || !makeCustomerTable())
@@ -123,74 +178,34 @@ int main(int argc, char** argv)
     if (!rawWork.ok())
         return 1;
 
-    std::vector<double> custList, custPlain, custFill, custFillPlain, custOpen, custAll;
-    std::vector<double> prodList, prodPlain, prodFill, prodFillPlain, prodOpen, prodAll;
-    const QStringList custFields = {"code", "顧客名", "ふりがな", "郵便番号", "住所1", "住所2", "電話番号", "FAX",
-                                    "顧客区分", "敬称"};
-    const QStringList prodFields = {"code", "商品名", "商品区分", "単位", "単価", "仕入単価", "粗利", "ふりがな", "非課税"};
-    // The rows plain SQLite writes into the work tables, read once.
-    const auto custRows = raw.rows("select " + custFields.join(", ").toStdString() + " from 顧客マスタ order by ふりがな, rowid");
-    const auto prodRows = raw.rows("select " + prodFields.join(", ").toStdString() + " from 商品マスタ order by 商品名, rowid");
+    // Customers in ふりがな order, products in 商品名 order.
+    Master<store::Customer> customers{
+        " customers (w顧客一覧):",
+        "store list read (ふりがな order)",
+        [] { return store::CustomerStore(DataDB).list({}, store::CustomerStore::Order::Kana); },
+        "select code, 顧客名, ふりがな, 郵便番号, 住所1, 住所2, 電話番号, FAX, 顧客区分, 敬称, 税区分, 税端数, 備考, "
+        "クイック読込 from 顧客マスタ order by ふりがな, rowid",
+        "w顧客一覧",
+        {"code", "顧客名", "ふりがな", "郵便番号", "住所1", "住所2", "電話番号", "FAX", "顧客区分", "敬称"}};
+    Master<store::Product> products{
+        " products (w商品マスタ):",
+        "store list read (商品名 order)",
+        [] { return store::ProductStore(DataDB).list({}, store::ProductStore::Order::Name); },
+        "select code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, 非課税, ふりがな from 商品マスタ order by 商品名, rowid",
+        "w商品マスタ",
+        {"code", "商品名", "商品区分", "単位", "単価", "仕入単価", "粗利", "ふりがな", "非課税"}};
+    customers.plainRows =
+        raw.rows("select " + customers.fields.join(", ").toStdString() + " from 顧客マスタ order by ふりがな, rowid");
+    products.plainRows =
+        raw.rows("select " + products.fields.join(", ").toStdString() + " from 商品マスタ order by 商品名, rowid");
     for (int i = 0; i < kRuns; ++i) {
-        // Customers, in ふりがな order.
-        QVector<store::Customer> cs;
-        custList.push_back(bench::timeMs([&] {
-            cs = store::CustomerStore(DataDB).list({}, store::CustomerStore::Order::Kana);
-        }));
-        custPlain.push_back(bench::timeMs([&] {
-            raw.rows("select code, 顧客名, ふりがな, 郵便番号, 住所1, 住所2, 電話番号, FAX, 顧客区分, 敬称, 税区分, 税端数, "
-                     "備考, クイック読込 from 顧客マスタ order by ふりがな, rowid");
-        }));
-        custFill.push_back(bench::timeMs([&] {
-            QVector<vk::Row> rows;
-            rows.reserve(cs.size());
-            for (const store::Customer& c : cs)
-                rows.push_back({c.code, store::bindText(c.顧客名), store::bindText(c.ふりがな), store::bindText(c.郵便番号),
-                                store::bindText(c.住所1), store::bindText(c.住所2), store::bindText(c.電話番号),
-                                store::bindText(c.FAX), store::bindText(c.顧客区分), store::bindText(c.敬称)});
-            WorkDB.exec("delete from w顧客一覧");
-            vk::insertRows(WorkDB, "w顧客一覧", custFields, rows);
-        }));
-        custFillPlain.push_back(bench::timeMs([&] { plainFill(rawWork, "w顧客一覧", custFields, custRows); }));
-        custOpen.push_back(openToFirstPaint("w顧客一覧"));
-        custAll.push_back(bench::timeMs([&] { WorkDB.rows("select rowid, * from w顧客一覧 order by rowid"); }));
-
-        // Products, in 商品名 order.
-        QVector<store::Product> ps;
-        prodList.push_back(bench::timeMs([&] {
-            ps = store::ProductStore(DataDB).list({}, store::ProductStore::Order::Name);
-        }));
-        prodPlain.push_back(bench::timeMs([&] {
-            raw.rows("select code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, 非課税, ふりがな from 商品マスタ "
-                     "order by 商品名, rowid");
-        }));
-        prodFill.push_back(bench::timeMs([&] {
-            QVector<vk::Row> rows;
-            rows.reserve(ps.size());
-            for (const store::Product& p : ps)
-                rows.push_back({p.code, store::bindText(p.商品名), store::bindText(p.商品区分), store::bindText(p.単位),
-                                store::bindMoney(p.単価), store::bindMoney(p.仕入単価), store::bindMoney(p.粗利),
-                                store::bindText(p.ふりがな), p.非課税 ? 1 : 0});
-            WorkDB.exec("delete from w商品マスタ");
-            vk::insertRows(WorkDB, "w商品マスタ", prodFields, rows);
-        }));
-        prodFillPlain.push_back(bench::timeMs([&] { plainFill(rawWork, "w商品マスタ", prodFields, prodRows); }));
-        prodOpen.push_back(openToFirstPaint("w商品マスタ"));
-        prodAll.push_back(bench::timeMs([&] { WorkDB.rows("select rowid, * from w商品マスタ order by rowid"); }));
+        customers.measure(raw, rawWork);
+        products.measure(raw, rawWork);
     }
 
     std::printf("master lists over %d rows (median of %d):\n", kRows, kRuns);
-    std::printf(" customers (w顧客一覧):\n");
-    bench::printBeside("store list read (ふりがな order)", bench::median(custList), bench::median(custPlain));
-    bench::printBeside("work table filled from it", bench::median(custFill), bench::median(custFillPlain));
-    line("grid bound to the work table, to its first paint", bench::median(custOpen));
-    line("  (reading every row of the work table alone)", bench::median(custAll));
-    std::printf(" products (w商品マスタ):\n");
-    bench::printBeside("store list read (商品名 order)", bench::median(prodList), bench::median(prodPlain));
-    bench::printBeside("work table filled from it", bench::median(prodFill), bench::median(prodFillPlain));
-    line("grid bound to the work table, to its first paint", bench::median(prodOpen));
-    line("  (reading every row of the work table alone)", bench::median(prodAll));
+    customers.print();
+    products.print();
     std::printf(" budget: a screen over 10,000 rows opens within 200 ms (list read + fill + first paint)\n");
-    CloseSystem();  // the folder's lock goes before the folder
     return 0;
 }

@@ -5,22 +5,18 @@
 // build's lookup folder, from the key to the rows in the grid; beside it the
 // same query read by plain SQLite. Prints medians and maxima.
 #include "BenchSupport.h"
+#include "LookupSupport.h"
 #include "RawSqlite.h"
 #include "core/App.h"
 #include "core/ModVok.h"
 #include "lookup/postfind/ClsPostFind.h"
-#include "platform/com/ClassFactory.h"
-#include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DropDown.h"
 #include "platform/grid/Grid.h"
 #include "platform/input/Input.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
-#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -49,16 +45,14 @@ struct Path {
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
+    bench::Run run(argc, argv);
     const QString built = QStringLiteral(VOK_YUBIN_FILE);
     if (!QFileInfo(built).isFile()) {
         std::printf("postal dictionary %s not built (no network during the set-up?): nothing to measure\n",
                     qPrintable(built));
         return 0;
     }
-    bench::Folder tmp;
-    if (!tmp.start())
+    if (!run.start())
         return 1;
     // A copy: the lookup rewrites its scratch tables in the dictionary.
     const QString dictFile = DataDir + "yubin2000.mdb";
@@ -140,43 +134,32 @@ int main(int argc, char** argv)
     add(prefectureList("e"), "city list of 石川県", prefSql, {QString::fromUtf8("石川県")});
 
     vk::dlg::Recorder rec;
-    rec.modalHandlers.push_back({"ClsPostFind", [&](QDialog* d) {
-                                     QTimer::singleShot(0, d, [&, d] {
-                                         if (!QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }, 3000))
-                                             std::printf("(the dialog did not become the active window)\n");
-                                         bench::RawSqlite raw(dictFile.toStdString());
-                                         std::printf("the dialog's paths, key to rows in the grid (median of %d; "
-                                                     "budget 100 ms):\n",
-                                                     kRuns);
-                                         for (const Path& p : paths) {
-                                             std::vector<double> ms;
-                                             for (int i = 0; i < kRuns; ++i) {
-                                                 p.prepare(d);
-                                                 ms.push_back(bench::timeMs([&] { p.run(d); }));
-                                             }
-                                             const int shown = grid(d)->rowCount() - 1;
-                                             int plainRows = 0;
-                                             const double plain = plainMs(raw, p.sql, p.params, &plainRows);
-                                             const QByteArray what =
-                                                 QStringLiteral("%1: %2 rows").arg(QString::fromUtf8(p.what)).arg(shown).toUtf8();
-                                             bench::printBeside(what.constData(), bench::median(ms), plain);
-                                             std::printf("  %-44s %8.2f ms max%s\n", "", bench::maxOf(ms),
-                                                         plainRows == shown ? "" : "   (plain SQLite read other rows!)");
-                                         }
-                                         d->reject();
-                                     });
-                                     return d->exec();
-                                 }});
-    lookup::ClsPostFind find;
-    if (!find) {
-        std::fprintf(stderr, "PrjPostFind is not in %s\n", VOK_LOOKUP_DIR);
+    bench::inDialog(rec, "ClsPostFind", [&](QDialog* d) {
+        bench::RawSqlite raw(dictFile.toStdString());
+        std::printf("the dialog's paths, key to rows in the grid (median of %d; budget 100 ms):\n", kRuns);
+        for (const Path& p : paths) {
+            std::vector<double> ms;
+            for (int i = 0; i < kRuns; ++i) {
+                p.prepare(d);
+                ms.push_back(bench::timeMs([&] { p.run(d); }));
+            }
+            const int shown = grid(d)->rowCount() - 1;
+            int plainRows = 0;
+            const double plain = plainMs(raw, p.sql, p.params, &plainRows);
+            const QByteArray what = QStringLiteral("%1: %2 rows").arg(QString::fromUtf8(p.what)).arg(shown).toUtf8();
+            bench::printBeside(what.constData(), bench::median(ms), plain);
+            std::printf("  %-44s %8.2f ms max%s\n", "", bench::maxOf(ms),
+                        plainRows == shown ? "" : "   (plain SQLite read other rows!)");
+        }
+    });
+    if (!bench::openLookup<lookup::ClsPostFind>("postal", [&](lookup::ClsPostFind& find) {
+            find.setDataFile(DataFile);
+            find.setYubinFile(dictFile);
+            if (find.FormShow())
+                return true;
+            std::fprintf(stderr, "the postal lookup could not open %s\n", qPrintable(dictFile));
+            return false;
+        }))
         return 1;
-    }
-    find.setDataFile(DataFile);
-    find.setYubinFile(dictFile);
-    if (!find.FormShow()) {
-        std::fprintf(stderr, "the postal lookup could not open %s\n", qPrintable(dictFile));
-        return 1;
-    }
     return 0;
 }

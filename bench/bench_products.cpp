@@ -2,20 +2,18 @@
 // list read into w商品マスタ), reading the list again, one class, and the
 // register of every row (unchanged, and after every price was changed).
 // Beside each, plain SQLite doing the same rows. Prints medians.
+#include "BenchSupport.h"
+#include "RawSqlite.h"
 #include "core/App.h"
 #include "core/ModVok.h"
 #include "masters/syohin/SyohinScreen.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/forms/Form.h"
 
-#include <QApplication>
 #include <QRandomGenerator>
-#include <QSqlQuery>
-#include <string>
-#include "BenchSupport.h"
-#include "RawSqlite.h"
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -26,28 +24,21 @@ const char* const kClasses[] = {"食品", "文具", "雑貨", "工具", "衣料"
 bool generate()
 {
     QRandomGenerator rnd(20240401);
-    if (!DataDB.begin())
-        return false;
-    QSqlQuery q(DataDB.handle());
-    if (!q.prepare("insert into 商品マスタ (code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, 非課税, ふりがな) "
-                   "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"))
-        return false;
-    for (int i = 1; i <= kProducts; ++i) {
-        const double price = double(rnd.bounded(100000));
-        const double cost = double(rnd.bounded(int(price) + 1));
-        q.bindValue(0, i);
-        q.bindValue(1, QString::fromUtf8("商品%1 規格%2").arg(rnd.bounded(1000000)).arg(i));
-        q.bindValue(2, QString::fromUtf8(kClasses[i % 10]));
-        q.bindValue(3, QString::fromUtf8("個"));
-        q.bindValue(4, price);
-        q.bindValue(5, cost);
-        q.bindValue(6, price - cost);
-        q.bindValue(7, i % 17 == 0 ? 1 : 0);
-        q.bindValue(8, QString::fromUtf8("しょうひん%1").arg(i));
-        if (!q.exec())
-            return false;
-    }
-    return DataDB.commit();
+    return bench::fillData("insert into 商品マスタ (code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, 非課税, ふりがな) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                           kProducts, [&](int i) -> QVariantList {
+                               const double price = double(rnd.bounded(100000));
+                               const double cost = double(rnd.bounded(int(price) + 1));
+                               return {i,
+                                       QString::fromUtf8("商品%1 規格%2").arg(rnd.bounded(1000000)).arg(i),
+                                       QString::fromUtf8(kClasses[i % 10]),
+                                       QString::fromUtf8("個"),
+                                       price,
+                                       cost,
+                                       price - cost,
+                                       i % 17 == 0 ? 1 : 0,
+                                       QString::fromUtf8("しょうひん%1").arg(i)};
+                           });
 }
 
 // Plain SQLite: the list read from the data file into the work table (one
@@ -92,15 +83,9 @@ void plainRegister(bench::RawSqlite& data, bench::RawSqlite& work)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
-    bench::Folder tmp;
-    if (!tmp.start())
+    bench::Run run(argc, argv);
+    if (!run.start("products", generate))
         return 1;
-    if (!generate()) {
-        std::fprintf(stderr, "generating the products failed: %s\n", qPrintable(DataDB.lastError()));
-        return 1;
-    }
     vk::dlg::Recorder answers;  // the register's question answered Yes
     bench::RawSqlite rawData(DataFile.toStdString()), rawWork(WorkFile.toStdString());
     if (!rawData.ok() || !rawWork.ok())
@@ -139,6 +124,5 @@ int main(int argc, char** argv)
     std::printf("  %-44s %8.2f ms\n", "the register button: register, read again", button);
 
     vk::Forms::unloadAll();
-    CloseSystem();  // the folder's lock goes before the folder
     return 0;
 }

@@ -2,17 +2,14 @@
 // 100-line estimate built into the stationery's print table, laid out (page
 // model) and written as PDF. Prints medians; the print table's build beside
 // plain SQLite writing the same rows.
+#include "BenchSupport.h"
 #include "core/App.h"
 #include "core/ModVok.h"
-#include "core/Startup.h"
 #include "print/PrintRecord.h"
 #include "print/q707/FitFontSize.h"
 #include "print/q707/Rpt707.h"
 #include "store/Estimate.h"
 
-#include "BenchSupport.h"
-
-#include <QApplication>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -92,10 +89,8 @@ double plainSqlite(const QString& file, int rows)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
-    bench::Folder tmp;
-    if (!tmp.start())
+    bench::Run run(argc, argv);
+    if (!run.start())
         return 1;
 
     // The fitting: 10,000 names, each a fit as the stationery's detail does it.
@@ -130,7 +125,7 @@ int main(int argc, char** argv)
     JisyaRec.小数使用 = QStringLiteral("数量＋単価");
     PrnFormIdx = -1;
     std::vector<double> build, plain, layout, write;
-    const QString pdf = tmp.filePath("q707.pdf");
+    const QString pdf = run.folder.filePath("q707.pdf");
     int pages = 0;
     for (int i = 0; i < 15; ++i) {
         build.push_back(bench::timeMs([&] { Build見積書明細印刷(lines); }));
@@ -143,6 +138,5 @@ int main(int argc, char** argv)
     std::printf("Q-707 layout of 100 lines (%d pages): %7.2f ms   PDF: %7.2f ms\n", pages, bench::median(layout),
                 bench::median(write));
     std::printf(" budget: a 100-line estimate report laid out within 200 ms\n");
-    CloseSystem();  // the folder's lock goes before the folder
     return 0;
 }

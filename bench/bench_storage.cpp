@@ -4,18 +4,16 @@
 // plain SQLite doing the same statements on the same rows through its C
 // library in the same run, and the whole 登録 click and the whole read on
 // the estimate screen beside them.
+#include "BenchSupport.h"
 #include "RawSqlite.h"
-
 #include "core/App.h"
 #include "core/ModVok.h"
-#include "core/Startup.h"
 #include "estimate/Mitumori.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "store/EstimateStore.h"
 
 #include <QApplication>
-#include "BenchSupport.h"
 #include <cstdio>
 #include <vector>
 
@@ -244,11 +242,9 @@ void fillScreen(Mitumori* f)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
+    bench::Run run(argc, argv);
     vk::dlg::Recorder answers;  // no message box waits for a person
-    bench::Folder tmp;
-    if (!tmp.start())
+    if (!run.start())
         return 1;
     RawSqlite raw(DataFile.toStdString());
     if (!raw.ok())
@@ -337,6 +333,5 @@ int main(int argc, char** argv)
         std::printf("messages shown: %d (first: %s)\n", int(answers.messages.size()),
                     qPrintable(answers.messages.first().text));
     vk::Forms::unloadAll();
-    CloseSystem();  // the folder's lock goes before the folder
     return 0;
 }
