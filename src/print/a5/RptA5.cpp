@@ -93,11 +93,7 @@ Rpt見積書A5::Rpt見積書A5() : RptEstimateBody(geometryA5())
 
     Section& d = Detail;
     d.height = 705;
-    AddRowField(d, "txt商品名", 180, 40, 4800, 270, "商品名", Mincho(12), Align::Left);
-    AddRowField(d, "txt数量", 5030, 40, 1170, 270, "数量", Mincho(12), Align::Right);
-    AddRowField(d, "txt単位", 6300, 40, 690, 270, "単位", Mincho(12), Align::Center);
-    AddRowField(d, "txt単価", 7060, 40, 1530, 270, "単価", Mincho(12), Align::Right);
-    AddRowField(d, "txt金額", 8670, 40, 1417, 270, "金額", Mincho(12), Align::Right, "#,##0");
+    AddItemFields(d, 40, 270, Mincho(12), {{{180, 4800}, {5030, 1170}, {6300, 690}, {7060, 1530}, {8670, 1417}}});
     AddRowFlags(d, false);
     d.addLine(QStringLiteral("Line2"), 90, 295, 10170, 295);
     AddColumnRules(d, {{"Line13", 90}, {"Line3", 5060}, {"Line14", 6230}, {"Line15", 7050}, {"Line16", 8620},
