@@ -804,9 +804,7 @@ void TackForm2601::Form_Load()
 
 void TackForm2601::paintTack(int i, bool marked)
 {
-    QPalette pal = tacks[i]->palette();
-    pal.setColor(QPalette::Window, vk::sys::WinColor(marked ? kMarked : kWhite));
-    tacks[i]->setPalette(pal);
+    setWinColor(tacks[i], QPalette::Window, marked ? kMarked : kWhite);
     tacks[i]->setProperty("backColor", marked ? kMarked : kWhite);
 }
 
