@@ -134,10 +134,7 @@ void Rpt見積書A401C::SetHeaderForm1()
 {
     const TaxBlock tax = StampHeadTaxPlaces();
     FillFirstPageHeader(*this, Slot(), &tax, StampHeadFonts());
-    if (Shape* s = shape(QStringLiteral("Shape3"))) {
-        s->top = 590;
-        s->left = 7016;
-    }
+    SetPlace(*this, "Shape3", 7016, 590);
 
     SetFilled(*this,
               {"lblタイトル", "Lbl商品名", "Lbl単価", "Lbl単位", "Lbl金額", "Lbl数量", "Lbl件名", "Lbl支払条件",

@@ -37,12 +37,7 @@ const char* const kBandRules[] = {"Line22", "Line23", "Line24", "Line25"};
 // The heading band with its rules, and the heads in it.
 void placeBand(Report& r, double top, double headsTop)
 {
-    if (Shape* s = r.shape(QStringLiteral("Shタイトル"))) {
-        s->left = 90;
-        s->top = top;
-        s->width = 10080;
-        s->height = 425;
-    }
+    SetBox(r, "Shタイトル", 90, top, 10080, 425);
     for (const char* n : kBandRules)
         SetLineY(r, n, top, top + 425);
     for (const char* n : kColumnHeads)
@@ -134,12 +129,7 @@ void Rpt見積書A5::PageHeader_Format()
 void Rpt見積書A5::PlaceFirstPage()
 {
     PageHeader.height = kHeaderFirst;
-    if (Shape* s = shape(QStringLiteral("Shape3"))) {
-        s->left = 7140;
-        s->top = 590;
-        s->width = 3048;
-        s->height = 600;
-    }
+    SetBox(*this, "Shape3", 7140, 590, 3048, 600);
     if (Line* l = line(QStringLiteral("Line26"))) {
         l->x1 = l->x2 = 7840;
         l->y1 = 590;

@@ -143,6 +143,24 @@ void SetTop(Report& r, const char* name, double top)
     setTop(r, name, top);
 }
 
+void SetPlace(Report& r, const char* name, double left, double top)
+{
+    if (Control* c = r.control(QString::fromUtf8(name))) {
+        c->left = left;
+        c->top = top;
+    }
+}
+
+void SetBox(Report& r, const char* name, double left, double top, double width, double height)
+{
+    if (Control* c = r.control(QString::fromUtf8(name))) {
+        c->left = left;
+        c->top = top;
+        c->width = width;
+        c->height = height;
+    }
+}
+
 void SetLineY(Report& r, const char* name, double y1, double y2)
 {
     if (Line* l = r.line(QString::fromUtf8(name))) {

@@ -36,6 +36,9 @@ void SetForeColor(Report& r, const char* name, qint64 color);
 void SetForeColor(Report& r, Names names, qint64 color);
 // The top of a control; the y of both ends of a rule.
 void SetTop(Report& r, const char* name, double top);
+// The place of a control: its left and top, or its whole box.
+void SetPlace(Report& r, const char* name, double left, double top);
+void SetBox(Report& r, const char* name, double left, double top, double width, double height);
 void SetLineY(Report& r, const char* name, double y1, double y2);
 
 // The own company's postal code, address, telephone and fax (JisyaRec),
