@@ -106,19 +106,10 @@ void Rpt見積書A401B::PageHeader_Format()
 
 void Rpt見積書A401B::SetHeaderForm1()
 {
-    SetPlace(*this, "Shape3", 7016, 590);
-    const TaxBlock tax = StampHeadTaxPlaces();
-    FillFirstPageHeader(*this, Slot(), &tax, StampHeadFonts());
-
-    SetFilled(*this,
-              {"lblタイトル", "Lbl件名", "Lbl支払条件", "Lbl受渡場所", "Lbl有効期限", "Lbl納期", "lbl税抜計", "lbl税",
-               "lbl合計", "Lbl日付", "Lbl小計", "Lblメモ", "Lbl番号", "txt印鑑1", "txt印鑑2", "txt印鑑3", "txt印鑑4"},
-              罫線色, タイトル色);
-    SetForeColor(*this, {"Lbl税メッセージ", "Lbl下記"}, 罫線色);
-    SetLineColor(*this,
-                 {"Line1", "Line19", "Line32", "Line33", "Line34", "Line36", "Line2", "Line13", "Line21", "Line合計",
-                  "Shape2"},
-                 罫線色);
+    FillStampHead(*this, Slot(),
+                  {"lblタイトル", "Lbl件名", "Lbl支払条件", "Lbl受渡場所", "Lbl有効期限", "Lbl納期", "lbl税抜計", "lbl税",
+                   "lbl合計", "Lbl日付", "Lbl小計", "Lblメモ", "Lbl番号", "txt印鑑1", "txt印鑑2", "txt印鑑3", "txt印鑑4"},
+                  罫線色, タイトル色);
 }
 
 void Rpt見積書A401B::SetHeaderForm2()

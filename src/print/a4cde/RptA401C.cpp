@@ -132,20 +132,11 @@ void Rpt見積書A401C::PageHeader_Format()
 
 void Rpt見積書A401C::SetHeaderForm1()
 {
-    const TaxBlock tax = StampHeadTaxPlaces();
-    FillFirstPageHeader(*this, Slot(), &tax, StampHeadFonts());
-    SetPlace(*this, "Shape3", 7016, 590);
-
-    SetFilled(*this,
-              {"lblタイトル", "Lbl商品名", "Lbl単価", "Lbl単位", "Lbl金額", "Lbl数量", "Lbl件名", "Lbl支払条件",
-               "Lbl受渡場所", "Lbl有効期限", "Lbl納期", "lbl税抜計", "lbl税", "lbl合計", "lbl日付", "Lbl小計", "Lblメモ",
-               "lbl番号", "txt印鑑1", "txt印鑑2", "txt印鑑3", "txt印鑑4"},
-              罫線色, タイトル色);
-    SetForeColor(*this, {"Lbl税メッセージ", "Lbl下記"}, 罫線色);
-    SetLineColor(*this,
-                 {"Line1", "Line19", "Line32", "Line33", "Line34", "Line36", "Line2", "Line13", "Line21", "Line合計",
-                  "Shape2"},
-                 罫線色);
+    FillStampHead(*this, Slot(),
+                  {"lblタイトル", "Lbl商品名", "Lbl単価", "Lbl単位", "Lbl金額", "Lbl数量", "Lbl件名", "Lbl支払条件",
+                   "Lbl受渡場所", "Lbl有効期限", "Lbl納期", "lbl税抜計", "lbl税", "lbl合計", "lbl日付", "Lbl小計",
+                   "Lblメモ", "lbl番号", "txt印鑑1", "txt印鑑2", "txt印鑑3", "txt印鑑4"},
+                  罫線色, タイトル色);
 }
 
 void Rpt見積書A401C::SetHeaderForm2()

@@ -338,4 +338,17 @@ void FillFirstPageHeader(Report& r, const PrnFormRec* slot, const TaxBlock* tax,
     SetTitleAndFonts(r, slot, fonts);
 }
 
+void FillStampHead(Report& r, const PrnFormRec* slot, Names captionBoxes, qint64 rule, qint64 title)
+{
+    const TaxBlock tax = StampHeadTaxPlaces();
+    FillFirstPageHeader(r, slot, &tax, StampHeadFonts());
+    SetPlace(r, "Shape3", 7016, 590);
+    SetFilled(r, captionBoxes, rule, title);
+    SetForeColor(r, {"Lbl税メッセージ", "Lbl下記"}, rule);
+    SetLineColor(r,
+                 {"Line1", "Line19", "Line32", "Line33", "Line34", "Line36", "Line2", "Line13", "Line21", "Line合計",
+                  "Shape2"},
+                 rule);
+}
+
 }  // namespace vk::rpt::est
