@@ -3,6 +3,7 @@
 #include "core/ModVok.h"
 #include "platform/forms/Form.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
 
@@ -33,6 +34,34 @@ vk::input::CmdButton* MakeHintButton(vk::Form* form, QWidget* parent, const QStr
     QObject::connect(b, &QPushButton::clicked, form,
                      [form, name] { ShowHint(form->objectName(), name, form->windowTitle()); });
     return b;
+}
+
+vk::input::CmdButton* AddCmdButton(const char* name, const QString& caption, QWidget* parent, QBoxLayout* lay,
+                                   int w, int h)
+{
+    auto* b = new vk::input::CmdButton(caption, parent);
+    b->setObjectName(QString::fromUtf8(name));
+    b->setMinimumSize(w, h);
+    b->setFocusPolicy(Qt::TabFocus);
+    if (lay)
+        lay->addWidget(b);
+    return b;
+}
+
+vk::input::ImContainer3D* MakeButtonRow(vk::Form* form, std::initializer_list<RowButton> buttons, int buttonWidth,
+                                        vk::input::CmdButton** hint)
+{
+    auto* bar = new vk::input::ImContainer3D(form);
+    bar->setObjectName("CnButtons");
+    auto* lay = new QHBoxLayout(bar);
+    lay->setContentsMargins(4, 3, 4, 3);
+    for (const RowButton& b : buttons)
+        *b.button = AddCmdButton(b.name, b.caption, bar, lay, buttonWidth, 34);
+    lay->addStretch(1);
+    *hint = MakeHintButton(form, bar);
+    (*hint)->setMinimumSize(36, 34);
+    lay->addWidget(*hint);
+    return bar;
 }
 
 void ShowMainMenu()

@@ -6,7 +6,10 @@
 #include <QPixmap>
 #include <QString>
 
+#include <initializer_list>
+
 namespace vk { class Form; }
+class QBoxLayout;
 class QLabel;
 
 // The picture of the hint buttons.
@@ -15,6 +18,21 @@ QPixmap HintPicture();
 // protocol for its form: the form's name, the button's name and the form's
 // caption at the time of the click.
 vk::input::CmdButton* MakeHintButton(vk::Form* form, QWidget* parent, const QString& name = "cmdHint");
+// A command button of a screen: named, at least w x h pixels, taking the
+// focus by Tab only (a click leaves the focus where it is), added to the
+// layout when one is given.
+vk::input::CmdButton* AddCmdButton(const char* name, const QString& caption, QWidget* parent, QBoxLayout* lay,
+                                   int w, int h);
+// A list screen's button row: a raised panel "CnButtons" with the buttons
+// (buttonWidth x 34 pixels) side by side in the order given and the hint
+// button "cmdHint" at the right end.
+struct RowButton {
+    vk::input::CmdButton** button;  // receives the new button
+    const char* name;               // objectName
+    QString caption;
+};
+vk::input::ImContainer3D* MakeButtonRow(vk::Form* form, std::initializer_list<RowButton> buttons, int buttonWidth,
+                                        vk::input::CmdButton** hint);
 // A screen's menu command: the main menu comes forward in its normal
 // window state; the screen stays open.
 void ShowMainMenu();

@@ -107,32 +107,17 @@ MitumoriList::MitumoriList() : vk::Form(staticFormName())
     outer->setContentsMargins(4, 4, 4, 4);
 
     // The button bar.
-    auto* bar = new ImContainer3D(this);
-    bar->setObjectName("CnButtons");
-    auto* barLay = new QHBoxLayout(bar);
-    barLay->setContentsMargins(4, 3, 4, 3);
-    auto button = [&](CmdButton*& b, const char* name, const QString& caption, QWidget* parent,
-                      QHBoxLayout* lay) {
-        b = new CmdButton(caption, parent);
-        b->setObjectName(QString::fromUtf8(name));
-        b->setMinimumSize(64, 34);
-        b->setFocusPolicy(Qt::TabFocus);
-        lay->addWidget(b);
-    };
-    button(cmdメニュー, "cmdメニュー", QStringLiteral("ﾒﾆｭｰ"), bar, barLay);
-    button(cmd顧客参照, "cmd顧客参照", QStringLiteral("顧客"), bar, barLay);
-    button(cmd削除, "cmd削除", QStringLiteral("削除"), bar, barLay);
-    button(cmd印刷, "cmd印刷", QStringLiteral("印刷"), bar, barLay);
-    button(cmd見積書, "cmd見積書", QStringLiteral("見積書"), bar, barLay);
-    button(cmdクリア, "cmdクリア", QStringLiteral("クリア"), bar, barLay);
-    button(cmd全選択, "cmd全選択", QStringLiteral("全選択"), bar, barLay);
-    button(cmd全解除, "cmd全解除", QStringLiteral("全解除"), bar, barLay);
-    button(cmd閉じる, "cmd閉じる", QStringLiteral("閉じる"), bar, barLay);
-    barLay->addStretch(1);
-    cmdHint = MakeHintButton(this, bar);
-    cmdHint->setMinimumSize(36, 34);
-    barLay->addWidget(cmdHint);
-    outer->addWidget(bar);
+    outer->addWidget(MakeButtonRow(this,
+                                   {{&cmdメニュー, "cmdメニュー", QStringLiteral("ﾒﾆｭｰ")},
+                                    {&cmd顧客参照, "cmd顧客参照", QStringLiteral("顧客")},
+                                    {&cmd削除, "cmd削除", QStringLiteral("削除")},
+                                    {&cmd印刷, "cmd印刷", QStringLiteral("印刷")},
+                                    {&cmd見積書, "cmd見積書", QStringLiteral("見積書")},
+                                    {&cmdクリア, "cmdクリア", QStringLiteral("クリア")},
+                                    {&cmd全選択, "cmd全選択", QStringLiteral("全選択")},
+                                    {&cmd全解除, "cmd全解除", QStringLiteral("全解除")},
+                                    {&cmd閉じる, "cmd閉じる", QStringLiteral("閉じる")}},
+                                   64, &cmdHint));
 
     // The filters: customer name, order, period with the month buttons, search.
     auto* filters = new ImContainer3D(this);

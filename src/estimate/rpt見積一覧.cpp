@@ -1,5 +1,6 @@
 #include "estimate/rpt見積一覧.h"
 
+#include "core/ListReport.h"
 #include "core/ModVok.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Sys.h"
@@ -14,34 +15,7 @@ QString PrnListKokyaku, PrnListFrom, PrnListTo;
 
 namespace {
 
-const QString kMincho = QStringLiteral("ＭＳ Ｐ明朝");
-
-Font mincho(double size, bool bold = false)
-{
-    Font f;
-    f.name = kMincho;
-    f.size = size;
-    f.bold = bold;
-    return f;
-}
-
-template <class T>
-T* withFont(T* c, double size, bool bold = false)
-{
-    c->font = mincho(size, bold);
-    c->foreColor = 0x000000;
-    return c;
-}
-
-// A header date: western "yy/mm/dd" only for 西暦, the era form otherwise.
-QString headerDate(const QDate& d)
-{
-    if (!d.isValid())
-        return {};
-    if (JisyaRec.年号 == QStringLiteral("西暦"))
-        return vk::sys::FormatDate(d, QStringLiteral("yy/mm/dd"));
-    return vk::sys::FormatDate(d, QStringLiteral("gee/mm/dd"));
-}
+using vk::rpt::list::WithFont;
 
 }  // namespace
 
@@ -57,27 +31,22 @@ rpt見積一覧::rpt見積一覧()
     printWidth = 10860;
 
     PageHeader.height = 1605;
-    withFont(PageHeader.addLabel("Label3", QStringLiteral("期間"), 2250, 450, 540, 270), 12);
-    withFont(PageHeader.addLabel("Label4", QStringLiteral("～"), 4140, 450, 270, 270), 12);
-    withFont(PageHeader.addLabel("Label10", QStringLiteral("印刷日"), 7650, 450, 810, 270), 12);
-    withFont(PageHeader.addLabel("Label1", QStringLiteral("見積一覧"), 180, 90, 1530, 360), 16, true);
-    withFont(PageHeader.addLabel("Label2", QStringLiteral("顧客名"), 1980, 90, 810, 270), 12);
-    withFont(PageHeader.addTextBox("txt顧客名", 2880, 90, 4410, 270), 14.5);
-    withFont(PageHeader.addTextBox("txt開始日付", 2880, 450, 1260, 270), 12);
-    withFont(PageHeader.addTextBox("txt終了日付", 4410, 450, 1350, 270), 12);
-    withFont(PageHeader.addTextBox("txt印刷日", 8460, 450, 1530, 270), 12);
-    withFont(PageHeader.addLabel("Label7", QStringLiteral("Page"), 8858, 71, 638, 283), 12);
-    withFont(PageHeader.addLabel("Label8", QStringLiteral("/"), 9992, 71, 213, 283), 12);
-    auto* pageNo = withFont(PageHeader.addTextBox("Field2", 9638, 71, 354, 283), 12);
-    pageNo->alignment = Align::Right;
-    pageNo->summary = Summary::PageNumber;
-    withFont(PageHeader.addTextBox("Field3", 10205, 71, 425, 283), 12)->summary = Summary::PageCount;
-    withFont(PageHeader.addLabel("Label6", HeadingCaption(), 0, 992, 10630, 284), 12);
+    WithFont(PageHeader.addLabel("Label3", QStringLiteral("期間"), 2250, 450, 540, 270), 12);
+    WithFont(PageHeader.addLabel("Label4", QStringLiteral("～"), 4140, 450, 270, 270), 12);
+    WithFont(PageHeader.addLabel("Label10", QStringLiteral("印刷日"), 7650, 450, 810, 270), 12);
+    WithFont(PageHeader.addLabel("Label1", QStringLiteral("見積一覧"), 180, 90, 1530, 360), 16, true);
+    WithFont(PageHeader.addLabel("Label2", QStringLiteral("顧客名"), 1980, 90, 810, 270), 12);
+    WithFont(PageHeader.addTextBox("txt顧客名", 2880, 90, 4410, 270), 14.5);
+    WithFont(PageHeader.addTextBox("txt開始日付", 2880, 450, 1260, 270), 12);
+    WithFont(PageHeader.addTextBox("txt終了日付", 4410, 450, 1350, 270), 12);
+    WithFont(PageHeader.addTextBox("txt印刷日", 8460, 450, 1530, 270), 12);
+    vk::rpt::list::AddPageFields(PageHeader, 8858, 638, 9638, 354, 9992, 213, 10205, 425, 71, 283);
+    WithFont(PageHeader.addLabel("Label6", HeadingCaption(), 0, 992, 10630, 284), 12);
     PageHeader.addShape("Shape1", 0, 496, 10701, 425);
 
     Detail.height = 345;
     auto field = [this](const char* name, double left, double width, double height, const char* column) {
-        return withFont(Detail.addTextBox(QString::fromUtf8(name), left, 0, width, height,
+        return WithFont(Detail.addTextBox(QString::fromUtf8(name), left, 0, width, height,
                                           QString::fromUtf8(column)),
                         12);
     };
@@ -127,9 +96,9 @@ void rpt見積一覧::FitHeading()
 void rpt見積一覧::PageHeader_Format()
 {
     textBox("txt顧客名")->text = PrnListKokyaku;
-    textBox("txt開始日付")->text = headerDate(ParseDateText(PrnListFrom));
-    textBox("txt終了日付")->text = headerDate(ParseDateText(PrnListTo));
-    textBox("txt印刷日")->text = headerDate(printDate);
+    textBox("txt開始日付")->text = vk::rpt::list::HeaderDate(ParseDateText(PrnListFrom));
+    textBox("txt終了日付")->text = vk::rpt::list::HeaderDate(ParseDateText(PrnListTo));
+    textBox("txt印刷日")->text = vk::rpt::list::HeaderDate(printDate);
 }
 
 void rpt見積一覧::Detail_Format()

@@ -41,19 +41,6 @@ QPixmap postalPicture()
     return pm;
 }
 
-// A command button of the screen: named, at least w x h pixels, taking the
-// focus by Tab only (a click leaves the focus where it is), in a layout.
-CmdButton* addButton(const char* name, const QString& caption, QWidget* parent, QBoxLayout* lay, int w, int h)
-{
-    auto* b = new CmdButton(caption, parent);
-    b->setObjectName(QString::fromUtf8(name));
-    b->setMinimumSize(w, h);
-    b->setFocusPolicy(Qt::TabFocus);
-    if (lay)
-        lay->addWidget(b);
-    return b;
-}
-
 bool within(QWidget* w, QWidget* control)
 {
     return w && control && (w == control || control->isAncestorOf(w));
@@ -85,28 +72,18 @@ void Kokyaku::buildList()
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
 
-    auto* bar = new ImContainer3D(this);
-    bar->setObjectName("CnButtons");
-    auto* barLay = new QHBoxLayout(bar);
-    barLay->setContentsMargins(4, 3, 4, 3);
-    auto button = [](const char* name, const QString& caption, QWidget* parent, QBoxLayout* lay) {
-        return addButton(name, caption, parent, lay, 62, 34);
-    };
-    cmdメニュー = button("cmdメニュー", QStringLiteral("ﾒﾆｭｰ"), bar, barLay);
-    cmd顧客参照 = button("cmd顧客参照", QStringLiteral("顧客"), bar, barLay);
-    cmd削除 = button("cmd削除", QStringLiteral("行削除"), bar, barLay);
-    cmd印刷 = button("cmd印刷", QStringLiteral("印刷"), bar, barLay);
-    cmd詳細 = button("cmd詳細", QStringLiteral("詳細"), bar, barLay);
-    cmd新規 = button("cmd新規", QStringLiteral("新規"), bar, barLay);
-    cmdクリア = button("cmdクリア", QStringLiteral("クリア"), bar, barLay);
-    cmd全選択 = button("cmd全選択", QStringLiteral("全選択"), bar, barLay);
-    cmd全解除 = button("cmd全解除", QStringLiteral("全解除"), bar, barLay);
-    cmd閉じる = button("cmd閉じる", QStringLiteral("閉じる"), bar, barLay);
-    barLay->addStretch(1);
-    cmdHint = MakeHintButton(this, bar);
-    cmdHint->setMinimumSize(36, 34);
-    barLay->addWidget(cmdHint);
-    outer->addWidget(bar);
+    outer->addWidget(MakeButtonRow(this,
+                                   {{&cmdメニュー, "cmdメニュー", QStringLiteral("ﾒﾆｭｰ")},
+                                    {&cmd顧客参照, "cmd顧客参照", QStringLiteral("顧客")},
+                                    {&cmd削除, "cmd削除", QStringLiteral("行削除")},
+                                    {&cmd印刷, "cmd印刷", QStringLiteral("印刷")},
+                                    {&cmd詳細, "cmd詳細", QStringLiteral("詳細")},
+                                    {&cmd新規, "cmd新規", QStringLiteral("新規")},
+                                    {&cmdクリア, "cmdクリア", QStringLiteral("クリア")},
+                                    {&cmd全選択, "cmd全選択", QStringLiteral("全選択")},
+                                    {&cmd全解除, "cmd全解除", QStringLiteral("全解除")},
+                                    {&cmd閉じる, "cmd閉じる", QStringLiteral("閉じる")}},
+                                   62, &cmdHint));
 
     auto* filters = new ImContainer3D(this);
     filters->setObjectName("CnFilter");
@@ -126,7 +103,7 @@ void Kokyaku::buildList()
     cmb表示順->setObjectName("cmb表示順");
     cmb表示順->setMinimumWidth(twipsToPixels(1800, this));
     fl->addWidget(cmb表示順);
-    cmd読込 = button("cmd読込", QStringLiteral("読込"), filters, fl);
+    cmd読込 = AddCmdButton("cmd読込", QStringLiteral("読込"), filters, fl, 62, 34);
     fl->addSpacing(12);
     auto* lblCount = new QLabel(QStringLiteral("登録数"), filters);
     lblCount->setObjectName("Label3");
@@ -306,7 +283,7 @@ void Kokyaku::buildDetail()
 
     auto* buttons = new QVBoxLayout;
     auto button = [this, buttons](const char* name, const QString& caption) {
-        return addButton(name, caption, Cn顧客詳細, buttons, 72, 34);
+        return AddCmdButton(name, caption, Cn顧客詳細, buttons, 72, 34);
     };
     cmd登録 = button("cmd登録", QStringLiteral("登録"));
     cmd顧客詳細クリア = button("cmd顧客詳細クリア", QStringLiteral("クリア"));
@@ -363,7 +340,7 @@ void Kokyaku::buildPrintChoice()
     lay->addLayout(grid);
     auto* buttons = new QHBoxLayout;
     auto button = [this, buttons](const char* name, const QString& caption) {
-        return addButton(name, caption, Cn印刷選択, buttons, 64, 32);
+        return AddCmdButton(name, caption, Cn印刷選択, buttons, 64, 32);
     };
     cmd印刷開始 = button("cmd印刷開始", QStringLiteral("印刷"));
     cmdオプション = button("cmdオプション", QStringLiteral("位置"));
@@ -827,9 +804,7 @@ void TackForm2601::Form_Load()
 
 void TackForm2601::paintTack(int i, bool marked)
 {
-    QPalette pal = tacks[i]->palette();
-    pal.setColor(QPalette::Window, vk::sys::WinColor(marked ? kMarked : kWhite));
-    tacks[i]->setPalette(pal);
+    setWinColor(tacks[i], QPalette::Window, marked ? kMarked : kWhite);
     tacks[i]->setProperty("backColor", marked ? kMarked : kWhite);
 }
 

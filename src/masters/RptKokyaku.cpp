@@ -1,49 +1,23 @@
 #include "masters/RptKokyaku.h"
 
+#include "core/ListReport.h"
 #include "core/ModVok.h"
-#include "platform/sys/Sys.h"
 
 using namespace vk::rpt;
 
 namespace {
 
-Font mincho(double size, bool bold = false)
-{
-    Font f;
-    f.name = QStringLiteral("ＭＳ Ｐ明朝");
-    f.size = size;
-    f.bold = bold;
-    return f;
-}
+using vk::rpt::list::AddPageFields;
+using vk::rpt::list::WithFont;
 
-template <class T>
-T* withFont(T* c, double size, bool bold = false)
+// The customer reports' page header: the class printed and the print date.
+void fillKubunHeader(Report& r, const QDate& printDate)
 {
-    c->font = mincho(size, bold);
-    return c;
-}
-
-// The page number and the page count of the headers: "Page" n "/" m.
-void addPageFields(Section& s, double labelLeft, double labelWidth, double pageLeft, double pageWidth,
-                   double slashLeft, double slashWidth, double countLeft, double countWidth, double top,
-                   double height)
-{
-    withFont(s.addLabel("Label7", QStringLiteral("Page"), labelLeft, top, labelWidth, height), 12);
-    auto* pageNo = withFont(s.addTextBox("Field2", pageLeft, top, pageWidth, height), 12);
-    pageNo->alignment = Align::Right;
-    pageNo->summary = Summary::PageNumber;
-    withFont(s.addLabel("Label8", QStringLiteral("/"), slashLeft, top, slashWidth, height), 12);
-    withFont(s.addTextBox("Field3", countLeft, top, countWidth, height), 12)->summary = Summary::PageCount;
+    r.textBox("txt顧客区分")->text = PrnKubunTitle;
+    r.textBox("txt印刷日")->text = vk::rpt::list::HeaderDate(printDate);
 }
 
 }  // namespace
-
-QString CustomerReportDate(const QDate& d)
-{
-    if (JisyaRec.年号 == QStringLiteral("西暦"))
-        return vk::sys::FormatDate(d, QStringLiteral("yy/mm/dd"));
-    return vk::sys::FormatDate(d, QStringLiteral("gee/mm/dd"));
-}
 
 // ---- customer list ------------------------------------------------------------------------
 
@@ -58,21 +32,21 @@ rpt顧客一覧::rpt顧客一覧()
     printWidth = 10470;
 
     PageHeader.height = 1275;
-    withFont(PageHeader.addLabel("Label1", QStringLiteral("顧客一覧"), 180, 90, 1530, 360), 16, true);
-    withFont(PageHeader.addLabel("Label10", QStringLiteral("印刷日"), 4860, 90, 810, 270), 12);
-    withFont(PageHeader.addTextBox("txt印刷日", 5760, 90, 2160, 270), 12);
-    addPageFields(PageHeader, 8370, 630, 9000, 360, 9360, 270, 9630, 360, 90, 270);
-    withFont(PageHeader.addLabel("Label11", QStringLiteral("区分"), 1800, 360, 540, 270), 12);
-    withFont(PageHeader.addTextBox("txt顧客区分", 2430, 360, 3240, 270), 12);
+    WithFont(PageHeader.addLabel("Label1", QStringLiteral("顧客一覧"), 180, 90, 1530, 360), 16, true);
+    WithFont(PageHeader.addLabel("Label10", QStringLiteral("印刷日"), 4860, 90, 810, 270), 12);
+    WithFont(PageHeader.addTextBox("txt印刷日", 5760, 90, 2160, 270), 12);
+    AddPageFields(PageHeader, 8370, 630, 9000, 360, 9360, 270, 9630, 360, 90, 270);
+    WithFont(PageHeader.addLabel("Label11", QStringLiteral("区分"), 1800, 360, 540, 270), 12);
+    WithFont(PageHeader.addTextBox("txt顧客区分", 2430, 360, 3240, 270), 12);
     PageHeader.addShape("Shape1", 71, 709, 10205, 425);
-    withFont(PageHeader.addLabel("Label6", HeadingCaption(), 180, 810, 9900, 270), 12);
+    WithFont(PageHeader.addLabel("Label6", HeadingCaption(), 180, 810, 9900, 270), 12);
 
     Detail.height = 795;
-    withFont(Detail.addTextBox("txt名称", 142, 0, 5740, 283, "顧客名"), 12, true);
-    withFont(Detail.addTextBox("txt電話番号", 6024, 0, 1984, 283, "電話番号"), 12);
-    withFont(Detail.addTextBox("txt郵便番号", 8280, 0, 1710, 270, "郵便番号"), 12);
-    withFont(Detail.addTextBox("txt住所1", 420, 285, 5505, 285, "住所1"), 12);
-    withFont(Detail.addTextBox("txt住所2", 6024, 250, 4181, 283, "住所2"), 12);
+    WithFont(Detail.addTextBox("txt名称", 142, 0, 5740, 283, "顧客名"), 12, true);
+    WithFont(Detail.addTextBox("txt電話番号", 6024, 0, 1984, 283, "電話番号"), 12);
+    WithFont(Detail.addTextBox("txt郵便番号", 8280, 0, 1710, 270, "郵便番号"), 12);
+    WithFont(Detail.addTextBox("txt住所1", 420, 285, 5505, 285, "住所1"), 12);
+    WithFont(Detail.addTextBox("txt住所2", 6024, 250, 4181, 283, "住所2"), 12);
     Detail.addLine("Line2", 90, 540, 10350, 540)->lineStyle = LineStyle::Dot;
 
     PageFooter.height = 0;
@@ -90,8 +64,7 @@ void rpt顧客一覧::ActiveReport_ReportStart()
 
 void rpt顧客一覧::PageHeader_Format()
 {
-    textBox("txt顧客区分")->text = PrnKubunTitle;
-    textBox("txt印刷日")->text = CustomerReportDate(printDate);
+    fillKubunHeader(*this, printDate);
 }
 
 // ---- customer details ---------------------------------------------------------------------------
@@ -102,20 +75,20 @@ rpt顧客詳細::rpt顧客詳細()
     printWidth = 10605;
 
     PageHeader.height = 840;
-    withFont(PageHeader.addLabel("Label1", QStringLiteral("顧客一覧(詳細)"), 180, 90, 2430, 360), 16, true);
-    withFont(PageHeader.addLabel("Label25", QStringLiteral("区分"), 2790, 200, 540, 270), 12);
-    withFont(PageHeader.addTextBox("txt顧客区分", 3420, 200, 4050, 270), 12);
-    addPageFields(PageHeader, 8787, 638, 9425, 355, 9780, 212, 9992, 425, 71, 283);
-    withFont(PageHeader.addLabel("Label10", QStringLiteral("印刷日"), 8008, 425, 850, 284), 12);
-    withFont(PageHeader.addTextBox("txt印刷日", 8929, 425, 1559, 284), 12);
+    WithFont(PageHeader.addLabel("Label1", QStringLiteral("顧客一覧(詳細)"), 180, 90, 2430, 360), 16, true);
+    WithFont(PageHeader.addLabel("Label25", QStringLiteral("区分"), 2790, 200, 540, 270), 12);
+    WithFont(PageHeader.addTextBox("txt顧客区分", 3420, 200, 4050, 270), 12);
+    AddPageFields(PageHeader, 8787, 638, 9425, 355, 9780, 212, 9992, 425, 71, 283);
+    WithFont(PageHeader.addLabel("Label10", QStringLiteral("印刷日"), 8008, 425, 850, 284), 12);
+    WithFont(PageHeader.addTextBox("txt印刷日", 8929, 425, 1559, 284), 12);
     PageHeader.addLine("Line1", 180, 810, 10440, 810)->lineWeight = 2;
 
     Detail.height = 1110;
     auto label = [this](const char* name, const char* caption, double l, double t, double w, double h) {
-        withFont(Detail.addLabel(QString::fromUtf8(name), QString::fromUtf8(caption), l, t, w, h), 12);
+        WithFont(Detail.addLabel(QString::fromUtf8(name), QString::fromUtf8(caption), l, t, w, h), 12);
     };
     auto field = [this](const char* name, const char* column, double l, double t, double w, double h) {
-        withFont(Detail.addTextBox(QString::fromUtf8(name), l, t, w, h, QString::fromUtf8(column)), 12, true);
+        WithFont(Detail.addTextBox(QString::fromUtf8(name), l, t, w, h, QString::fromUtf8(column)), 12, true);
     };
     label("Label13", "顧客名", 71, 0, 850, 283);
     field("txt名称", "顧客名", 1065, 0, 5550, 285);
@@ -152,8 +125,7 @@ void rpt顧客詳細::ActiveReport_ReportStart()
 
 void rpt顧客詳細::PageHeader_Format()
 {
-    textBox("txt顧客区分")->text = PrnKubunTitle;
-    textBox("txt印刷日")->text = CustomerReportDate(printDate);
+    fillKubunHeader(*this, printDate);
 }
 
 // ---- address labels ------------------------------------------------------------------------------
@@ -167,11 +139,11 @@ rptTack2601::rptTack2601()
 
     Detail.height = 2408;
     Detail.columnCount = 2;  // 4895 twips each, across then down
-    withFont(Detail.addLabel("Label1", QStringLiteral("〒"), 270, 90, 270, 270), 10);
-    withFont(Detail.addTextBox("txt郵便番号", 540, 90, 1440, 270, "郵便番号"), 10);
-    withFont(Detail.addTextBox("txt住所1", 270, 360, 4530, 450, "住所1"), 11.5);
-    withFont(Detail.addTextBox("txt住所2", 270, 810, 4590, 450, "住所2"), 11.5)->alignment = Align::Center;
-    withFont(Detail.addTextBox("txt名称", 270, 1260, 4545, 885, "顧客名"), 14.5)->alignment = Align::Center;
+    WithFont(Detail.addLabel("Label1", QStringLiteral("〒"), 270, 90, 270, 270), 10);
+    WithFont(Detail.addTextBox("txt郵便番号", 540, 90, 1440, 270, "郵便番号"), 10);
+    WithFont(Detail.addTextBox("txt住所1", 270, 360, 4530, 450, "住所1"), 11.5);
+    WithFont(Detail.addTextBox("txt住所2", 270, 810, 4590, 450, "住所2"), 11.5)->alignment = Align::Center;
+    WithFont(Detail.addTextBox("txt名称", 270, 1260, 4545, 885, "顧客名"), 14.5)->alignment = Align::Center;
 }
 
 void rptTack2601::ActiveReport_ReportStart()

@@ -38,7 +38,3 @@ protected:
     void ActiveReport_ReportStart() override;
     void Detail_Format() override;
 };
-
-// The print date of the customer reports' page headers: "yy/mm/dd" when
-// 年号 is "西暦", the era form "gee/mm/dd" otherwise.
-QString CustomerReportDate(const QDate& d);

@@ -877,9 +877,7 @@ void SetPrn::setColour(QLabel* swatch, ImNumber* box, qint64 winRgb)
     if (!swatch || !box)
         return;
     box->setValue(winRgb);
-    QPalette pal = swatch->palette();
-    pal.setColor(QPalette::Window, vk::sys::WinColor(winRgb));
-    swatch->setPalette(pal);
+    setWinColor(swatch, QPalette::Window, winRgb);
 }
 
 void SetPrn::Clear印刷設定()

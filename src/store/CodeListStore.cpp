@@ -15,12 +15,7 @@ QStringList CodeListStore::names(const QString& kcode, Order order, bool* ok)
                                              "order by code")
                             : QStringLiteral("select sname from コードマスタ where kcode = ? and sname is not null "
                                              "order by 表示順, code");
-    const auto rows = vk::Statement(db_, sql).rows({kcode}, ok);
-    QStringList out;
-    out.reserve(rows.size());
-    for (const vk::Row& r : rows)
-        out << r.value(0).toString();
-    return out;
+    return detail::mapRows(vk::Statement(db_, sql).rows({kcode}, ok), [](const vk::Row& r) { return r.value(0).toString(); });
 }
 
 QVector<CodeEntry> CodeListStore::category(const QString& kcode, bool* ok)
@@ -28,11 +23,9 @@ QVector<CodeEntry> CodeListStore::category(const QString& kcode, bool* ok)
     const auto rows = vk::Statement(db_, QStringLiteral("select code, sname, 表示順 from コードマスタ where kcode = ? "
                                                         "order by 表示順, code"))
                           .rows({kcode}, ok);
-    QVector<CodeEntry> out;
-    out.reserve(rows.size());
-    for (const vk::Row& r : rows)
-        out.push_back({vk::nzText(r.value(0)), textOf(r.value(1)), wholeOf(r.value(2))});
-    return out;
+    return detail::mapRows(rows, [](const vk::Row& r) {
+        return CodeEntry{vk::nzText(r.value(0)), textOf(r.value(1)), wholeOf(r.value(2))};
+    });
 }
 
 bool CodeListStore::replaceCategory(const QString& kcode, const QVector<CodeEntry>& entries)

@@ -36,11 +36,7 @@ Customer customerOf(const vk::Row& r)
 
 QVector<Customer> customersOf(const QVector<vk::Row>& rows)
 {
-    QVector<Customer> out;
-    out.reserve(rows.size());
-    for (const vk::Row& r : rows)
-        out.push_back(customerOf(r));
-    return out;
+    return detail::mapRows(rows, customerOf);
 }
 
 QVariant bindFlag(const std::optional<bool>& f)
@@ -52,14 +48,9 @@ QVariant bindFlag(const std::optional<bool>& f)
 
 std::optional<Customer> CustomerStore::first(const QString& condition, const QVariant& key, bool* ok)
 {
-    bool good = false;
-    const auto rows =
-        vk::Statement(db_, QStringLiteral("select %1 from 顧客マスタ where %2 order by rowid limit 1").arg(kFields, condition))
-            .rows({key}, &good);
-    setOk(ok, good);
-    if (rows.isEmpty())
-        return std::nullopt;
-    return customerOf(rows.first());
+    if (const auto row = detail::firstRow(db_, kFields, QStringLiteral("顧客マスタ"), condition, key, ok))
+        return customerOf(*row);
+    return std::nullopt;
 }
 
 std::optional<Customer> CustomerStore::find(qint64 code, bool* ok)

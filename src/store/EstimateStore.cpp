@@ -297,13 +297,10 @@ QVector<EstimateStore::ListRow> EstimateStore::list(const ListQuery& q, bool* ok
     sql += QStringLiteral(" limit ?");
     params << qMax(0, q.limit);
 
-    const auto rows = vk::Statement(db_, sql).rows(params, ok);
-    QVector<ListRow> out;
-    out.reserve(rows.size());
-    for (const vk::Row& r : rows)
-        out.push_back({textOf(r.value(0)), vk::nzText(r.value(1)), wholeOf(r.value(2)), textOf(r.value(3)),
-                       textOf(r.value(4)), textOf(r.value(6)), moneyOf(r.value(5))});
-    return out;
+    return detail::mapRows(vk::Statement(db_, sql).rows(params, ok), [](const vk::Row& r) {
+        return ListRow{textOf(r.value(0)), vk::nzText(r.value(1)), wholeOf(r.value(2)), textOf(r.value(3)),
+                       textOf(r.value(4)), textOf(r.value(6)), moneyOf(r.value(5))};
+    });
 }
 
 std::optional<qint64> EstimateStore::nextNumber()

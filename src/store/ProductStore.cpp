@@ -33,11 +33,7 @@ Product productOf(const vk::Row& r)
 
 QVector<Product> productsOf(const QVector<vk::Row>& rows)
 {
-    QVector<Product> out;
-    out.reserve(rows.size());
-    for (const vk::Row& r : rows)
-        out.push_back(productOf(r));
-    return out;
+    return detail::mapRows(rows, productOf);
 }
 
 QVariantList valuesOf(const Product& p)
@@ -57,14 +53,9 @@ vk::Currency Product::unitProfit() const
 
 std::optional<Product> ProductStore::first(const QString& condition, const QVariant& key, bool* ok)
 {
-    bool good = false;
-    const auto rows =
-        vk::Statement(db_, QStringLiteral("select %1 from 商品マスタ where %2 order by rowid limit 1").arg(kFields, condition))
-            .rows({key}, &good);
-    setOk(ok, good);
-    if (rows.isEmpty())
-        return std::nullopt;
-    return productOf(rows.first());
+    if (const auto row = detail::firstRow(db_, kFields, QStringLiteral("商品マスタ"), condition, key, ok))
+        return productOf(*row);
+    return std::nullopt;
 }
 
 std::optional<Product> ProductStore::find(qint64 code, bool* ok)

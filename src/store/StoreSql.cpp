@@ -4,6 +4,19 @@
 
 namespace store::detail {
 
+std::optional<vk::Row> firstRow(vk::Database& db, const QString& fields, const QString& table,
+                                const QString& condition, const QVariant& key, bool* ok)
+{
+    bool good = false;
+    const auto rows =
+        vk::Statement(db, QStringLiteral("select %1 from %2 where %3 order by rowid limit 1").arg(fields, table, condition))
+            .rows({key}, &good);
+    setOk(ok, good);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
 bool matchByName(vk::Database& db, const QString& table, const QString& nameField, const QString& name,
                  qint64 ownCode, qint64* code, qint64* rowid)
 {

@@ -2,7 +2,27 @@
 // Inner helpers of the stores.
 #include "platform/db/Database.h"
 
+#include <optional>
+#include <type_traits>
+
 namespace store::detail {
+
+// Each row made into a value by f, in the rows' order.
+template <class F>
+auto mapRows(const QVector<vk::Row>& rows, F&& f)
+{
+    QVector<std::decay_t<std::invoke_result_t<F&, const vk::Row&>>> out;
+    out.reserve(rows.size());
+    for (const vk::Row& r : rows)
+        out.push_back(f(r));
+    return out;
+}
+
+// The fields of the first row of table, in table order, where condition
+// (with one parameter) holds for key; nullopt when none does or the query
+// failed (ok false then).
+std::optional<vk::Row> firstRow(vk::Database& db, const QString& fields, const QString& table,
+                                const QString& condition, const QVariant& key, bool* ok);
 
 // Runs f inside one transaction (a savepoint within the caller's): committed
 // when f answers true, rolled back otherwise (the failure's reason kept).

@@ -17,9 +17,7 @@ LookupForm::LookupForm(const QString& name, const QString& caption, int widthTwi
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setKeyPreview(true);
     setFixedSize(vk::sys::twipsToPixels(widthTwips, this), vk::sys::twipsToPixels(heightTwips, this));
-    QPalette back = palette();
-    back.setColor(QPalette::Window, vk::sys::WinColor(vk::input::kPanelGrey));
-    setPalette(back);
+    vk::input::setWinColor(this, QPalette::Window, vk::input::kPanelGrey);
     setAutoFillBackground(true);
     // Centred on the screen.
     QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();

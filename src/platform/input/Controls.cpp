@@ -19,9 +19,7 @@ ImContainer3D::ImContainer3D(QWidget* parent, bool raised) : QFrame(parent)
 void ImContainer3D::setBackColor(quint32 winRgb)
 {
     back_ = winRgb;
-    QPalette p = palette();
-    p.setColor(QPalette::Window, vk::sys::WinColor(winRgb));
-    setPalette(p);
+    setWinColor(this, QPalette::Window, winRgb);
     setAutoFillBackground(true);
 }
 
@@ -34,9 +32,7 @@ CmdButton::CmdButton(const QString& caption, QWidget* parent) : QPushButton(capt
 void CmdButton::setBackColor(quint32 winRgb)
 {
     back_ = winRgb;
-    QPalette p = palette();
-    p.setColor(QPalette::Button, vk::sys::WinColor(winRgb));
-    setPalette(p);
+    setWinColor(this, QPalette::Button, winRgb);
     update();
 }
 

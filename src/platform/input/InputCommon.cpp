@@ -43,11 +43,16 @@ int fieldMoveOf(const QKeyEvent* e)
     }
 }
 
-void setBoxBackColor(QWidget* w, quint32 winRgb)
+void setWinColor(QWidget* w, QPalette::ColorRole role, qint64 winRgb)
 {
     QPalette p = w->palette();
-    p.setColor(QPalette::Base, vk::sys::WinColor(winRgb));
+    p.setColor(role, vk::sys::WinColor(winRgb));
     w->setPalette(p);
+}
+
+void setBoxBackColor(QWidget* w, quint32 winRgb)
+{
+    setWinColor(w, QPalette::Base, winRgb);
 }
 
 void FieldBox::focusOutEvent(QFocusEvent* e)

@@ -68,6 +68,8 @@ private:
 // The hook belongs to the control and goes with it.
 void OnKeyDown(QWidget* control, std::function<void(int& keyCode, int shift)> handler);
 
+// Sets a colour of a widget's palette from a Windows RGB number (0x00BBGGRR).
+void setWinColor(QWidget* w, QPalette::ColorRole role, qint64 winRgb);
 // Sets the back colour (Base role) of an input box.
 void setBoxBackColor(QWidget* w, quint32 winRgb);
 

@@ -12,6 +12,18 @@ namespace vk::rpt {
 namespace {
 constexpr int kMaxPages = 20000;  // a report that never ends its data stops here
 constexpr double kEps = 0.01;
+
+// A new control of the given name in its box.
+template <class T>
+std::unique_ptr<T> boxed(const QString& name, double left, double top, double width, double height)
+{
+    auto c = std::make_unique<T>(name);
+    c->left = left;
+    c->top = top;
+    c->width = width;
+    c->height = height;
+    return c;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- Section
@@ -27,23 +39,15 @@ T* Section::add(std::unique_ptr<T> c)
 Label* Section::addLabel(const QString& name, const QString& caption, double left, double top,
                          double width, double height)
 {
-    auto c = std::make_unique<Label>(name);
+    auto c = boxed<Label>(name, left, top, width, height);
     c->caption = caption;
-    c->left = left;
-    c->top = top;
-    c->width = width;
-    c->height = height;
     return add(std::move(c));
 }
 
 TextBox* Section::addTextBox(const QString& name, double left, double top, double width,
                              double height, const QString& dataField)
 {
-    auto c = std::make_unique<TextBox>(name);
-    c->left = left;
-    c->top = top;
-    c->width = width;
-    c->height = height;
+    auto c = boxed<TextBox>(name, left, top, width, height);
     c->dataField = dataField;
     return add(std::move(c));
 }
@@ -61,11 +65,7 @@ Line* Section::addLine(const QString& name, double x1, double y1, double x2, dou
 Shape* Section::addShape(const QString& name, double left, double top, double width,
                          double height, ShapeStyle style)
 {
-    auto c = std::make_unique<Shape>(name);
-    c->left = left;
-    c->top = top;
-    c->width = width;
-    c->height = height;
+    auto c = boxed<Shape>(name, left, top, width, height);
     c->style = style;
     return add(std::move(c));
 }

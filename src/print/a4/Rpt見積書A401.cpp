@@ -102,14 +102,8 @@ Rpt見積書A401::Rpt見積書A401() : RptA4Body({1200, 4820, 4780, 390})
 void Rpt見積書A401::ActiveReport_ReportStart()
 {
     RptA4Body::ActiveReport_ReportStart();
-    if (Shape* s = shape(QStringLiteral("Shape1")))
-        s->top = 530;
-    if (Shape* s = shape(QStringLiteral("Shape4"))) {
-        s->left = 90;
-        s->top = 4394;
-        s->width = 9820;
-        s->height = 380;
-    }
+    SetTop(*this, "Shape1", 530);
+    SetBox(*this, "Shape4", 90, 4394, 9820, 380);
     const PrnFormRec* slot = Slot();
     罫線色 = slot ? slot->白紙罫線色 : 0;
     SetEveryRuleColor(*this, 罫線色);
@@ -117,10 +111,7 @@ void Rpt見積書A401::ActiveReport_ReportStart()
 
 void Rpt見積書A401::PageHeader_Format()
 {
-    for (const char* n : {"lblタイトル", "lbl商品名", "lbl単価", "lbl単位", "lbl金額", "lbl数量"}) {
-        if (Label* l = label(QString::fromUtf8(n)))
-            l->foreColor = 罫線色;
-    }
+    SetForeColor(*this, {"lblタイトル", "lbl商品名", "lbl単価", "lbl単位", "lbl金額", "lbl数量"}, 罫線色);
     FormatPageHeader([this] { SetHeaderFrom1(); }, [this] { SetHeaderFrom2(); });
 }
 
@@ -141,28 +132,15 @@ void Rpt見積書A401::SetHeaderFrom2()
     PageHeader.height = 390;
     // Only the column-head band shows on later pages: every other control of
     // the first page's head is hidden, the memo of the footer with them.
-    for (const char* n : {"lblタイトル", "Line1", "Line19", "txtNo", "txtCday", "txt自社名", "txt自社情報",
-                          "txt顧客名", "txt有効期限", "txt支払条件", "txt受渡場所", "txt納期", "txt件名",
-                          "txt合計金額", "txtメモ", "Lbl件名", "Lbl有効期限", "Lbl支払条件", "Lbl納期",
-                          "Lbl受渡場所", "Lbl番号", "Lbl日付", "Lblメモ", "lbl税", "lbl税抜計",
-                          "Lbl税メッセージ", "txt敬称", "Line合計", "Shape3", "txt顧客情報", "Label2",
-                          "lbl合計", "txt税抜計", "txt税額", "Shape1", "Line37", "Line21", "Shape2", "Line36",
-                          "Line32", "Line33", "Line34", "txt印鑑1", "txt印鑑2", "txt印鑑3", "txt印鑑4"})
-        Hide(*this, n);
-    for (const char* n : {"lbl商品名", "lbl単価", "lbl単位", "lbl金額", "lbl数量"}) {
-        if (Control* c = control(QString::fromUtf8(n)))
-            c->top = 80;
-    }
-    if (Shape* s = shape(QStringLiteral("Shape4"))) {
-        s->left = 90;
-        s->top = 10;
-        s->width = 9820;
-        s->height = 380;
-    }
-    for (const char* n : {"Line8", "Line9", "Line10", "Line11"}) {
-        if (Line* l = line(QString::fromUtf8(n))) {
-            l->y1 = 10;
-            l->y2 = 370;
-        }
-    }
+    Hide(*this, {"lblタイトル", "Line1", "Line19", "txtNo", "txtCday", "txt自社名", "txt自社情報", "txt顧客名",
+                 "txt有効期限", "txt支払条件", "txt受渡場所", "txt納期", "txt件名", "txt合計金額", "txtメモ", "Lbl件名",
+                 "Lbl有効期限", "Lbl支払条件", "Lbl納期", "Lbl受渡場所", "Lbl番号", "Lbl日付", "Lblメモ", "lbl税",
+                 "lbl税抜計", "Lbl税メッセージ", "txt敬称", "Line合計", "Shape3", "txt顧客情報", "Label2", "lbl合計",
+                 "txt税抜計", "txt税額", "Shape1", "Line37", "Line21", "Shape2", "Line36", "Line32", "Line33", "Line34",
+                 "txt印鑑1", "txt印鑑2", "txt印鑑3", "txt印鑑4"});
+    for (const char* n : {"lbl商品名", "lbl単価", "lbl単位", "lbl金額", "lbl数量"})
+        SetTop(*this, n, 80);
+    SetBox(*this, "Shape4", 90, 10, 9820, 380);
+    for (const char* n : {"Line8", "Line9", "Line10", "Line11"})
+        SetLineY(*this, n, 10, 370);
 }

@@ -96,52 +96,32 @@ Rpt見積書A401B::Rpt見積書A401B() : RptA4Body({800, 4880, 4816, 540})
 void Rpt見積書A401B::PageHeader_Format()
 {
     TakeColours(kRule, kTitle);
-    for (const char* n : {"Lbl商品名", "Lbl単価", "Lbl単位", "Lbl金額", "Lbl数量"})
-        SetFilled(*this, n, 罫線色, タイトル色);
+    SetFilled(*this, {"Lbl商品名", "Lbl単価", "Lbl単位", "Lbl金額", "Lbl数量"}, 罫線色, タイトル色);
     if (Label* t = label(QStringLiteral("lblタイトル")))
         t->backColor = 罫線色;
-    for (const char* n : {"Line3", "Line14", "Line15", "Line16", "Line17", "Shape3", "Line20"})
-        SetLineColor(*this, n, 罫線色);
+    SetLineColor(*this, {"Line3", "Line14", "Line15", "Line16", "Line17", "Shape3", "Line20"}, 罫線色);
 
     FormatPageHeader([this] { SetHeaderForm1(); }, [this] { SetHeaderForm2(); });
 }
 
 void Rpt見積書A401B::SetHeaderForm1()
 {
-    if (Shape* s = shape(QStringLiteral("Shape3"))) {
-        s->top = 590;
-        s->left = 7016;
-    }
-    const TaxBlock tax = StampHeadTaxPlaces();
-    FillFirstPageHeader(*this, Slot(), &tax, StampHeadFonts());
-
-    for (const char* n : {"lblタイトル", "Lbl件名", "Lbl支払条件", "Lbl受渡場所", "Lbl有効期限", "Lbl納期",
-                          "lbl税抜計", "lbl税", "lbl合計", "Lbl日付", "Lbl小計", "Lblメモ", "Lbl番号",
-                          "txt印鑑1", "txt印鑑2", "txt印鑑3", "txt印鑑4"})
-        SetFilled(*this, n, 罫線色, タイトル色);
-    for (const char* n : {"Lbl税メッセージ", "Lbl下記"}) {
-        if (Label* l = label(QString::fromUtf8(n)))
-            l->foreColor = 罫線色;
-    }
-    for (const char* n : {"Line1", "Line19", "Line32", "Line33", "Line34", "Line36", "Line2", "Line13",
-                          "Line21", "Line合計", "Shape2"})
-        SetLineColor(*this, n, 罫線色);
+    FillStampHead(*this, Slot(),
+                  {"lblタイトル", "Lbl件名", "Lbl支払条件", "Lbl受渡場所", "Lbl有効期限", "Lbl納期", "lbl税抜計", "lbl税",
+                   "lbl合計", "Lbl日付", "Lbl小計", "Lblメモ", "Lbl番号", "txt印鑑1", "txt印鑑2", "txt印鑑3", "txt印鑑4"},
+                  罫線色, タイトル色);
 }
 
 void Rpt見積書A401B::SetHeaderForm2()
 {
-    for (const char* n : {"Lbl件名", "Lbl有効期限", "Lbl支払条件", "Lbl受渡場所", "Lbl納期", "lblタイトル",
-                          "Lbl下記", "lbl合計", "lbl税", "lbl税抜計", "Lbl税メッセージ", "Lbl日付", "Lbl番号",
-                          "txt印鑑1", "txt印鑑2", "txt印鑑3", "txt印鑑4", "txtNo", "txtCday", "txt敬称",
-                          "txt顧客情報", "txt顧客名", "txt合計金額", "txt件名", "txt有効期限", "txt支払条件",
-                          "txt受渡場所", "txt納期", "txt税額", "txt税抜計", "txt自社情報", "txt自社名", "Line1",
-                          "Line19", "Line21", "Line合計", "Line32", "Line33", "Line34", "Line36", "Shape2",
-                          "Shape3", "Lblメモ", "txtメモ"})
-        Hide(*this, n);
+    Hide(*this, {"Lbl件名", "Lbl有効期限", "Lbl支払条件", "Lbl受渡場所", "Lbl納期", "lblタイトル", "Lbl下記", "lbl合計",
+                 "lbl税", "lbl税抜計", "Lbl税メッセージ", "Lbl日付", "Lbl番号", "txt印鑑1", "txt印鑑2", "txt印鑑3",
+                 "txt印鑑4", "txtNo", "txtCday", "txt敬称", "txt顧客情報", "txt顧客名", "txt合計金額", "txt件名",
+                 "txt有効期限", "txt支払条件", "txt受渡場所", "txt納期", "txt税額", "txt税抜計", "txt自社情報",
+                 "txt自社名", "Line1", "Line19", "Line21", "Line合計", "Line32", "Line33", "Line34", "Line36", "Shape2",
+                 "Shape3", "Lblメモ", "txtメモ"});
     PageHeader.height = 540;
-    for (const char* n : {"Lbl商品名", "Lbl単価", "Lbl単位", "Lbl数量", "Lbl金額"}) {
-        if (Label* l = label(QString::fromUtf8(n)))
-            l->top = 200;
-        SetFilled(*this, n, 罫線色, タイトル色);
-    }
+    for (const char* n : {"Lbl商品名", "Lbl単価", "Lbl単位", "Lbl数量", "Lbl金額"})
+        SetTop(*this, n, 200);
+    SetFilled(*this, {"Lbl商品名", "Lbl単価", "Lbl単位", "Lbl数量", "Lbl金額"}, 罫線色, タイトル色);
 }

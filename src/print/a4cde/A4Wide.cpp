@@ -68,11 +68,8 @@ RptA4Wide::RptA4Wide(const Variant& v) : RptEstimateBody(wideGeometry(v.rowsNext
 
     Section& d = Detail;
     d.height = kDetailHeight;
-    AddRowField(d, "txt商品名", 180, 20, 6030, 320, "商品名", Mincho(12), Align::Left);
-    AddRowField(d, "txt数量", 6350, 20, 1150, 320, "数量", Mincho(12), Align::Right, "#,##0.00");
-    AddRowField(d, "txt単位", 7724, 20, 638, 320, "単位", Mincho(12), Align::Center);
-    AddRowField(d, "txt単価", 8504, 20, 1559, 320, "単価", Mincho(12), Align::Right, "#,##0.00");
-    AddRowField(d, "txt金額", 10276, 20, 1417, 320, "金額", Mincho(12), Align::Right, "#,##0");
+    AddItemFields(d, 20, 320, Mincho(12), {{{180, 6030}, {6350, 1150}, {7724, 638}, {8504, 1559}, {10276, 1417}}},
+                  "#,##0.00");
     AddRowField(d, "txt備考", 11840, 20, 2860, 320, "備考", Mincho(12), Align::Left);
     AddRowFlags(d, v.boldField);
     AddColumnRules(d, {{"Line13", 90}, {"Line3", 6236}, {"Line14", 7583}, {"Line15", 8433}, {"Line16", 10134},

@@ -97,11 +97,7 @@ Rpt見積書A401C::Rpt見積書A401C() : RptEstimateBody(geometryC())
     // Double-height rows; the name's size is set per row.
     Section& d = Detail;
     d.height = 600;
-    AddRowField(d, "txt商品名", 180, 45, 4410, 450, "商品名", Mincho(14.5), Align::Left);
-    AddRowField(d, "txt数量", 4695, 45, 1170, 450, "数量", Mincho(14.5), Align::Right);
-    AddRowField(d, "txt単位", 6030, 45, 690, 450, "単位", Mincho(14.5), Align::Center);
-    AddRowField(d, "txt単価", 6855, 45, 1530, 450, "単価", Mincho(14.5), Align::Right);
-    AddRowField(d, "txt金額", 8385, 45, 1440, 450, "金額", Mincho(14.5), Align::Right, "#,##0");
+    AddItemFields(d, 45, 450, Mincho(14.5), {{{180, 4410}, {4695, 1170}, {6030, 690}, {6855, 1530}, {8385, 1440}}});
     AddRowFlags(d, false);
     d.addLine(QStringLiteral("Line2"), 90, 595, 9910, 595);
     AddColumnRules(d, {{"Line13", 90}, {"Line3", 4590}, {"Line14", 5940}, {"Line15", 6750}, {"Line16", 8460},
@@ -136,23 +132,11 @@ void Rpt見積書A401C::PageHeader_Format()
 
 void Rpt見積書A401C::SetHeaderForm1()
 {
-    const TaxBlock tax = StampHeadTaxPlaces();
-    FillFirstPageHeader(*this, Slot(), &tax, StampHeadFonts());
-    if (Shape* s = shape(QStringLiteral("Shape3"))) {
-        s->top = 590;
-        s->left = 7016;
-    }
-
-    SetFilled(*this,
-              {"lblタイトル", "Lbl商品名", "Lbl単価", "Lbl単位", "Lbl金額", "Lbl数量", "Lbl件名", "Lbl支払条件",
-               "Lbl受渡場所", "Lbl有効期限", "Lbl納期", "lbl税抜計", "lbl税", "lbl合計", "lbl日付", "Lbl小計", "Lblメモ",
-               "lbl番号", "txt印鑑1", "txt印鑑2", "txt印鑑3", "txt印鑑4"},
-              罫線色, タイトル色);
-    SetForeColor(*this, {"Lbl税メッセージ", "Lbl下記"}, 罫線色);
-    SetLineColor(*this,
-                 {"Line1", "Line19", "Line32", "Line33", "Line34", "Line36", "Line2", "Line13", "Line21", "Line合計",
-                  "Shape2"},
-                 罫線色);
+    FillStampHead(*this, Slot(),
+                  {"lblタイトル", "Lbl商品名", "Lbl単価", "Lbl単位", "Lbl金額", "Lbl数量", "Lbl件名", "Lbl支払条件",
+                   "Lbl受渡場所", "Lbl有効期限", "Lbl納期", "lbl税抜計", "lbl税", "lbl合計", "lbl日付", "Lbl小計",
+                   "Lblメモ", "lbl番号", "txt印鑑1", "txt印鑑2", "txt印鑑3", "txt印鑑4"},
+                  罫線色, タイトル色);
 }
 
 void Rpt見積書A401C::SetHeaderForm2()

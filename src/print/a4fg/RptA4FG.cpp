@@ -40,12 +40,7 @@ const char* const kBandRules[] = {"Line8", "Line10", "Line11"};
 
 void placeBand(Report& r, double top)
 {
-    if (Shape* s = r.shape(QStringLiteral("Shタイトル"))) {
-        s->left = 90;
-        s->top = top;
-        s->width = 9820;
-        s->height = 425;
-    }
+    SetBox(r, "Shタイトル", 90, top, 9820, 425);
 }
 
 }  // namespace
@@ -116,10 +111,7 @@ void RptA4UnitPrice::ActiveReport_ReportStart()
     TakeColours(0, 0);
     SetForeColor(*this, {"lblタイトル", "Label2", "lbl商品名", "lbl単位", "lbl単価", "Lbl摘要"}, 罫線色);
     SetEveryRuleColor(*this, 罫線色);
-    if (Shape* s = shape(QStringLiteral("Shape1"))) {
-        s->left = 6930;
-        s->top = 540;
-    }
+    SetPlace(*this, "Shape1", 6930, 540);
 }
 
 void RptA4UnitPrice::PageHeader_Format()

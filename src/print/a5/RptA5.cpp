@@ -37,12 +37,7 @@ const char* const kBandRules[] = {"Line22", "Line23", "Line24", "Line25"};
 // The heading band with its rules, and the heads in it.
 void placeBand(Report& r, double top, double headsTop)
 {
-    if (Shape* s = r.shape(QStringLiteral("Shタイトル"))) {
-        s->left = 90;
-        s->top = top;
-        s->width = 10080;
-        s->height = 425;
-    }
+    SetBox(r, "Shタイトル", 90, top, 10080, 425);
     for (const char* n : kBandRules)
         SetLineY(r, n, top, top + 425);
     for (const char* n : kColumnHeads)
@@ -93,11 +88,7 @@ Rpt見積書A5::Rpt見積書A5() : RptEstimateBody(geometryA5())
 
     Section& d = Detail;
     d.height = 705;
-    AddRowField(d, "txt商品名", 180, 40, 4800, 270, "商品名", Mincho(12), Align::Left);
-    AddRowField(d, "txt数量", 5030, 40, 1170, 270, "数量", Mincho(12), Align::Right);
-    AddRowField(d, "txt単位", 6300, 40, 690, 270, "単位", Mincho(12), Align::Center);
-    AddRowField(d, "txt単価", 7060, 40, 1530, 270, "単価", Mincho(12), Align::Right);
-    AddRowField(d, "txt金額", 8670, 40, 1417, 270, "金額", Mincho(12), Align::Right, "#,##0");
+    AddItemFields(d, 40, 270, Mincho(12), {{{180, 4800}, {5030, 1170}, {6300, 690}, {7060, 1530}, {8670, 1417}}});
     AddRowFlags(d, false);
     d.addLine(QStringLiteral("Line2"), 90, 295, 10170, 295);
     AddColumnRules(d, {{"Line13", 90}, {"Line3", 5060}, {"Line14", 6230}, {"Line15", 7050}, {"Line16", 8620},
@@ -138,12 +129,7 @@ void Rpt見積書A5::PageHeader_Format()
 void Rpt見積書A5::PlaceFirstPage()
 {
     PageHeader.height = kHeaderFirst;
-    if (Shape* s = shape(QStringLiteral("Shape3"))) {
-        s->left = 7140;
-        s->top = 590;
-        s->width = 3048;
-        s->height = 600;
-    }
+    SetBox(*this, "Shape3", 7140, 590, 3048, 600);
     if (Line* l = line(QStringLiteral("Line26"))) {
         l->x1 = l->x2 = 7840;
         l->y1 = 590;

@@ -57,10 +57,7 @@ void Rpt見積書A5B::PageHeader_Format()
 void Rpt見積書A5B::PlaceFirstPage()
 {
     // The frame of date and number; the header keeps the height of the start.
-    if (Shape* s = shape(QStringLiteral("Shape3"))) {
-        s->left = 7157;
-        s->top = 590;
-    }
+    SetPlace(*this, "Shape3", 7157, 590);
 }
 
 void Rpt見積書A5B::SetHeaderForm1()

@@ -45,6 +45,17 @@ void AddRowFlags(Section& d, bool withBold)
     }
 }
 
+void AddItemFields(Section& d, double top, double height, const Font& font, const std::array<ItemColumn, 5>& places,
+                   const char* decimalFormat)
+{
+    const auto& [name, quantity, unit, price, amount] = places;
+    AddRowField(d, "txt商品名", name.left, top, name.width, height, "商品名", font, Align::Left);
+    AddRowField(d, "txt数量", quantity.left, top, quantity.width, height, "数量", font, Align::Right, decimalFormat);
+    AddRowField(d, "txt単位", unit.left, top, unit.width, height, "単位", font, Align::Center);
+    AddRowField(d, "txt単価", price.left, top, price.width, height, "単価", font, Align::Right, decimalFormat);
+    AddRowField(d, "txt金額", amount.left, top, amount.width, height, "金額", font, Align::Right, "#,##0");
+}
+
 void AddColumnRules(Section& d, std::initializer_list<std::pair<const char*, double>> rules, double bottom)
 {
     for (const auto& [name, x] : rules)

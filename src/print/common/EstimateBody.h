@@ -21,6 +21,7 @@
 #include "platform/sys/Currency.h"
 
 #include <QString>
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -41,6 +42,15 @@ QString UnitPriceFormat(const QString& 小数使用);
 TextBox* AddRowField(Section& d, const char* name, double left, double top, double width, double height,
                      const char* column, const Font& font, Align align, const char* format = "");
 void AddRowFlags(Section& d, bool withBold);
+// The five item fields of a row band at one top and height: txt商品名 on the
+// left, txt数量 and txt単価 on the right with the given design format,
+// txt単位 centred, txt金額 on the right as "#,##0". Places left to right.
+struct ItemColumn {
+    double left;
+    double width;
+};
+void AddItemFields(Section& d, double top, double height, const Font& font, const std::array<ItemColumn, 5>& places,
+                   const char* decimalFormat = "");
 void AddColumnRules(Section& d, std::initializer_list<std::pair<const char*, double>> rules, double bottom);
 }  // namespace vk::rpt::est
 

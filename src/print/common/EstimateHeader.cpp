@@ -143,6 +143,24 @@ void SetTop(Report& r, const char* name, double top)
     setTop(r, name, top);
 }
 
+void SetPlace(Report& r, const char* name, double left, double top)
+{
+    if (Control* c = r.control(QString::fromUtf8(name))) {
+        c->left = left;
+        c->top = top;
+    }
+}
+
+void SetBox(Report& r, const char* name, double left, double top, double width, double height)
+{
+    if (Control* c = r.control(QString::fromUtf8(name))) {
+        c->left = left;
+        c->top = top;
+        c->width = width;
+        c->height = height;
+    }
+}
+
 void SetLineY(Report& r, const char* name, double y1, double y2)
 {
     if (Line* l = r.line(QString::fromUtf8(name))) {
@@ -318,6 +336,19 @@ void FillFirstPageHeader(Report& r, const PrnFormRec* slot, const TaxBlock* tax,
     SetTaxBlock(r, tax);
     SetText(r, "txt敬称", PrnMitumori.敬称);
     SetTitleAndFonts(r, slot, fonts);
+}
+
+void FillStampHead(Report& r, const PrnFormRec* slot, Names captionBoxes, qint64 rule, qint64 title)
+{
+    const TaxBlock tax = StampHeadTaxPlaces();
+    FillFirstPageHeader(r, slot, &tax, StampHeadFonts());
+    SetPlace(r, "Shape3", 7016, 590);
+    SetFilled(r, captionBoxes, rule, title);
+    SetForeColor(r, {"Lbl税メッセージ", "Lbl下記"}, rule);
+    SetLineColor(r,
+                 {"Line1", "Line19", "Line32", "Line33", "Line34", "Line36", "Line2", "Line13", "Line21", "Line合計",
+                  "Shape2"},
+                 rule);
 }
 
 }  // namespace vk::rpt::est

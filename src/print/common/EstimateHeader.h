@@ -36,6 +36,9 @@ void SetForeColor(Report& r, const char* name, qint64 color);
 void SetForeColor(Report& r, Names names, qint64 color);
 // The top of a control; the y of both ends of a rule.
 void SetTop(Report& r, const char* name, double top);
+// The place of a control: its left and top, or its whole box.
+void SetPlace(Report& r, const char* name, double left, double top);
+void SetBox(Report& r, const char* name, double left, double top, double width, double height);
 void SetLineY(Report& r, const char* name, double y1, double y2);
 
 // The own company's postal code, address, telephone and fax (JisyaRec),
@@ -88,6 +91,11 @@ void SetTitleAndFonts(Report& r, const PrnFormRec* slot, const HeaderFonts& defa
 void AddStampBoxes(Section& h, double lastWidth, qint64 back, qint64 fore);
 TaxBlock StampHeadTaxPlaces();
 HeaderFonts StampHeadFonts();
+// The first page's head of those two: filled (FillFirstPageHeader) with the
+// stamp head's places and fonts, Shape3 (the date and number frame) at its
+// place, the caption boxes filled with rule and written in title, the two
+// sentences and the head's rules in rule.
+void FillStampHead(Report& r, const PrnFormRec* slot, Names captionBoxes, qint64 rule, qint64 title);
 
 // The first page's header: number, date, company and customer blocks,
 // conditions, stamp titles, total, tax block, honorific, title and fonts;

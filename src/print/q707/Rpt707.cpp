@@ -51,18 +51,12 @@ QString companyBlock()
     return s;
 }
 
-// The customer's block: postal code, two address lines, telephone and fax
-// on one line.
+// The customer's block: the postal code and the two address lines as the
+// other layouts print them, then telephone and fax on one line.
 QString customerBlock()
 {
     const PrnMitumoriRec& p = PrnMitumori;
-    QString s;
-    if (!p.郵便番号.isEmpty())
-        s = QStringLiteral("〒") + Format郵便番号(p.郵便番号) + kCrLf;
-    if (!p.住所1.isEmpty())
-        s += p.住所1 + kCrLf;
-    if (!p.住所2.isEmpty())
-        s += p.住所2 + kCrLf;
+    QString s = vk::rpt::est::CustomerBlock();
     if (!p.電話番号.isEmpty())
         s += QStringLiteral("TEL ") + p.電話番号 + QStringLiteral("    ");
     if (!p.FAX.isEmpty())
