@@ -53,6 +53,19 @@ inline Mitumori* openScreen()
     return f;
 }
 
+// The registration panel's preview and print buttons: the panel opened
+// with 登録, then ﾌﾟﾚﾋﾞｭｰ or 印刷 clicked.
+inline void pressPreview(Mitumori* f)
+{
+    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
+    QTest::mouseClick(f->cmd登録サブ[2], Qt::LeftButton);
+}
+inline void pressPrint(Mitumori* f)
+{
+    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
+    QTest::mouseClick(f->cmd登録サブ[3], Qt::LeftButton);
+}
+
 // Types key by key into whatever widget; non-ASCII characters arrive as key
 // events carrying their text.
 inline void typeText(QWidget* w, const QString& s)

@@ -6,6 +6,7 @@
 #include "platform/report/Preview.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Sys.h"
+#include "support/PrintFixture.h"
 
 #include <QPushButton>
 
@@ -284,8 +285,7 @@ void TestCommands::registrationPanel()
     QCOMPARE(PrnMitumori.顧客名, QString("客"));
     QCOMPARE(int(PrnMitumori.明細数), 1);
     QCOMPARE(vktest::WorkScalar("select 商品名 from w見積明細印刷").toString(), QString("品"));
-    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
-    QTest::mouseClick(f->cmd登録サブ[3], Qt::LeftButton);
+    pressPrint(f);
     QCOMPARE(env->rec->modalKinds, QStringList({"preview", "printer"}));
     QCOMPARE(vktest::Scalar("select count(*) from 見積書ヘッダ").toInt(), 0);
 }
@@ -310,14 +310,9 @@ void TestCommands::previewPrintsTheAmountsTheScreenShows()
     QCOMPARE(shown(0, M::c単価), QString("18,032,797.71"));
     QCOMPARE(shown(1, M::c金額), QString("1,018,646,681"));
 
-    vk::rpt::Document page;
-    env->rec->modalHandlers.push_back({"preview", [&](QDialog* dlg) {
-                                           if (auto* pv = dynamic_cast<vk::rpt::PreviewDialog*>(dlg))
-                                               page = pv->document();
-                                           return 0;
-                                       }});
-    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
-    QTest::mouseClick(f->cmd登録サブ[2], Qt::LeftButton);
+    const prntest::PrintCatch caught(*env->rec);
+    const vk::rpt::Document& page = caught.shown;
+    pressPreview(f);
     QCOMPARE(env->rec->modalKinds, QStringList({"preview"}));
     QVERIFY(page.pageCount() >= 1);
     for (int row : {0, 1}) {

@@ -7,6 +7,7 @@
 #include "platform/report/Preview.h"
 #include "platform/sys/Sys.h"
 #include "support/FormatCases.h"
+#include "support/PrintTest.h"
 #include "support/ReportChecks.h"
 
 #include <QtTest>
@@ -15,8 +16,6 @@ using namespace vk::rpt;
 using namespace a4test;
 
 namespace {
-
-QColor Win(qint64 rgb) { return WinColor(rgb); }
 
 int CountNamed(const Page& p, const QString& name) { return p.findAll(name).size(); }
 
@@ -31,18 +30,10 @@ int DataRows(const Page& p)
 
 }  // namespace
 
-class TestA4Report : public QObject {
+class TestA4Report : public vktest::ReportTest {
     Q_OBJECT
-    std::unique_ptr<vktest::DataFolder> folder_;
 
 private slots:
-    void initTestCase() { InstallFontSubstitutions(); }
-    void init()
-    {
-        folder_ = FreshFolder();
-        QVERIFY2(folder_->ok(), qPrintable(folder_->error()));
-    }
-    void cleanup() { folder_.reset(); }
 
     void paging_data();
     void paging();
@@ -704,18 +695,8 @@ void TestA4Report::margins()
     QVERIFY(AddPlainLines(100));
     auto r = Make(layout);
     const Document d = r->run();
-    QCOMPARE(r->PageSettings.topMargin, top);
-    QCOMPARE(r->PageSettings.leftMargin, left);
-    QCOMPARE(r->PageSettings.rightMargin, 200.0);
-    QCOMPARE(r->PageSettings.bottomMargin, 500.0);
     // The whole estimate still prints at 30 and 45 rows a page, on the sheet.
-    QCOMPARE(d.pageCount(), 3);
-    for (int p = 0; p < 3; ++p) {
-        QCOMPARE(d.pages[p].findAll("Line2").size(), p == 0 ? 30 : 45);
-        QCOMPARE(d.pages[p].find("Line13")->p1.x(), left + 90);
-        QCOMPARE(OffSheet(d, p), QString());
-    }
-    QCOMPARE(d.find(0, "lblタイトル")->rect.top(), top);
+    CheckMargins(*r, d, top, left, 500.0, Ints({30, 45, 45}));
 }
 
 // ---- launchers -------------------------------------------------------------------------
@@ -730,35 +711,20 @@ void TestA4Report::launchers_data()
 void TestA4Report::launchers()
 {
     QFETCH(int, layout);
-    QVERIFY(StoreLayoutRow(Key(layout), {{"タイトル1", "テスト見積"}}) > 0);
-    PrnFormIdx = -1;  // the launcher loads the row itself
+    QVERIFY(StoreLayoutRowForLauncher(Key(layout), {{"タイトル1", "テスト見積"}}));
     QVERIFY(AddPlainLines(40));
     vk::dlg::Recorder rec;
-    int pages = -1;
-    QString title;
-    rec.modalHandlers.push_back({"preview", [&](QDialog* dlg) {
-                                     auto* pv = dynamic_cast<PreviewDialog*>(dlg);
-                                     if (pv) {
-                                         pages = pv->document().pageCount();
-                                         title = pv->document().text(0, "lblタイトル");
-                                     }
-                                     return 0;
-                                 }});
-    if (layout == TypeA)
-        Exe見積印刷A4(true);
-    else
-        ExePrnA4B(true);
+    const PrintCatch caught(rec);
+    void (*launch)(bool) = layout == TypeA ? &Exe見積印刷A4 : &ExePrnA4B;
+    launch(true);
     QCOMPARE(rec.modalKinds, QStringList{"preview"});
-    QCOMPARE(pages, 2);
-    QCOMPARE(title, QStringLiteral("テスト見積"));
+    QCOMPARE(caught.shown.pageCount(), 2);
+    QCOMPARE(caught.shown.text(0, "lblタイトル"), QStringLiteral("テスト見積"));
     QVERIFY(PrnFormIdx > 0);
 
     // Printing goes through the printer dialog; a cancel prints nothing.
     rec.clear();
-    if (layout == TypeA)
-        Exe見積印刷A4(false);
-    else
-        ExePrnA4B(false);
+    launch(false);
     QCOMPARE(rec.modalKinds, QStringList{"printer"});
     QVERIFY(rec.messages.isEmpty());
 }

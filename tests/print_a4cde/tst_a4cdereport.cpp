@@ -3,6 +3,7 @@
 // and without a stored layout row, the continuation header, the tax block,
 // margins at their limits, and the launchers.
 #include "common/CdeFixture.h"
+#include "support/PrintTest.h"
 #include "core/App.h"
 #include "platform/report/Format.h"
 #include "platform/report/Preview.h"
@@ -14,24 +15,14 @@ using namespace cdetest;
 
 namespace {
 
-QColor Win(qint64 rgb) { return WinColor(rgb); }
-
 const double L = 1100, T = 800;  // margins without offsets
 
 }  // namespace
 
-class TestA4CdeReport : public QObject {
+class TestA4CdeReport : public vktest::ReportTest {
     Q_OBJECT
-    std::unique_ptr<vktest::DataFolder> folder_;
 
 private slots:
-    void initTestCase() { InstallFontSubstitutions(); }
-    void init()
-    {
-        folder_ = FreshFolder();
-        QVERIFY2(folder_->ok(), qPrintable(folder_->error()));
-    }
-    void cleanup() { folder_.reset(); }
 
     void paging_data();
     void paging();
@@ -623,18 +614,11 @@ void TestA4CdeReport::margins()
     QVERIFY(AddPlainLines(100));
     auto r = Make(layout);
     const Document d = r->run();
-    QCOMPARE(r->PageSettings.topMargin, top);
-    QCOMPARE(r->PageSettings.leftMargin, left);
-    QCOMPARE(r->PageSettings.rightMargin, 200.0);
-    QCOMPARE(r->PageSettings.bottomMargin, layout == TypeD ? 480.0 : 500.0);
     // The whole estimate still prints at the layout's rows a page, on the sheet.
-    QCOMPARE(d.pageCount(), 5);
-    for (int p = 0; p < d.pageCount(); ++p) {
-        QCOMPARE(d.pages[p].findAll("Line2").size(), p == 0 ? shape.rowsFirst : shape.rowsNext);
-        QCOMPARE(d.pages[p].find("Line13")->p1.x(), left + 90);
-        QCOMPARE(OffSheet(d, p), QString());
-    }
-    QCOMPARE(d.find(0, "lblタイトル")->rect.top(), top);
+    QList<int> rows{shape.rowsFirst};
+    while (rows.size() < 5)
+        rows << shape.rowsNext;
+    CheckMargins(*r, d, top, left, layout == TypeD ? 480.0 : 500.0, rows);
 }
 
 // ---- launchers -------------------------------------------------------------------------
@@ -652,16 +636,11 @@ void TestA4CdeReport::launchers()
 {
     QFETCH(int, layout);
     QFETCH(int, pages);
-    QVERIFY(StoreLayoutRow(Key(layout), {{"タイトル1", "テスト見積"}}) > 0);
-    PrnFormIdx = -1;  // the launcher loads the row itself
+    QVERIFY(StoreLayoutRowForLauncher(Key(layout), {{"タイトル1", "テスト見積"}}));
     QVERIFY(AddPlainLines(30));
     vk::dlg::Recorder rec;
-    Document shown;
-    rec.modalHandlers.push_back({"preview", [&](QDialog* dlg) {
-                                     if (auto* pv = dynamic_cast<PreviewDialog*>(dlg))
-                                         shown = pv->document();
-                                     return 0;
-                                 }});
+    const PrintCatch caught(rec);
+    const Document& shown = caught.shown;
     void (*launch)(bool) = layout == TypeC ? &ExePrnA4C : layout == TypeD ? &ExePrnA4D : &ExePrnA4E;
     launch(true);
     QCOMPARE(rec.modalKinds, QStringList{"preview"});

@@ -7,6 +7,7 @@
 #include "core/App.h"
 #include "platform/report/Format.h"
 #include "platform/report/Preview.h"
+#include "support/PrintTest.h"
 #include "support/ReportChecks.h"
 
 #include <QPageLayout>
@@ -18,8 +19,6 @@ using namespace vk::rpt;
 using namespace a5fgtest;
 
 namespace {
-
-QColor Win(qint64 rgb) { return WinColor(rgb); }
 
 QStringList Sorted(QStringList l)
 {
@@ -38,18 +37,10 @@ QList<int> RowsPerPage(int lines, const LayoutShape& s)
 
 }  // namespace
 
-class TestA5fgReport : public QObject {
+class TestA5fgReport : public vktest::ReportTest {
     Q_OBJECT
-    std::unique_ptr<vktest::DataFolder> folder_;
 
 private slots:
-    void initTestCase() { InstallFontSubstitutions(); }
-    void init()
-    {
-        folder_ = FreshFolder();
-        QVERIFY2(folder_->ok(), qPrintable(folder_->error()));
-    }
-    void cleanup() { folder_.reset(); }
 
     void paging_data();
     void paging();
@@ -640,21 +631,13 @@ void TestA5fgReport::margins()
     QVERIFY(AddPlainLines(100));
     auto r = Make(layout);
     const Document d = r->run();
-    QCOMPARE(r->PageSettings.topMargin, top);
-    QCOMPARE(r->PageSettings.leftMargin, left);
-    QCOMPARE(r->PageSettings.rightMargin, 200.0);
-    QCOMPARE(r->PageSettings.bottomMargin, shape.bottom);
     // The whole estimate still prints at the layout's rows a page, on the sheet.
-    const QList<int> rows = RowsPerPage(100, shape);
-    QCOMPARE(d.pageCount(), rows.size());
-    for (int p = 0; p < d.pageCount(); ++p) {
-        QCOMPARE(d.pages[p].findAll("Line2").size(), rows[p]);
-        QCOMPARE(d.pages[p].find("Line13")->p1.x(), left + 90);
-        QCOMPARE(OffSheet(d, p), QString());
-        // The last row ends above the footer.
+    CheckMargins(*r, d, top, left, shape.bottom, RowsPerPage(100, shape));
+    if (QTest::currentTestFailed())
+        return;
+    // The last row ends above the footer.
+    for (int p = 0; p < d.pageCount(); ++p)
         QVERIFY(d.pages[p].findAll("Line2").last()->p1.y() <= d.pages[p].find("Field1")->rect.top());
-    }
-    QCOMPARE(d.find(0, "lblタイトル")->rect.top(), top);
 }
 
 // ---- launchers -------------------------------------------------------------------------
@@ -674,26 +657,11 @@ void TestA5fgReport::launchers()
 {
     QFETCH(int, layout);
     QFETCH(int, pages);
-    QVERIFY(StoreLayoutRow(Key(layout), {{"タイトル1", "テスト見積"}}) > 0);
-    PrnFormIdx = -1;  // the launcher loads the row itself
+    QVERIFY(StoreLayoutRowForLauncher(Key(layout), {{"タイトル1", "テスト見積"}}));
     QVERIFY(AddPlainLines(30));
     vk::dlg::Recorder rec;
-    Document shown;
-    QSizeF previewSheet;
-    rec.modalHandlers.push_back({"preview", [&](QDialog* dlg) {
-                                     if (auto* pv = dynamic_cast<PreviewDialog*>(dlg)) {
-                                         shown = pv->document();
-                                         if (auto* printer = pv->printer())
-                                             previewSheet = printer->pageLayout().fullRect(QPageLayout::Millimeter).size();
-                                     }
-                                     return 0;
-                                 }});
-    QSizeF printerSheet;
-    rec.modalHandlers.push_back({"printer", [&](QDialog* dlg) {
-                                     if (auto* pd = qobject_cast<QPrintDialog*>(dlg))
-                                         printerSheet = pd->printer()->pageLayout().fullRect(QPageLayout::Millimeter).size();
-                                     return int(QDialog::Rejected);
-                                 }});
+    const PrintCatch caught(rec);
+    const Document& shown = caught.shown;
     void (*launch)(bool) = layout == TypeA5 ? &ExePrnA5 : layout == TypeF ? &ExePrnA4F : &ExePrnA4G;
     launch(true);
     QCOMPARE(rec.modalKinds, QStringList{"preview"});
@@ -702,16 +670,13 @@ void TestA5fgReport::launchers()
     QVERIFY(PrnFormIdx > 0);
     QCOMPARE(PrnFormCache[PrnFormIdx].型番, QString::fromUtf8(Key(layout)));
     const QSizeF mm = layout == TypeA5 ? QSizeF(210, 148.5) : QSizeF(210, 297);
-    auto near = [&](const QSizeF& s) {
-        return qAbs(s.width() - mm.width()) < 0.05 && qAbs(s.height() - mm.height()) < 0.05;
-    };
-    QVERIFY2(near(previewSheet), qPrintable(QStringLiteral("%1 x %2").arg(previewSheet.width()).arg(previewSheet.height())));
+    QVERIFY2(SheetFault(caught.previewSheet, mm).isEmpty(), qPrintable(SheetFault(caught.previewSheet, mm)));
 
     // Printing goes through the printer dialog on the same sheet; a cancel prints nothing.
     rec.clear();
     launch(false);
     QCOMPARE(rec.modalKinds, QStringList{"printer"});
-    QVERIFY2(near(printerSheet), qPrintable(QStringLiteral("%1 x %2").arg(printerSheet.width()).arg(printerSheet.height())));
+    QVERIFY2(SheetFault(caught.printerSheet, mm).isEmpty(), qPrintable(SheetFault(caught.printerSheet, mm)));
     QVERIFY(rec.messages.isEmpty());
 }
 

@@ -1,0 +1,59 @@
+#pragma once
+// Bases of the print tests' classes: the set-up and tidy-up every test of
+// a report or of a layout settings dialog starts and ends with. QtTest
+// runs a base's initTestCase, init and cleanup as the class's own; a class
+// that needs more declares its own and calls the base's first.
+#include "platform/dialogs/Dialogs.h"
+#include "support/TestSupport.h"
+
+#include <QObject>
+#include <QVariant>
+#include <memory>
+
+class QWidget;
+class SetPrn;
+
+namespace vktest {
+
+// The tests of a report: the font substitutions for the run, and for every
+// test a fresh data folder with the print record and company settings of
+// prntest::FillRecord, an empty layout cache and no slot loaded.
+class ReportTest : public QObject {
+    Q_OBJECT
+protected:
+    std::unique_ptr<DataFolder> folder_;
+
+protected slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+};
+
+// The tests of a layout settings dialog: the font substitutions for the
+// run, and for every test a fresh data folder, a recorder answering the
+// dialogs, an empty layout cache and no slot loaded; every form unloaded
+// after it.
+class SetPrnTest : public QObject {
+    Q_OBJECT
+protected:
+    std::unique_ptr<DataFolder> data_;
+    std::unique_ptr<vk::dlg::Recorder> rec_;
+
+    // A field of the stored layout row of a key.
+    static QVariant formField(const QString& key, const char* field);
+    // The layout rows stored.
+    static int formRows();
+    // Shows a layout settings dialog by its form's name.
+    static SetPrn* openDialog(const QString& name);
+    // Registers the dialog's settings, answering Yes to its question.
+    void registerYes(SetPrn* d);
+    // A double click in the middle of a control.
+    static void dblClick(QWidget* w);
+
+protected slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+};
+
+}  // namespace vktest
