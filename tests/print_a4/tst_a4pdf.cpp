@@ -32,9 +32,7 @@ void TestA4Pdf::pdf()
     QFETCH(int, layout);
     QFETCH(QString, title);
     JisyaRec.小数使用 = QStringLiteral("数量＋単価");
-    QVector<Ln> lines;
-    for (int i = 1; i <= 30; ++i)
-        lines << Ln{QStringLiteral("商品%1").arg(i), 2.5, QStringLiteral("個"), 1200, 3000};
+    QVector<Ln> lines = PricedLines(30);
     lines << Ln{QStringLiteral("小計"), QVariant(), QVariant(), QVariant(), 90000, true};
     QVERIFY(AddLines(lines));
 
@@ -66,10 +64,8 @@ void TestA4Pdf::pdf()
 void TestA4Pdf::longestTexts()
 {
     QFETCH(int, layout);
-    FillLongestRecord();
+    QVERIFY(FillLongestEstimate());
     const QString name = LongProductName();
-    QVERIFY(AddLines({{name, 99999.99, QStringLiteral("ケース入り"), 99999999.99, 999999999},
-                      {QStringLiteral("品2"), 1, QStringLiteral("個"), 100, 100}}));
     auto r = Make(layout);
     const PdfRead pdf = WriteAndReadPdf(*r, folder_->path("longest.pdf"), QStringLiteral("longest-") + Key(layout));
     QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));

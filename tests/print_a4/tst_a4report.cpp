@@ -663,12 +663,7 @@ void TestA4Report::addressBlocks()
 
 void TestA4Report::margins_data()
 {
-    QTest::addColumn<int>("layout");
-    QTest::addColumn<bool>("stored");
-    QTest::addColumn<int>("tm");  // tenths of a millimetre
-    QTest::addColumn<int>("lm");
-    QTest::addColumn<double>("top");
-    QTest::addColumn<double>("left");
+    AddMarginColumns();
     // Largest margins that keep the whole designed page on the sheet:
     // Type B top 1322, left 1571; Type A top 1457, left 1595.
     QTest::newRow("A no row") << int(TypeA) << false << 0 << 0 << 1200.0 << 1100.0;
@@ -684,19 +679,12 @@ void TestA4Report::margins_data()
 
 void TestA4Report::margins()
 {
-    QFETCH(int, layout);
-    QFETCH(bool, stored);
-    QFETCH(int, tm);
-    QFETCH(int, lm);
-    QFETCH(double, top);
-    QFETCH(double, left);
-    if (stored)
-        QVERIFY(StoreLayoutRow(Key(layout), {{"TM", tm}, {"LM", lm}}) > 0);
-    QVERIFY(AddPlainLines(100));
-    auto r = Make(layout);
+    const MarginRow row = PrepareMarginRow(Key);
+    QVERIFY(row.ready);
+    auto r = Make(row.layout);
     const Document d = r->run();
     // The whole estimate still prints at 30 and 45 rows a page, on the sheet.
-    CheckMargins(*r, d, top, left, 500.0, Ints({30, 45, 45}));
+    CheckMargins(*r, d, row.top, row.left, 500.0, Ints({30, 45, 45}));
 }
 
 // ---- launchers -------------------------------------------------------------------------
@@ -713,20 +701,15 @@ void TestA4Report::launchers()
     QFETCH(int, layout);
     QVERIFY(StoreLayoutRowForLauncher(Key(layout), {{"タイトル1", "テスト見積"}}));
     QVERIFY(AddPlainLines(40));
-    vk::dlg::Recorder rec;
-    const PrintCatch caught(rec);
-    void (*launch)(bool) = layout == TypeA ? &Exe見積印刷A4 : &ExePrnA4B;
-    launch(true);
-    QCOMPARE(rec.modalKinds, QStringList{"preview"});
-    QCOMPARE(caught.shown.pageCount(), 2);
-    QCOMPARE(caught.shown.text(0, "lblタイトル"), QStringLiteral("テスト見積"));
-    QVERIFY(PrnFormIdx > 0);
+    const LauncherRun run = RunLauncher(layout == TypeA ? &Exe見積印刷A4 : &ExePrnA4B);
+    QCOMPARE(run.previewKinds, QStringList{"preview"});
+    QCOMPARE(run.shown.pageCount(), 2);
+    QCOMPARE(run.shown.text(0, "lblタイトル"), QStringLiteral("テスト見積"));
+    QVERIFY(run.formIdx > 0);
 
     // Printing goes through the printer dialog; a cancel prints nothing.
-    rec.clear();
-    launch(false);
-    QCOMPARE(rec.modalKinds, QStringList{"printer"});
-    QVERIFY(rec.messages.isEmpty());
+    QCOMPARE(run.printKinds, QStringList{"printer"});
+    QCOMPARE(run.printMessages, QStringList());
 }
 
 // ---- every text whole and inside its box ------------------------------------

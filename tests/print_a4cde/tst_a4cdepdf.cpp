@@ -41,10 +41,7 @@ void TestA4CdePdf::pdf()
                                          {"白紙罫線色", 0x7F0000},
                                          {"タイトル文字色", 0xFFFFFF}}) > 0);
     const int first = ShapeOf(layout).rowsFirst;
-    QVector<Ln> lines;
-    for (int i = 1; i <= first; ++i)
-        lines << Ln{QStringLiteral("商品%1").arg(i), 2.5, QStringLiteral("個"), 1200, 3000, false,
-                    QStringLiteral("備考%1").arg(i)};
+    QVector<Ln> lines = PricedLines(first, true);
     lines << Ln{QStringLiteral("小計"), QVariant(), QVariant(), QVariant(), 3000.0 * first, true};
     QVERIFY(AddLines(lines));
 
@@ -90,11 +87,8 @@ void TestA4CdePdf::longestTexts_data()
 void TestA4CdePdf::longestTexts()
 {
     QFETCH(int, layout);
-    FillLongestRecord();
+    QVERIFY(FillLongestEstimate(QStringLiteral("納品時に現地で組立と動作確認を行います")));
     const QString name = LongProductName();
-    QVERIFY(AddLines({{name, 99999.99, QStringLiteral("ケース入り"), 99999999.99, 999999999, false,
-                       QStringLiteral("納品時に現地で組立と動作確認を行います")},
-                      {QStringLiteral("品2"), 1, QStringLiteral("個"), 100, 100}}));
     auto r = Make(layout);
     const PdfRead pdf = WriteAndReadPdf(*r, folder_->path("longest.pdf"), QStringLiteral("longest-") + Key(layout));
     QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));

@@ -576,12 +576,7 @@ void TestA4CdeReport::taxBlock()
 
 void TestA4CdeReport::margins_data()
 {
-    QTest::addColumn<int>("layout");
-    QTest::addColumn<bool>("stored");
-    QTest::addColumn<int>("tm");  // tenths of a millimetre
-    QTest::addColumn<int>("lm");
-    QTest::addColumn<double>("top");
-    QTest::addColumn<double>("left");
+    AddMarginColumns();
     // Largest margins that keep the whole designed page on the sheet:
     // C top 882, left 1571; D top 800 (its 27-row pages fill the sheet), left
     // 1787; E top 860, left 1787.
@@ -602,23 +597,16 @@ void TestA4CdeReport::margins_data()
 
 void TestA4CdeReport::margins()
 {
-    QFETCH(int, layout);
-    QFETCH(bool, stored);
-    QFETCH(int, tm);
-    QFETCH(int, lm);
-    QFETCH(double, top);
-    QFETCH(double, left);
-    const LayoutShape shape = ShapeOf(layout);
-    if (stored)
-        QVERIFY(StoreLayoutRow(Key(layout), {{"TM", tm}, {"LM", lm}}) > 0);
-    QVERIFY(AddPlainLines(100));
-    auto r = Make(layout);
+    const MarginRow row = PrepareMarginRow(Key);
+    QVERIFY(row.ready);
+    const LayoutShape shape = ShapeOf(row.layout);
+    auto r = Make(row.layout);
     const Document d = r->run();
     // The whole estimate still prints at the layout's rows a page, on the sheet.
     QList<int> rows{shape.rowsFirst};
     while (rows.size() < 5)
         rows << shape.rowsNext;
-    CheckMargins(*r, d, top, left, layout == TypeD ? 480.0 : 500.0, rows);
+    CheckMargins(*r, d, row.top, row.left, row.layout == TypeD ? 480.0 : 500.0, rows);
 }
 
 // ---- launchers -------------------------------------------------------------------------
@@ -638,23 +626,17 @@ void TestA4CdeReport::launchers()
     QFETCH(int, pages);
     QVERIFY(StoreLayoutRowForLauncher(Key(layout), {{"タイトル1", "テスト見積"}}));
     QVERIFY(AddPlainLines(30));
-    vk::dlg::Recorder rec;
-    const PrintCatch caught(rec);
-    const Document& shown = caught.shown;
-    void (*launch)(bool) = layout == TypeC ? &ExePrnA4C : layout == TypeD ? &ExePrnA4D : &ExePrnA4E;
-    launch(true);
-    QCOMPARE(rec.modalKinds, QStringList{"preview"});
-    QCOMPARE(shown.pageCount(), pages);
-    QCOMPARE(shown.text(0, "lblタイトル"), QStringLiteral("テスト見積"));
-    QCOMPARE(shown.orientation, layout == TypeC ? Orientation::Portrait : Orientation::Landscape);
-    QVERIFY(PrnFormIdx > 0);
-    QCOMPARE(PrnFormCache[PrnFormIdx].型番, QString::fromUtf8(Key(layout)));
+    const LauncherRun run = RunLauncher(layout == TypeC ? &ExePrnA4C : layout == TypeD ? &ExePrnA4D : &ExePrnA4E);
+    QCOMPARE(run.previewKinds, QStringList{"preview"});
+    QCOMPARE(run.shown.pageCount(), pages);
+    QCOMPARE(run.shown.text(0, "lblタイトル"), QStringLiteral("テスト見積"));
+    QCOMPARE(run.shown.orientation, layout == TypeC ? Orientation::Portrait : Orientation::Landscape);
+    QVERIFY(run.formIdx > 0);
+    QCOMPARE(PrnFormCache[run.formIdx].型番, QString::fromUtf8(Key(layout)));
 
     // Printing goes through the printer dialog; a cancel prints nothing.
-    rec.clear();
-    launch(false);
-    QCOMPARE(rec.modalKinds, QStringList{"printer"});
-    QVERIFY(rec.messages.isEmpty());
+    QCOMPARE(run.printKinds, QStringList{"printer"});
+    QCOMPARE(run.printMessages, QStringList());
 }
 
 QTEST_MAIN(TestA4CdeReport)

@@ -387,21 +387,16 @@ void TestRptA5B::launcher()
 {
     QVERIFY(StoreLayoutRowForLauncher("MA5B", {{"タイトル1", "テスト見積"}, {"白紙罫線色", 0x0000FF}}));
     QVERIFY(AddPlainLines(11));
-    vk::dlg::Recorder rec;
-    const PrintCatch caught(rec);
-    const Document& shown = caught.shown;
-    ExePrnA5B(true);
-    QCOMPARE(rec.modalKinds, QStringList{"preview"});
-    QCOMPARE(shown.pageCount(), 2);
-    QCOMPARE(shown.paper, QSizeF(11905.5, 8418.9));
-    QCOMPARE(shown.text(0, "lblタイトル"), QStringLiteral("テスト見積"));
-    QCOMPARE(shown.find(0, "lblタイトル")->fill, QColor(255, 0, 0));
-    QVERIFY(PrnFormIdx > 0);
+    const LauncherRun run = RunLauncher(&ExePrnA5B);
+    QCOMPARE(run.previewKinds, QStringList{"preview"});
+    QCOMPARE(run.shown.pageCount(), 2);
+    QCOMPARE(run.shown.paper, QSizeF(11905.5, 8418.9));
+    QCOMPARE(run.shown.text(0, "lblタイトル"), QStringLiteral("テスト見積"));
+    QCOMPARE(run.shown.find(0, "lblタイトル")->fill, QColor(255, 0, 0));
+    QVERIFY(run.formIdx > 0);
 
-    rec.clear();
-    ExePrnA5B(false);
-    QCOMPARE(rec.modalKinds, QStringList{"printer"});
-    QVERIFY(rec.messages.isEmpty());
+    QCOMPARE(run.printKinds, QStringList{"printer"});
+    QCOMPARE(run.printMessages, QStringList());
 }
 
 QTEST_MAIN(TestRptA5B)

@@ -19,9 +19,7 @@ private slots:
 void TestRptA5BPdf::pdf()
 {
     JisyaRec.小数使用 = QStringLiteral("数量＋単価");
-    QVector<Ln> lines;
-    for (int i = 1; i <= 11; ++i)
-        lines << Ln{QStringLiteral("商品%1").arg(i), 2.5, QStringLiteral("個"), 1200, 3000};
+    QVector<Ln> lines = PricedLines(11);
     lines << Ln{QStringLiteral("小計"), QVariant(), QVariant(), QVariant(), 33000, true};
     QVERIFY(AddLines(lines));
     PrnMitumori.明細数 = qint16(lines.size());

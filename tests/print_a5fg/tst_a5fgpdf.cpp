@@ -50,10 +50,7 @@ void TestA5fgPdf::pdf()
     JisyaRec.小数使用 = QStringLiteral("数量＋単価");
     QVERIFY(StoreLayoutRow(Key(layout), {{"タイトル1", "御見積書"}, {"白紙罫線色", 0x7F0000}}) > 0);
     const int first = ShapeOf(layout).rowsFirst;
-    QVector<Ln> lines;
-    for (int i = 1; i <= first; ++i)
-        lines << Ln{QStringLiteral("商品%1").arg(i), 2.5, QStringLiteral("個"), 1200, 3000, false,
-                    QStringLiteral("備考%1").arg(i)};
+    QVector<Ln> lines = PricedLines(first, true);
     lines << Ln{QStringLiteral("最終行"), 1, QStringLiteral("式"), 500, 500, false, QStringLiteral("別途")};
     QVERIFY(AddLines(lines));
 
@@ -97,11 +94,8 @@ void TestA5fgPdf::longestTexts_data()
 void TestA5fgPdf::longestTexts()
 {
     QFETCH(int, layout);
-    FillLongestRecord();
+    QVERIFY(FillLongestEstimate(QStringLiteral("現地で組立と動作確認")));
     const QString name = LongProductName();
-    QVERIFY(AddLines({{name, 99999.99, QStringLiteral("ケース入り"), 99999999.99, 999999999, false,
-                       QStringLiteral("現地で組立と動作確認")},
-                      {QStringLiteral("品2"), 1, QStringLiteral("個"), 100, 100}}));
     auto r = Make(layout);
     const PdfRead pdf = WriteAndReadPdf(*r, folder_->path("longest.pdf"), QStringLiteral("longest-") + Key(layout));
     QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));

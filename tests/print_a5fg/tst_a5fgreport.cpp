@@ -591,12 +591,7 @@ void TestA5fgReport::colours()
 
 void TestA5fgReport::margins_data()
 {
-    QTest::addColumn<int>("layout");
-    QTest::addColumn<bool>("stored");
-    QTest::addColumn<int>("tm");  // tenths of a millimetre
-    QTest::addColumn<int>("lm");
-    QTest::addColumn<double>("top");
-    QTest::addColumn<double>("left");
+    AddMarginColumns();
     // Largest margins that keep the whole designed page on the sheet: A5
     // top 773, left 1460; F top 1057, left 1625; G top 1157, left 1625.
     // Offsets that leave a margin of 0 or more stay as given.
@@ -619,20 +614,13 @@ void TestA5fgReport::margins_data()
 
 void TestA5fgReport::margins()
 {
-    QFETCH(int, layout);
-    QFETCH(bool, stored);
-    QFETCH(int, tm);
-    QFETCH(int, lm);
-    QFETCH(double, top);
-    QFETCH(double, left);
-    const LayoutShape shape = ShapeOf(layout);
-    if (stored)
-        QVERIFY(StoreLayoutRow(Key(layout), {{"TM", tm}, {"LM", lm}}) > 0);
-    QVERIFY(AddPlainLines(100));
-    auto r = Make(layout);
+    const MarginRow row = PrepareMarginRow(Key);
+    QVERIFY(row.ready);
+    const LayoutShape shape = ShapeOf(row.layout);
+    auto r = Make(row.layout);
     const Document d = r->run();
     // The whole estimate still prints at the layout's rows a page, on the sheet.
-    CheckMargins(*r, d, top, left, shape.bottom, RowsPerPage(100, shape));
+    CheckMargins(*r, d, row.top, row.left, shape.bottom, RowsPerPage(100, shape));
     if (QTest::currentTestFailed())
         return;
     // The last row ends above the footer.
@@ -659,25 +647,19 @@ void TestA5fgReport::launchers()
     QFETCH(int, pages);
     QVERIFY(StoreLayoutRowForLauncher(Key(layout), {{"タイトル1", "テスト見積"}}));
     QVERIFY(AddPlainLines(30));
-    vk::dlg::Recorder rec;
-    const PrintCatch caught(rec);
-    const Document& shown = caught.shown;
-    void (*launch)(bool) = layout == TypeA5 ? &ExePrnA5 : layout == TypeF ? &ExePrnA4F : &ExePrnA4G;
-    launch(true);
-    QCOMPARE(rec.modalKinds, QStringList{"preview"});
-    QCOMPARE(shown.pageCount(), pages);
-    QCOMPARE(shown.text(0, "lblタイトル"), QStringLiteral("テスト見積"));
-    QVERIFY(PrnFormIdx > 0);
-    QCOMPARE(PrnFormCache[PrnFormIdx].型番, QString::fromUtf8(Key(layout)));
+    const LauncherRun run = RunLauncher(layout == TypeA5 ? &ExePrnA5 : layout == TypeF ? &ExePrnA4F : &ExePrnA4G);
+    QCOMPARE(run.previewKinds, QStringList{"preview"});
+    QCOMPARE(run.shown.pageCount(), pages);
+    QCOMPARE(run.shown.text(0, "lblタイトル"), QStringLiteral("テスト見積"));
+    QVERIFY(run.formIdx > 0);
+    QCOMPARE(PrnFormCache[run.formIdx].型番, QString::fromUtf8(Key(layout)));
     const QSizeF mm = layout == TypeA5 ? QSizeF(210, 148.5) : QSizeF(210, 297);
-    QVERIFY2(SheetFault(caught.previewSheet, mm).isEmpty(), qPrintable(SheetFault(caught.previewSheet, mm)));
+    QVERIFY2(SheetFault(run.previewSheet, mm).isEmpty(), qPrintable(SheetFault(run.previewSheet, mm)));
 
     // Printing goes through the printer dialog on the same sheet; a cancel prints nothing.
-    rec.clear();
-    launch(false);
-    QCOMPARE(rec.modalKinds, QStringList{"printer"});
-    QVERIFY2(SheetFault(caught.printerSheet, mm).isEmpty(), qPrintable(SheetFault(caught.printerSheet, mm)));
-    QVERIFY(rec.messages.isEmpty());
+    QCOMPARE(run.printKinds, QStringList{"printer"});
+    QVERIFY2(SheetFault(run.printerSheet, mm).isEmpty(), qPrintable(SheetFault(run.printerSheet, mm)));
+    QCOMPARE(run.printMessages, QStringList());
 }
 
 QTEST_MAIN(TestA5fgReport)

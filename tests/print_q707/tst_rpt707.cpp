@@ -453,21 +453,16 @@ void TestRpt707::launcher()
     for (int i = 1; i <= lines; ++i)
         ls << EstLine{QStringLiteral("品%1").arg(i), 1, QStringLiteral("個"), 100, 100};
     QVERIFY(BuildPrintTable(ls));
-    vk::dlg::Recorder rec;
-    const PrintCatch caught(rec);
-    const Document& shown = caught.shown;
-    Exe見積印刷専用707(true);
-    QCOMPARE(rec.modalKinds, QStringList{"preview"});
-    QCOMPARE(shown.pageCount(), pages);
-    QCOMPARE(shown.text(0, "lblタイトル"), QStringLiteral("テスト見積"));
-    const QStringList last = ProductNames(shown.pages.last());
+    const LauncherRun run = RunLauncher(&Exe見積印刷専用707);
+    QCOMPARE(run.previewKinds, QStringList{"preview"});
+    QCOMPARE(run.shown.pageCount(), pages);
+    QCOMPARE(run.shown.text(0, "lblタイトル"), QStringLiteral("テスト見積"));
+    const QStringList last = ProductNames(run.shown.pages.last());
     QCOMPARE(last.last(), QStringLiteral("　　　　　**** 税額計 ****"));
-    QVERIFY(PrnFormIdx > 0);
+    QVERIFY(run.formIdx > 0);
 
-    rec.clear();
-    Exe見積印刷専用707(false);
-    QCOMPARE(rec.modalKinds, QStringList{"printer"});
-    QVERIFY(rec.messages.isEmpty());
+    QCOMPARE(run.printKinds, QStringList{"printer"});
+    QCOMPARE(run.printMessages, QStringList());
 }
 
 QTEST_MAIN(TestRpt707)

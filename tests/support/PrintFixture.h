@@ -188,6 +188,27 @@ inline QStringList ProductNames(const vk::rpt::Page& p)
 // A colour stored as a Windows RGB number.
 inline QColor Win(qint64 rgb) { return vk::rpt::WinColor(rgb); }
 
+// n lines "商品i", 2.5 "個" at 1,200 for 3,000, with the remark "備考i"
+// when asked.
+inline QVector<Ln> PricedLines(int n, bool remarks = false)
+{
+    QVector<Ln> lines;
+    for (int i = 1; i <= n; ++i)
+        lines << Ln{QStringLiteral("商品%1").arg(i), 2.5, QStringLiteral("個"), 1200, 3000, false,
+                    remarks ? QVariant(QStringLiteral("備考%1").arg(i)) : QVariant()};
+    return lines;
+}
+
+// The longest texts the screen lets into the print (FillLongestRecord), and
+// two lines: the long product name at the largest quantity, unit price and
+// amount, with the given remark, and a plain one.
+inline bool FillLongestEstimate(const QVariant& remark = QVariant())
+{
+    FillLongestRecord();
+    return AddLines({{LongProductName(), 99999.99, QStringLiteral("ケース入り"), 99999999.99, 999999999, false, remark},
+                     {QStringLiteral("品2"), 1, QStringLiteral("個"), 100, 100}});
+}
+
 // The top of the first row on a page: where its left rule starts.
 inline double FirstRowTop(const vk::rpt::Page& p) { return p.find("Line13")->p1.y(); }
 
@@ -271,6 +292,40 @@ inline bool StoreLayoutRowForLauncher(const QString& key, const QVariantMap& fie
     return ok;
 }
 
+// ---- margins ----
+
+// The columns of a margins table: the layout, whether a layout row is
+// stored, its offsets TM and LM (tenths of a millimetre), and the top and
+// left margins they give (twips).
+inline void AddMarginColumns()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<int>("tm");
+    QTest::addColumn<int>("lm");
+    QTest::addColumn<double>("top");
+    QTest::addColumn<double>("left");
+}
+
+// The current row of a margins table, made ready to run: its layout row
+// stored (when it asks for one) under the layout's key, and 100 plain lines.
+struct MarginRow {
+    int layout = 0;
+    double top = 0, left = 0;
+    bool ready = false;
+};
+inline MarginRow PrepareMarginRow(const char* (*key)(int))
+{
+    QFETCH(int, layout);
+    QFETCH(bool, stored);
+    QFETCH(int, tm);
+    QFETCH(int, lm);
+    QFETCH(double, top);
+    QFETCH(double, left);
+    const bool ready = (!stored || StoreLayoutRow(key(layout), {{"TM", tm}, {"LM", lm}}) > 0) && AddPlainLines(100);
+    return {layout, top, left, ready};
+}
+
 // Checks a run of an estimate layout with its margins at the given values:
 // the page set-up (right 200 twips), the rows each page holds, the rows'
 // left rule at the left margin, every item on the sheet and the title at
@@ -322,6 +377,36 @@ public:
     QSizeF previewSheet;
     QSizeF printerSheet;
 };
+
+// A layout's launcher run as the menu runs it: to the preview, then to the
+// printer dialog, which is cancelled. What each run showed.
+struct LauncherRun {
+    QStringList previewKinds;  // the dialogs of the preview run
+    vk::rpt::Document shown;
+    QSizeF previewSheet;       // millimetres
+    int formIdx = -1;          // the layout slot after the preview run
+    QStringList printKinds;    // the dialogs of the print run
+    QSizeF printerSheet;
+    QStringList printMessages;  // the message boxes of the print run
+};
+inline LauncherRun RunLauncher(void (*launch)(bool))
+{
+    vk::dlg::Recorder rec;
+    const PrintCatch caught(rec);
+    LauncherRun out;
+    launch(true);
+    out.previewKinds = rec.modalKinds;
+    out.shown = caught.shown;
+    out.previewSheet = caught.previewSheet;
+    out.formIdx = PrnFormIdx;
+    rec.clear();
+    launch(false);
+    out.printKinds = rec.modalKinds;
+    out.printerSheet = caught.printerSheet;
+    for (const auto& m : rec.messages)
+        out.printMessages << m.text;
+    return out;
+}
 
 // Whether a sheet (millimetres) is the one wanted within 0.05 mm: empty,
 // or the sheet's size as a text.
