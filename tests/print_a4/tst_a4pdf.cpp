@@ -66,17 +66,11 @@ void TestA4Pdf::longestTexts()
     QFETCH(int, layout);
     QVERIFY(FillLongestEstimate());
     const QString name = LongProductName();
-    auto r = Make(layout);
-    const PdfRead pdf = WriteAndReadPdf(*r, folder_->path("longest.pdf"), QStringLiteral("longest-") + Key(layout));
-    QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
-
-    const QString text = pdf.page(1);
     const QStringList whole{PrnMitumori.住所1, PrnMitumori.住所2, PrnMitumori.顧客名, PrnMitumori.件名,
                              PrnMitumori.支払条件, JisyaRec.住所, vk::sys::Cp932Left(name, 50),
                             QStringLiteral("¥999,999,999,999"), QStringLiteral("99,999,999.99")};
-    QVERIFY2(Lacks(text, whole, "on page 1").isEmpty(), qPrintable(Lacks(text, whole, "on page 1")));
     // Telephone and fax on one printed line.
-    QVERIFY2(OnOneLine(text, QStringLiteral("TEL(06)11112-2222"), QStringLiteral("FAX(06)11113-3333")), qPrintable(text));
+    CheckLongestPdf(*Make(layout), folder_->path("longest.pdf"), QStringLiteral("longest-") + Key(layout), whole);
 }
 
 QTEST_MAIN(TestA4Pdf)

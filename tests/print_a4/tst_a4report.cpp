@@ -169,11 +169,7 @@ void TestA4Report::pageSubtotals()
     QFETCH(QVector<Ln>, lines);
     QFETCH(QStringList, subtotals);
     QVERIFY(AddLines(lines));
-    auto r = Make(layout);
-    const Document d = r->run();
-    QCOMPARE(d.pageCount(), subtotals.size());
-    for (int p = 0; p < d.pageCount(); ++p)
-        QCOMPARE(d.text(p, "txt小計"), subtotals[p]);
+    CheckPageSubtotals(Make(layout)->run(), subtotals);
 }
 
 void TestA4Report::subtotalRow()

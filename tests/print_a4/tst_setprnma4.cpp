@@ -141,18 +141,7 @@ void TestSetPrnMA4::read()
         t->setText("x");
     QTest::mouseClick(d->cmd読込, Qt::LeftButton);
 
-    QWidget* w = d->findChild<QWidget*>(control);
-    QVERIFY2(w, qPrintable(control));
-    if (auto* n = qobject_cast<ImNumber*>(w)) {
-        QCOMPARE(n->value().toLongLong(), shown.toLongLong());
-        QCOMPARE(d->Pic罫線色->palette().color(QPalette::Window), vk::rpt::WinColor(shown.toLongLong()));
-    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        QCOMPARE(b->isChecked(), shown.toBool());
-    } else if (auto* t = qobject_cast<ImText*>(w)) {
-        QCOMPARE(t->text(), shown.toString());
-    } else {
-        QFAIL("unexpected control");
-    }
+    CheckShows(d, control, shown);
     QVERIFY(rec_->messages.isEmpty());
 }
 

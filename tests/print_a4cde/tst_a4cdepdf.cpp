@@ -89,11 +89,6 @@ void TestA4CdePdf::longestTexts()
     QFETCH(int, layout);
     QVERIFY(FillLongestEstimate(QStringLiteral("納品時に現地で組立と動作確認を行います")));
     const QString name = LongProductName();
-    auto r = Make(layout);
-    const PdfRead pdf = WriteAndReadPdf(*r, folder_->path("longest.pdf"), QStringLiteral("longest-") + Key(layout));
-    QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
-
-    const QString text = pdf.page(1);
     QStringList whole{PrnMitumori.顧客名, PrnMitumori.件名, PrnMitumori.支払条件, PrnMitumori.受渡場所,
                       JisyaRec.住所, vk::sys::Cp932Left(name, 50), QStringLiteral("¥999,999,999,999"),
                       QStringLiteral("99,999,999.99"), QStringLiteral("909,090,909,090")};
@@ -101,8 +96,7 @@ void TestA4CdePdf::longestTexts()
         whole << PrnMitumori.住所1 << PrnMitumori.住所2;
     else
         whole << QStringLiteral("納品時に現地で組立と動作確認を行います");
-    QVERIFY2(Lacks(text, whole, "on page 1").isEmpty(), qPrintable(Lacks(text, whole, "on page 1")));
-    QVERIFY2(OnOneLine(text, QStringLiteral("TEL(06)11112-2222"), QStringLiteral("FAX(06)11113-3333")), qPrintable(text));
+    CheckLongestPdf(*Make(layout), folder_->path("longest.pdf"), QStringLiteral("longest-") + Key(layout), whole);
 }
 
 QTEST_MAIN(TestA4CdePdf)

@@ -168,11 +168,7 @@ void TestA4CdeReport::pageSubtotals()
     QFETCH(QVector<Ln>, lines);
     QFETCH(QStringList, subtotals);
     QVERIFY(AddLines(lines));
-    auto r = Make(layout);
-    const Document d = r->run();
-    QCOMPARE(d.pageCount(), subtotals.size());
-    for (int p = 0; p < d.pageCount(); ++p)
-        QCOMPARE(d.text(p, "txt小計"), subtotals[p]);
+    CheckPageSubtotals(Make(layout)->run(), subtotals);
 }
 
 // ---- row rules: subtotal rows, number formats, long names, remarks ----------------------

@@ -37,13 +37,8 @@ void TestA4CdeScreen::previewFromThePaperBox()
     QFETCH(QString, title);
     // Tax not computed, an estimate under "外税": the note that tax is not included prints.
     QVERIFY(setSetting("税計算", 0));
-    Mitumori* f = openScreen();
+    Mitumori* f = openForPrint(paper, "外税", 20);
     QVERIFY(f);
-    f->cmb顧客名->setEditText("山田商店");
-    f->cmb税区分->setText("外税");
-    f->cmb見積書用紙->setText(paper);
-    for (int i = 1; i <= 20; ++i)
-        QVERIFY(putLine(f, i, QStringLiteral("品%1").arg(i), i * 100));
 
     const prntest::PrintCatch caught(*env->rec);
     const Document& shown = caught.shown;

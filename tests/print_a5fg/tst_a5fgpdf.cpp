@@ -96,19 +96,13 @@ void TestA5fgPdf::longestTexts()
     QFETCH(int, layout);
     QVERIFY(FillLongestEstimate(QStringLiteral("現地で組立と動作確認")));
     const QString name = LongProductName();
-    auto r = Make(layout);
-    const PdfRead pdf = WriteAndReadPdf(*r, folder_->path("longest.pdf"), QStringLiteral("longest-") + Key(layout));
-    QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
-
-    const QString text = pdf.page(1);
     QStringList whole{PrnMitumori.顧客名, PrnMitumori.住所1, PrnMitumori.住所2, JisyaRec.住所,
                       vk::sys::Cp932Left(name, 50), QStringLiteral("99,999,999.99")};
     if (layout == TypeA5)
         whole << QStringLiteral("¥999,999,999,999") << QStringLiteral("909,090,909,090") << QStringLiteral("99,999.99");
     else
         whole << PrnMitumori.件名 << QStringLiteral("現地で組立と動作確認");
-    QVERIFY2(Lacks(text, whole, "on page 1").isEmpty(), qPrintable(Lacks(text, whole, "on page 1")));
-    QVERIFY2(OnOneLine(text, QStringLiteral("TEL(06)11112-2222"), QStringLiteral("FAX(06)11113-3333")), qPrintable(text));
+    CheckLongestPdf(*Make(layout), folder_->path("longest.pdf"), QStringLiteral("longest-") + Key(layout), whole);
 }
 
 QTEST_MAIN(TestA5fgPdf)

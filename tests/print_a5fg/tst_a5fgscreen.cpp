@@ -40,11 +40,8 @@ void TestA5fgScreen::previewFromThePaperBox()
     const bool a5 = paper == "A5 Type A";
     // Tax not computed, an estimate under "外税": A5's note that tax is not included prints.
     QVERIFY(setSetting("税計算", 0));
-    Mitumori* f = openScreen();
+    Mitumori* f = openForPrint(paper, "外税");
     QVERIFY(f);
-    f->cmb顧客名->setEditText("山田商店");
-    f->cmb税区分->setText("外税");
-    f->cmb見積書用紙->setText(paper);
     // Fourteen lines; line 5 left empty (a gap), line 10 a subtotal line.
     for (int i = 1; i <= 14; ++i) {
         if (i == 5)

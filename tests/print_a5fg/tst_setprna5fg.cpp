@@ -397,21 +397,7 @@ void TestSetPrnA5fg::loadOrderAndNulls()
         t->setText("x");
     QTest::mouseClick(d->cmd読込, Qt::LeftButton);
 
-    QWidget* w = d->findChild<QWidget*>(control);
-    QVERIFY2(w, qPrintable(control));
-    if (auto* n = qobject_cast<ImNumber*>(w)) {
-        QCOMPARE(n->value().toLongLong(), shown.toLongLong());
-        if (n == d->num白紙罫線色)
-            QCOMPARE(d->Pic罫線色->palette().color(QPalette::Window), vk::sys::WinColor(shown.toLongLong()));
-    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        QCOMPARE(b->isChecked(), shown.toBool());
-        if (qobject_cast<QRadioButton*>(w))  // one position only
-            QCOMPARE(int(d->Opt左->isChecked()) + int(d->Opt中央->isChecked()) + int(d->Opt右->isChecked()), 1);
-    } else if (auto* t = qobject_cast<ImText*>(w)) {
-        QCOMPARE(t->text(), shown.toString());
-    } else {
-        QFAIL("unexpected control");
-    }
+    CheckShows(d, control, shown);
     QVERIFY(rec_->messages.isEmpty());
 }
 
@@ -621,11 +607,7 @@ void TestSetPrnA5fg::checkedBeforeTheQuestion()
     const Member& m = kMembers[member];
     SetPrn* d = openDialog(m.form);
     d->txtタイトル1->setText("新しい見積");
-    if (auto* t = d->findChild<ImText*>(box))
-        t->setText(value.toString());
-    else if (auto* n = d->findChild<ImNumber*>(box))
-        n->setValue(value);
-    else
+    if (!setBox(d, box, value))
         QFAIL("no such box");
     rec_->answers = {vk::dlg::vbYes};
     QTest::mouseClick(d->cmd登録, Qt::LeftButton);

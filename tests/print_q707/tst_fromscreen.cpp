@@ -39,12 +39,8 @@ void TestFromScreen::previewFromThePaperBox()
     QFETCH(QString, lastName);
     QFETCH(QString, pageTotal);
     QVERIFY(setSetting("税計算", 1));
-    Mitumori* f = openScreen();
+    Mitumori* f = openForPrint(paper, {}, 20);
     QVERIFY(f);
-    f->cmb顧客名->setEditText("山田商店");
-    f->cmb見積書用紙->setText(paper);
-    for (int i = 1; i <= 20; ++i)
-        QVERIFY(putLine(f, i, QStringLiteral("品%1").arg(i), i * 100));
 
     const prntest::PrintCatch caught(*env->rec);
     const Document& shown = caught.shown;

@@ -292,6 +292,14 @@ inline bool StoreLayoutRowForLauncher(const QString& key, const QVariantMap& fie
     return ok;
 }
 
+// Checks the page subtotal each page of a run prints.
+inline void CheckPageSubtotals(const vk::rpt::Document& d, const QStringList& subtotals)
+{
+    QCOMPARE(d.pageCount(), subtotals.size());
+    for (int p = 0; p < d.pageCount(); ++p)
+        QCOMPARE(d.text(p, "txt小計"), subtotals[p]);
+}
+
 // ---- margins ----
 
 // The columns of a margins table: the layout, whether a layout row is
@@ -494,6 +502,18 @@ inline QString Holds(const QString& text, const QStringList& unwanted, const QSt
             found << s;
     }
     return found.isEmpty() ? QString() : found.join(", ") + " " + where + ":\n" + text;
+}
+
+// Writes the longest texts' run (FillLongestEstimate) of a report as PDF
+// and checks its first page: the given texts read back whole, the fax
+// number on the telephone's line.
+inline void CheckLongestPdf(vk::rpt::Report& r, const QString& path, const QString& keepAs, const QStringList& whole)
+{
+    const PdfRead pdf = WriteAndReadPdf(r, path, keepAs);
+    QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
+    const QString text = pdf.page(1);
+    QVERIFY2(Lacks(text, whole, "on page 1").isEmpty(), qPrintable(Lacks(text, whole, "on page 1")));
+    QVERIFY2(OnOneLine(text, QStringLiteral("TEL(06)11112-2222"), QStringLiteral("FAX(06)11113-3333")), qPrintable(text));
 }
 
 }  // namespace prntest

@@ -2,9 +2,14 @@
 
 #include "core/App.h"
 #include "platform/forms/Form.h"
+#include "platform/input/Input.h"
+#include "platform/sys/Format.h"
 #include "print/SetPrn.h"
 #include "support/PrintFixture.h"
 
+#include <QAbstractButton>
+#include <QLabel>
+#include <QRadioButton>
 #include <QtTest>
 
 namespace vktest {
@@ -43,6 +48,38 @@ SetPrn* SetPrnTest::openDialog(const QString& name)
 void SetPrnTest::dblClick(QWidget* w)
 {
     QTest::mouseDClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+void SetPrnTest::CheckShows(SetPrn* d, const QString& control, const QVariant& shown)
+{
+    using vk::input::ImNumber;
+    using vk::input::ImText;
+    QWidget* w = d->findChild<QWidget*>(control);
+    QVERIFY2(w, qPrintable(control));
+    if (auto* n = qobject_cast<ImNumber*>(w)) {
+        QCOMPARE(n->value().toLongLong(), shown.toLongLong());
+        if (n == d->num白紙罫線色)
+            QCOMPARE(d->Pic罫線色->palette().color(QPalette::Window), vk::sys::WinColor(shown.toLongLong()));
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        QCOMPARE(b->isChecked(), shown.toBool());
+        if (qobject_cast<QRadioButton*>(w))  // one position only
+            QCOMPARE(int(d->Opt左->isChecked()) + int(d->Opt中央->isChecked()) + int(d->Opt右->isChecked()), 1);
+    } else if (auto* t = qobject_cast<ImText*>(w)) {
+        QCOMPARE(t->text(), shown.toString());
+    } else {
+        QFAIL("unexpected control");
+    }
+}
+
+bool SetPrnTest::setBox(SetPrn* d, const QString& box, const QVariant& value)
+{
+    if (auto* t = d->findChild<vk::input::ImText*>(box))
+        t->setText(value.toString());
+    else if (auto* n = d->findChild<vk::input::ImNumber*>(box))
+        n->setValue(value);
+    else
+        return false;
+    return true;
 }
 
 void SetPrnTest::registerYes(SetPrn* d)

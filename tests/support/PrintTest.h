@@ -47,6 +47,13 @@ protected:
     static SetPrn* openDialog(const QString& name);
     // Registers the dialog's settings, answering Yes to its question.
     void registerYes(SetPrn* d);
+    // Checks what a control of the dialog shows: a number box its value
+    // (the rule colour's swatch too), a check box or option its tick (one
+    // title position only), a text box its text.
+    static void CheckShows(SetPrn* d, const QString& control, const QVariant& shown);
+    // Puts a value into a text or number box of the dialog by its name;
+    // false when it has no such box.
+    static bool setBox(SetPrn* d, const QString& box, const QVariant& value);
     // A double click in the middle of a control.
     static void dblClick(QWidget* w);
 
