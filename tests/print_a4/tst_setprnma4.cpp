@@ -23,12 +23,6 @@ SetPrnMA4* open()
     return dynamic_cast<SetPrnMA4*>(vk::Forms::show(QStringLiteral("SetPrnMA4")));
 }
 
-QStringList sizes(SetPrnMA4* d)
-{
-    return {d->txt自社名サイズ->text(), d->txt自社情報サイズ->text(), d->txt顧客名サイズ->text(),
-            d->txt顧客情報サイズ->text()};
-}
-
 // Every control as the defaults of クリア leave it.
 void checkCleared(SetPrnMA4* d)
 {
@@ -37,7 +31,7 @@ void checkCleared(SetPrnMA4* d)
     QCOMPARE(d->numTM->value().toInt(), 0);
     QCOMPARE(d->numLM->value().toInt(), 0);
     QCOMPARE(d->numT1->value().toInt(), 0);
-    QCOMPARE(sizes(d), (QStringList{"16", "12", "16", "11"}));
+    QCOMPARE(vktest::SetPrnTest::sizes(d), (QStringList{"16", "12", "16", "11"}));
     for (ImText* t : {d->txt自社名フォント, d->txt自社情報フォント, d->txt顧客名フォント, d->txt顧客情報フォント})
         QCOMPARE(t->text(), QStringLiteral("ＭＳ Ｐ明朝"));
     QVERIFY(!d->chk自社名太字->isChecked());

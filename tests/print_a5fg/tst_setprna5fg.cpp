@@ -24,18 +24,6 @@ namespace {
 int px(int twips) { return vk::sys::twipsToPixels(twips, nullptr); }
 QRect pxRect(int l, int t, int w, int h) { return QRect(px(l), px(t), px(w), px(h)); }
 
-QStringList sizes(SetPrn* d)
-{
-    return {d->txt自社名サイズ->text(), d->txt自社情報サイズ->text(), d->txt顧客名サイズ->text(),
-            d->txt顧客情報サイズ->text()};
-}
-
-QStringList fonts(SetPrn* d)
-{
-    return {d->txt自社名フォント->text(), d->txt自社情報フォント->text(), d->txt顧客名フォント->text(),
-            d->txt顧客情報フォント->text()};
-}
-
 // A tag on the page picture by its caption.
 QLabel* tagOf(SetPrn* d, const QString& caption)
 {

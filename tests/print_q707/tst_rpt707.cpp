@@ -15,14 +15,6 @@ using namespace q707test;
 
 namespace {
 
-QString Repeat(const QString& s, int n)
-{
-    QString out;
-    for (int i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
-
 Document Run()
 {
     rpt見積書707 r;
@@ -211,10 +203,10 @@ void TestRpt707::fittedNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<double>("size");
-    QTest::newRow("16 kanji") << Repeat("机", 16) << 12.0;
-    QTest::newRow("20 kanji") << Repeat("机", 20) << 9.0;
-    QTest::newRow("38 kanji") << Repeat("机", 38) << 5.0;
-    QTest::newRow("39 kanji: the smallest size") << Repeat("机", 39) << 5.0;
+    QTest::newRow("16 kanji") << QString("机").repeated(16) << 12.0;
+    QTest::newRow("20 kanji") << QString("机").repeated(20) << 9.0;
+    QTest::newRow("38 kanji") << QString("机").repeated(38) << 5.0;
+    QTest::newRow("39 kanji: the smallest size") << QString("机").repeated(39) << 5.0;
     QTest::newRow("total row") << "　　　　　**** 税抜計 ****" << 12.0;
     // 7 kanji, れ (not in the hiragana list: a kanji's width) and 9 hiragana:
     // 68.25 mm at 12.

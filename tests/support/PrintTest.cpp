@@ -82,6 +82,18 @@ bool SetPrnTest::setBox(SetPrn* d, const QString& box, const QVariant& value)
     return true;
 }
 
+QStringList SetPrnTest::sizes(SetPrn* d)
+{
+    return {d->txt自社名サイズ->text(), d->txt自社情報サイズ->text(), d->txt顧客名サイズ->text(),
+            d->txt顧客情報サイズ->text()};
+}
+
+QStringList SetPrnTest::fonts(SetPrn* d)
+{
+    return {d->txt自社名フォント->text(), d->txt自社情報フォント->text(), d->txt顧客名フォント->text(),
+            d->txt顧客情報フォント->text()};
+}
+
 void SetPrnTest::registerYes(SetPrn* d)
 {
     rec_->answers = {vk::dlg::vbYes};

@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -35,18 +36,13 @@ protected slots:
 // after it.
 class SetPrnTest : public QObject {
     Q_OBJECT
-protected:
-    std::unique_ptr<DataFolder> data_;
-    std::unique_ptr<vk::dlg::Recorder> rec_;
-
+public:
     // A field of the stored layout row of a key.
     static QVariant formField(const QString& key, const char* field);
     // The layout rows stored.
     static int formRows();
     // Shows a layout settings dialog by its form's name.
     static SetPrn* openDialog(const QString& name);
-    // Registers the dialog's settings, answering Yes to its question.
-    void registerYes(SetPrn* d);
     // Checks what a control of the dialog shows: a number box its value
     // (the rule colour's swatch too), a check box or option its tick (one
     // title position only), a text box its text.
@@ -54,8 +50,19 @@ protected:
     // Puts a value into a text or number box of the dialog by its name;
     // false when it has no such box.
     static bool setBox(SetPrn* d, const QString& box, const QVariant& value);
+    // The four size boxes (own name, own details, customer name, customer
+    // details) and the four font boxes, as they show.
+    static QStringList sizes(SetPrn* d);
+    static QStringList fonts(SetPrn* d);
     // A double click in the middle of a control.
     static void dblClick(QWidget* w);
+
+protected:
+    std::unique_ptr<DataFolder> data_;
+    std::unique_ptr<vk::dlg::Recorder> rec_;
+
+    // Registers the dialog's settings, answering Yes to its question.
+    void registerYes(SetPrn* d);
 
 protected slots:
     void initTestCase();
