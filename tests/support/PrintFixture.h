@@ -2,26 +2,35 @@
 // The estimate print set-up shared by the tests of every layout: the print
 // record and company settings, the print table w見積明細印刷 and the layout
 // rows written directly into a fresh data folder, readings of the page
-// model, and the report written as PDF and read back.
+// model, the preview and printer dialogs, and the report read back as PDF.
 #include "core/ModVok.h"
 #include "platform/report/Format.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "print/PrintRecord.h"
+#include "support/PdfRead.h"
 #include "support/TestSupport.h"
 
-#include <QFile>
 #include <QMetaType>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QVariant>
 #include <QtTest>
 #include <memory>
 
 namespace prntest {
+
+using vktest::Holds;
+using vktest::kA4LandscapePoints;
+using vktest::kA4Points;
+using vktest::kA5SheetPoints;
+using vktest::Lacks;
+using vktest::OnOneLine;
+using vktest::PdfPageText;
+using vktest::PdfRead;
+using vktest::SameSheet;
+using vktest::WriteAndReadPdf;
 
 struct Ln {
     QVariant name, qty, unit, price, amount;
@@ -242,25 +251,6 @@ inline QString Printed(const QVariant& name)
     return s == kWide30 ? QString(25, QChar(0x3042)) : s;
 }
 
-// The text of one page of a PDF as pdftotext reads it, blanks removed
-// (pdftotext spaces proportional text freely).
-inline QString PdfPageText(const QString& pdf, int page)
-{
-    QString t = vktest::RunTool("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
-    t.remove(' ').remove(QChar(0x3000));
-    return t;
-}
-
-// Whether one line of a page text holds both a and b.
-inline bool OnOneLine(const QString& text, const QString& a, const QString& b)
-{
-    for (const QString& l : text.split('\n')) {
-        if (l.contains(a) && l.contains(b))
-            return true;
-    }
-    return false;
-}
-
 // Stores a layout row with the given fields (the others Null) and loads it
 // into the cache as the launcher does; answers the slot.
 inline int StoreLayoutRow(const QString& key, const QVariantMap& fields)
@@ -423,85 +413,6 @@ inline QString SheetFault(const QSizeF& mm, const QSizeF& wanted)
     if (qAbs(mm.width() - wanted.width()) < 0.05 && qAbs(mm.height() - wanted.height()) < 0.05)
         return {};
     return QStringLiteral("%1 x %2").arg(mm.width()).arg(mm.height());
-}
-
-// ---- the report as PDF ----
-
-// A report written as PDF and read back with poppler: what pdfinfo says
-// (the page count and the sheet in points, 1/72 inch) and what pdftotext
-// reads on each page, blanks removed. With VOK_KEEP_PDF set, a copy is kept
-// under that prefix and the given name, for a look at the pages.
-struct PdfRead {
-    QString error;  // why it was not written or read; empty when it was
-    QString info;   // what pdfinfo printed
-    int pages = 0;
-    QSizeF points;
-    QStringList texts;
-    QString page(int n) const { return n >= 1 && n <= texts.size() ? texts[n - 1] : QString(); }
-};
-
-inline PdfRead WriteAndReadPdf(vk::rpt::Report& r, const QString& path, const QString& keepAs)
-{
-    PdfRead out;
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdfinfo").isEmpty()) {
-        out.error = QStringLiteral("pdftotext and pdfinfo (poppler-utils) are needed");
-        return out;
-    }
-    if (!r.writePdf(path)) {
-        out.error = QStringLiteral("no PDF written: ") + r.lastError();
-        return out;
-    }
-    if (!qEnvironmentVariableIsEmpty("VOK_KEEP_PDF"))
-        QFile::copy(path, qEnvironmentVariable("VOK_KEEP_PDF") + keepAs + ".pdf");
-    out.info = vktest::RunTool("pdfinfo", {path});
-    static const QRegularExpression pages("Pages:\\s+(\\d+)\\b");
-    static const QRegularExpression size("Page size:\\s+([\\d.]+) x ([\\d.]+) pts");
-    const auto p = pages.match(out.info);
-    const auto s = size.match(out.info);
-    if (!p.hasMatch() || !s.hasMatch()) {
-        out.error = QStringLiteral("pdfinfo read no pages or size:\n") + out.info;
-        return out;
-    }
-    out.pages = p.captured(1).toInt();
-    out.points = QSizeF(s.captured(1).toDouble(), s.captured(2).toDouble());
-    for (int n = 1; n <= out.pages; ++n)
-        out.texts << PdfPageText(path, n);
-    return out;
-}
-
-// The sheets of the layouts in points, as pdfinfo reads them.
-inline const QSizeF kA4Points(595.28, 841.89);
-inline const QSizeF kA4LandscapePoints(841.89, 595.28);
-inline const QSizeF kA5SheetPoints(595.28, 420.94);  // 210 x 148.5 mm lying wide
-
-// Whether a PDF's sheet is the one wanted within half a point.
-inline bool SameSheet(const QSizeF& points, const QSizeF& wanted)
-{
-    return qAbs(points.width() - wanted.width()) < 0.5 && qAbs(points.height() - wanted.height()) < 0.5;
-}
-
-// The texts of the list a page text lacks, each with the page text, or an
-// empty text when it holds them all.
-inline QString Lacks(const QString& text, const QStringList& wanted, const QString& where)
-{
-    QStringList missing;
-    for (const QString& s : wanted) {
-        if (!text.contains(s))
-            missing << s;
-    }
-    return missing.isEmpty() ? QString() : missing.join(", ") + " missing " + where + ":\n" + text;
-}
-
-// The texts of the list a page text holds, with the page text, or an empty
-// text when it holds none of them.
-inline QString Holds(const QString& text, const QStringList& unwanted, const QString& where)
-{
-    QStringList found;
-    for (const QString& s : unwanted) {
-        if (text.contains(s))
-            found << s;
-    }
-    return found.isEmpty() ? QString() : found.join(", ") + " " + where + ":\n" + text;
 }
 
 // Writes the longest texts' run (FillLongestEstimate) of a report as PDF
