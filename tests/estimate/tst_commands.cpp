@@ -1,6 +1,7 @@
 // The estimate screen's commands and function keys: new estimate, delete,
 // previous and next number, the list hand-over, the panels, the web link.
 #include "EstimateTest.h"
+#include "support/ScreenTest.h"
 #include "print/PrintRecord.h"
 #include "core/WebPage.h"
 #include "platform/report/Preview.h"
@@ -13,7 +14,7 @@
 using namespace esttest;
 using M = Mitumori;
 
-class TestCommands : public QObject {
+class TestCommands : public vktest::EnvTest {
     Q_OBJECT
 private slots:
     void init();
@@ -33,20 +34,18 @@ private slots:
 
 private:
     bool storeEstimate(const QString& number);
-    std::unique_ptr<Env> env;
 };
 
 void TestCommands::init()
 {
-    env = std::make_unique<Env>();
-    QVERIFY2(env->ok, qPrintable(env->data->error()));
+    EnvTest::init();
     FormStack.fill(QString());
 }
 
 void TestCommands::cleanup()
 {
     vk::sys::setWebOpenHook({});
-    env.reset();
+    EnvTest::cleanup();
 }
 
 bool TestCommands::storeEstimate(const QString& number)

@@ -5,23 +5,23 @@
 
 namespace vktest {
 
-EstimateScreenTest::EstimateScreenTest() = default;
-EstimateScreenTest::~EstimateScreenTest() = default;
+EnvTest::EnvTest() = default;
+EnvTest::~EnvTest() = default;
 
-void EstimateScreenTest::initTestCase()
-{
-    InstallFontSubstitutions();
-}
-
-void EstimateScreenTest::init()
+void EnvTest::init()
 {
     env = std::make_unique<esttest::Env>();
     QVERIFY2(env->ok, qPrintable(env->data->error()));
 }
 
-void EstimateScreenTest::cleanup()
+void EnvTest::cleanup()
 {
     env.reset();
+}
+
+void EstimateScreenTest::initTestCase()
+{
+    InstallFontSubstitutions();
 }
 
 }  // namespace vktest
