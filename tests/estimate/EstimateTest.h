@@ -92,6 +92,38 @@ inline bool putLine(Mitumori* f, int line, const QString& name, const QVariant& 
     return ok;
 }
 
+// The estimate screen made ready to print from its paper box: the customer
+// "山田商店", the tax class when one is given, the paper, and the given
+// number of lines "品i" at i × 100. Null when it failed.
+inline Mitumori* openForPrint(const QString& paper, const QString& taxClass = {}, int lines = 0)
+{
+    Mitumori* f = openScreen();
+    if (!f)
+        return nullptr;
+    f->cmb顧客名->setEditText("山田商店");
+    if (!taxClass.isEmpty())
+        f->cmb税区分->setText(taxClass);
+    f->cmb見積書用紙->setText(paper);
+    for (int i = 1; i <= lines; ++i) {
+        if (!putLine(f, i, QStringLiteral("品%1").arg(i), i * 100))
+            return nullptr;
+    }
+    return f;
+}
+
+// The registration panel's preview and print buttons: the panel opened
+// with 登録, then ﾌﾟﾚﾋﾞｭｰ or 印刷 clicked.
+inline void pressPreview(Mitumori* f)
+{
+    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
+    QTest::mouseClick(f->cmd登録サブ[2], Qt::LeftButton);
+}
+inline void pressPrint(Mitumori* f)
+{
+    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
+    QTest::mouseClick(f->cmd登録サブ[3], Qt::LeftButton);
+}
+
 inline QVariant cell(Mitumori* f, int row, int col)
 {
     return f->Grid明細->valueAt(row, col);

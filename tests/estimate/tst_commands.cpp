@@ -1,18 +1,20 @@
 // The estimate screen's commands and function keys: new estimate, delete,
 // previous and next number, the list hand-over, the panels, the web link.
 #include "EstimateTest.h"
+#include "support/ScreenTest.h"
 #include "print/PrintRecord.h"
 #include "core/WebPage.h"
 #include "platform/report/Preview.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Sys.h"
+#include "support/PrintFixture.h"
 
 #include <QPushButton>
 
 using namespace esttest;
 using M = Mitumori;
 
-class TestCommands : public QObject {
+class TestCommands : public vktest::EnvTest {
     Q_OBJECT
 private slots:
     void init();
@@ -32,20 +34,18 @@ private slots:
 
 private:
     bool storeEstimate(const QString& number);
-    std::unique_ptr<Env> env;
 };
 
 void TestCommands::init()
 {
-    env = std::make_unique<Env>();
-    QVERIFY2(env->ok, qPrintable(env->data->error()));
+    EnvTest::init();
     FormStack.fill(QString());
 }
 
 void TestCommands::cleanup()
 {
     vk::sys::setWebOpenHook({});
-    env.reset();
+    EnvTest::cleanup();
 }
 
 bool TestCommands::storeEstimate(const QString& number)
@@ -284,8 +284,7 @@ void TestCommands::registrationPanel()
     QCOMPARE(PrnMitumori.顧客名, QString("客"));
     QCOMPARE(int(PrnMitumori.明細数), 1);
     QCOMPARE(vktest::WorkScalar("select 商品名 from w見積明細印刷").toString(), QString("品"));
-    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
-    QTest::mouseClick(f->cmd登録サブ[3], Qt::LeftButton);
+    pressPrint(f);
     QCOMPARE(env->rec->modalKinds, QStringList({"preview", "printer"}));
     QCOMPARE(vktest::Scalar("select count(*) from 見積書ヘッダ").toInt(), 0);
 }
@@ -310,14 +309,9 @@ void TestCommands::previewPrintsTheAmountsTheScreenShows()
     QCOMPARE(shown(0, M::c単価), QString("18,032,797.71"));
     QCOMPARE(shown(1, M::c金額), QString("1,018,646,681"));
 
-    vk::rpt::Document page;
-    env->rec->modalHandlers.push_back({"preview", [&](QDialog* dlg) {
-                                           if (auto* pv = dynamic_cast<vk::rpt::PreviewDialog*>(dlg))
-                                               page = pv->document();
-                                           return 0;
-                                       }});
-    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
-    QTest::mouseClick(f->cmd登録サブ[2], Qt::LeftButton);
+    const prntest::PrintCatch caught(*env->rec);
+    const vk::rpt::Document& page = caught.shown;
+    pressPreview(f);
     QCOMPARE(env->rec->modalKinds, QStringList({"preview"}));
     QVERIFY(page.pageCount() >= 1);
     for (int row : {0, 1}) {

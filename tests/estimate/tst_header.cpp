@@ -2,6 +2,7 @@
 // lookup's code, the reset, the pick lists with their registration, the
 // list-only boxes and the postal code.
 #include "EstimateTest.h"
+#include "support/ScreenTest.h"
 #include "platform/com/ClassFactory.h"
 
 #include <QClipboard>
@@ -21,10 +22,9 @@ public:
     Q_INVOKABLE void SetRetVal() { setProperty("pccode", answer); }
 };
 
-class TestHeader : public QObject {
+class TestHeader : public vktest::EnvTest {
     Q_OBJECT
 private slots:
-    void init();
     void cleanup();
     void headerKeys_data();
     void headerKeys();
@@ -39,9 +39,6 @@ private slots:
     void listOnlyBoxesRefuseInput();
     void postalCode();
     void headerBoxesShowTheirTexts();
-
-private:
-    std::unique_ptr<Env> env;
 };
 
 namespace {
@@ -76,16 +73,10 @@ bool setCode(const QString& kcode, const QString& code, const QVariant& name, in
 
 }  // namespace
 
-void TestHeader::init()
-{
-    env = std::make_unique<Env>();
-    QVERIFY2(env->ok, qPrintable(env->data->error()));
-}
-
 void TestHeader::cleanup()
 {
     vk::com::RegisterClass("PrjCustFind.ClsCustFind", {});
-    env.reset();
+    EnvTest::cleanup();
 }
 
 void TestHeader::headerKeys_data()

@@ -2,6 +2,7 @@
 // drop-down, amounts and gross profit with each rounding mode, range checks,
 // new units and remarks, the grid's keys, drags and the grey subtotal lines.
 #include "EstimateTest.h"
+#include "support/ScreenTest.h"
 #include "platform/grid/DropDown.h"
 
 #include <QScrollBar>
@@ -10,11 +11,9 @@
 using namespace esttest;
 using M = Mitumori;
 
-class TestLineEdit : public QObject {
+class TestLineEdit : public vktest::EnvTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
     void typedProductFillsTheLineAndItsAmount();
     void unknownOrNullFieldsNeverKeepThePreviousProduct();
     void dropDownChoiceTakesTheProductByCode();
@@ -33,19 +32,7 @@ private slots:
 
 private:
     Mitumori* open();
-    std::unique_ptr<Env> env;
 };
-
-void TestLineEdit::init()
-{
-    env = std::make_unique<Env>();
-    QVERIFY2(env->ok, qPrintable(env->data->error()));
-}
-
-void TestLineEdit::cleanup()
-{
-    env.reset();
-}
 
 Mitumori* TestLineEdit::open()
 {

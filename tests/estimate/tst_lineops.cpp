@@ -1,17 +1,16 @@
 // Line insert, delete, move and copy, and subtotal lines, on the estimate
 // screen's 100 lines.
 #include "EstimateTest.h"
+#include "support/ScreenTest.h"
 
 #include <QPushButton>
 
 using namespace esttest;
 using M = Mitumori;
 
-class TestLineOps : public QObject {
+class TestLineOps : public vktest::EnvTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
     void insertOnAFullGrid_data();
     void insertOnAFullGrid();
     void insertAfterAGapLandsOnTheNewLine();
@@ -28,19 +27,7 @@ private slots:
 
 private:
     Mitumori* open(int namedLines, int lastNamed = 0);
-    std::unique_ptr<Env> env;
 };
-
-void TestLineOps::init()
-{
-    env = std::make_unique<Env>();
-    QVERIFY2(env->ok, qPrintable(env->data->error()));
-}
-
-void TestLineOps::cleanup()
-{
-    env.reset();
-}
 
 // Lines 1..namedLines named "L<n>" with the amount n; when lastNamed is set,
 // line 100 is named too.

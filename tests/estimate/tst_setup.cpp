@@ -1,6 +1,7 @@
 // The estimate screen's set-up on real files: the lines, the pick lists, the
 // next number, the grid layout by the settings, the hand-over from the list.
 #include "EstimateTest.h"
+#include "support/ScreenTest.h"
 #include "platform/grid/DropDown.h"
 
 #include <QPushButton>
@@ -8,11 +9,9 @@
 using namespace esttest;
 using M = Mitumori;
 
-class TestSetup : public QObject {
+class TestSetup : public vktest::EnvTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
     void opensFromMenuWithLinesListsAndNextNumber();
     void gridLayoutFollowsSettings_data();
     void gridLayoutFollowsSettings();
@@ -21,21 +20,7 @@ private slots:
     void handOverSkipsTheResetAndIsReadOnce();
     void clearRefillsExactly100LinesAfterADelete();
     void grossProfitToggleTwiceReturnsAndCloseUnloads();
-
-private:
-    std::unique_ptr<Env> env;
 };
-
-void TestSetup::init()
-{
-    env = std::make_unique<Env>();
-    QVERIFY2(env->ok, qPrintable(env->data->error()));
-}
-
-void TestSetup::cleanup()
-{
-    env.reset();
-}
 
 void TestSetup::opensFromMenuWithLinesListsAndNextNumber()
 {

@@ -1,6 +1,7 @@
 // Totals, gross profit and consumption tax of the estimate screen, computed
 // from the lines of w見積明細 when the tax boxes are left.
 #include "EstimateTest.h"
+#include "support/ScreenTest.h"
 
 using namespace esttest;
 using M = Mitumori;
@@ -15,30 +16,14 @@ struct Line {
 }  // namespace
 Q_DECLARE_METATYPE(QList<Line>)
 
-class TestTotals : public QObject {
+class TestTotals : public vktest::EnvTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
     void taxCases_data();
     void taxCases();
     void rateFollowsTheEstimateDate();
     void failedQueryShowsNoTotal();
-
-private:
-    std::unique_ptr<Env> env;
 };
-
-void TestTotals::init()
-{
-    env = std::make_unique<Env>();
-    QVERIFY2(env->ok, qPrintable(env->data->error()));
-}
-
-void TestTotals::cleanup()
-{
-    env.reset();
-}
 
 void TestTotals::taxCases_data()
 {

@@ -3,6 +3,8 @@
 #include "common/ListFixture.h"
 #include "core/ModVok.h"
 #include "estimate/rpt見積一覧.h"
+#include "support/PdfRead.h"
+#include "support/ReportChecks.h"
 #include "support/TestSupport.h"
 
 #include <QFont>
@@ -28,14 +30,7 @@ bool FillList(int n, int firstNo = 1)
     return ok && WorkDB.commit();
 }
 
-QStringList AllTexts(const Document& d, const QString& name)
-{
-    QStringList out;
-    for (int p = 0; p < d.pageCount(); ++p)
-        for (const Item* it : d.pages.at(p).findAll(name))
-            out << it->text;
-    return out;
-}
+using vktest::AllTexts;
 
 }  // namespace
 
@@ -182,22 +177,18 @@ void TestListReport::amountsNullsAndEmptyList()
 
 void TestListReport::pdfReadsBack()
 {
-    QProcess probe;
-    probe.start("pdftotext", {"-v"});
-    QVERIFY2(probe.waitForFinished(10000) && probe.exitCode() == 0, "pdftotext (poppler-utils) is needed");
     QVERIFY(listtest::SetEra("西暦"));
     QVERIFY(FillList(60));
     QTemporaryDir dir;
-    const QString pdf = dir.filePath("list.pdf");
+    const QString path = dir.filePath("list.pdf");
     rpt見積一覧 r;
     r.printDate = QDate(2024, 4, 2);
-    QVERIFY2(r.writePdf(pdf), qPrintable(r.lastError()));
-    const int pages = r.document().pageCount();
-    QCOMPARE(pages, 2);
-    const QString info = vktest::RunTool("pdfinfo", {pdf});
-    QVERIFY2(info.contains(QRegularExpression("Pages:\\s+2\\b")), qPrintable(info));
-    const QString p1 = vktest::RunTool("pdftotext", {"-layout", "-f", "1", "-l", "1", pdf, "-"});
-    const QString p2 = vktest::RunTool("pdftotext", {"-layout", "-f", "2", "-l", "2", pdf, "-"});
+    const vktest::PdfRead pdf = vktest::WriteAndReadPdf(r, path, "estimate-list", true);
+    QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
+    QCOMPARE(r.document().pageCount(), 2);
+    QCOMPARE(pdf.pages, 2);
+    const QString p1 = pdf.page(1);
+    const QString p2 = pdf.page(2);
     for (const char* s : {"見積一覧", "顧客名", "山田商店", "期間", "24/03/01", "24/03/31", "印刷日", "24/04/02",
                           "伝票番号", "顧客1", "担当1", "1,000"})
         QVERIFY2(p1.contains(QString::fromUtf8(s)), qPrintable(QString::fromUtf8(s) + "\n" + p1));
@@ -207,7 +198,7 @@ void TestListReport::pdfReadsBack()
     QVERIFY(!p2.contains(QString::fromUtf8("顧客1 ")));
     // The heading line stays within its 10630 twips: its last word "ランク"
     // ends before the right edge and stands over the rank column (9850).
-    const QString boxes = vktest::RunTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    const QString boxes = vktest::RunTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", path, "-"});
     const auto m = QRegularExpression(QString::fromUtf8("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\"[^>]*>ランク</word>"))
                        .match(boxes);
     QVERIFY2(m.hasMatch(), qPrintable(boxes.left(3000)));

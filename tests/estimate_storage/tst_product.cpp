@@ -1,6 +1,7 @@
 // Product entry through a stand-in product lookup, and the product detail
 // panel, on the estimate screen over real files.
 #include "../estimate/EstimateTest.h"
+#include "support/ScreenTest.h"
 #include "platform/com/ClassFactory.h"
 
 #include <QPushButton>
@@ -53,7 +54,7 @@ QVariantMap productX()
 
 }  // namespace
 
-class TestProduct : public QObject {
+class TestProduct : public vktest::EnvTest {
     Q_OBJECT
 private slots:
     void init();
@@ -68,15 +69,11 @@ private slots:
     void panelRegisters();
     void panelRefusesEmptyName();
     void panelProfitRule();
-
-private:
-    std::unique_ptr<Env> env;
 };
 
 void TestProduct::init()
 {
-    env = std::make_unique<Env>();
-    QVERIFY2(env->ok, qPrintable(env->data->error()));
+    EnvTest::init();
     QVERIFY(setSetting("税計算", 1));
     QVERIFY(setSetting("税率", 10));
     QVERIFY(setSetting("税率2", 10));
@@ -94,7 +91,7 @@ void TestProduct::init()
 void TestProduct::cleanup()
 {
     vk::com::RegisterClass("PrjItemFind.ClsItemFind", {});
-    env.reset();
+    EnvTest::cleanup();
 }
 
 void TestProduct::singleChoice_data()

@@ -1,6 +1,7 @@
 // Saving, registering, reading back and guarding stored estimates on the
 // estimate screen, on real files.
 #include "../estimate/EstimateTest.h"
+#include "support/ScreenTest.h"
 
 #include <QPushButton>
 
@@ -84,11 +85,10 @@ QStringList storedNames(const QString& number)
 
 }  // namespace
 
-class TestStorage : public QObject {
+class TestStorage : public vktest::EnvTest {
     Q_OBJECT
 private slots:
     void init();
-    void cleanup();
     void saveAndReadBack_data();
     void saveAndReadBack();
     void failedSaveChangesNothing_data();
@@ -104,23 +104,14 @@ private slots:
     void checkTakesTheLinesToStore_data();
     void productListCopiedOnlyWhenChanged();
     void checkTakesTheLinesToStore();
-
-private:
-    std::unique_ptr<Env> env;
 };
 
 void TestStorage::init()
 {
-    env = std::make_unique<Env>();
-    QVERIFY2(env->ok, qPrintable(env->data->error()));
+    EnvTest::init();
     QVERIFY(setSetting("税率", 10));
     QVERIFY(setSetting("税率2", 10));
     QVERIFY(setSetting("税計算", 1));
-}
-
-void TestStorage::cleanup()
-{
-    env.reset();
 }
 
 void TestStorage::saveAndReadBack_data()

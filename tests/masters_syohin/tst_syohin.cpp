@@ -3,6 +3,7 @@
 // gross profit, the cell rules, delete of marked rows, keys, the product
 // lookup and the print choice.
 #include "common/SyohinFixture.h"
+#include "support/ScreenTest.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/report/Preview.h"
 
@@ -56,7 +57,7 @@ QStringList items(QComboBox* c)
 
 }  // namespace
 
-class TestSyohin : public QObject {
+class TestSyohin : public vktest::EnvTest {
     Q_OBJECT
 private slots:
     void init();
@@ -84,15 +85,11 @@ private slots:
     void lookupWithoutLibraryDoesNothing();
     void printChoice();
     void menuEscAndClose();
-
-private:
-    std::unique_ptr<Env> env;
 };
 
 void TestSyohin::init()
 {
-    env = std::make_unique<Env>();
-    QVERIFY2(env->ok, qPrintable(env->data->error()));
+    EnvTest::init();
     PrnKubunTitle.clear();
     FakeItemFind::code = QVariant();
     FakeItemFind::single = true;
@@ -103,7 +100,7 @@ void TestSyohin::init()
 void TestSyohin::cleanup()
 {
     vk::com::RegisterClass("PrjItemFind.ClsItemFind", {});
-    env.reset();
+    EnvTest::cleanup();
 }
 
 void TestSyohin::opensFromMenuListingAll()

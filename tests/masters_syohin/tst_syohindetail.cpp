@@ -3,6 +3,7 @@
 // edits, the refused empty name, the price leave step, the lists' leave and
 // Enter steps, and the keys while the panel is open.
 #include "common/SyohinFixture.h"
+#include "support/ScreenTest.h"
 
 #include <QCheckBox>
 
@@ -47,11 +48,10 @@ void fillPanel(S* f, const QString& name, const QString& cls, const QString& uni
 
 }  // namespace
 
-class TestSyohinDetail : public QObject {
+class TestSyohinDetail : public vktest::EnvTest {
     Q_OBJECT
 private slots:
     void init();
-    void cleanup();
     void opensEmptyOrOnTheRow_data();
     void opensEmptyOrOnTheRow();
     void firstAndSecondSave();
@@ -64,21 +64,12 @@ private slots:
     void priceLeaveStep();
     void listsRegisterOnLeave();
     void keysWhileOpen();
-
-private:
-    std::unique_ptr<Env> env;
 };
 
 void TestSyohinDetail::init()
 {
-    env = std::make_unique<Env>();
-    QVERIFY2(env->ok, qPrintable(env->data->error()));
+    EnvTest::init();
     PrnKubunTitle.clear();
-}
-
-void TestSyohinDetail::cleanup()
-{
-    env.reset();
 }
 
 void TestSyohinDetail::opensEmptyOrOnTheRow_data()

@@ -4,6 +4,7 @@
 #include "../estimate_list/common/ListFixture.h"
 #include "core/ModVok.h"
 #include "masters/syohin/RptSyohinList.h"
+#include "support/PdfRead.h"
 #include "support/ReportChecks.h"
 #include "support/TestSupport.h"
 
@@ -29,14 +30,7 @@ bool FillList(int n)
     return ok && WorkDB.commit();
 }
 
-QStringList AllTexts(const Document& d, const QString& name)
-{
-    QStringList out;
-    for (const Page& p : d.pages)
-        for (const Item* it : p.findAll(name))
-            out << it->text;
-    return out;
-}
+using vktest::AllTexts;
 
 }  // namespace
 
@@ -186,24 +180,19 @@ void TestSyohinReport::headerClassAndDate()
 
 void TestSyohinReport::pdfReadsBack()
 {
-    QProcess probe;
-    probe.start("pdftotext", {"-v"});
-    QVERIFY2(probe.waitForFinished(10000) && probe.exitCode() == 0, "pdftotext (poppler-utils) is needed");
     QVERIFY(listtest::SetEra("西暦"));
     QVERIFY(FillList(30));
     PrnKubunTitle = QStringLiteral("区分1");
     QTemporaryDir dir;
-    const QString pdf = dir.filePath("list.pdf");
     rpt商品リスト r;
     r.printDate = QDate(2024, 4, 2);
-    QVERIFY2(r.writePdf(pdf), qPrintable(r.lastError()));
-    const int pages = r.document().pageCount();
-    QCOMPARE(pages, 2);
-    const QString info = vktest::RunTool("pdfinfo", {pdf});
-    QVERIFY2(info.contains(QRegularExpression("Pages:\\s+2\\b")), qPrintable(info));
-    QVERIFY2(info.contains(QRegularExpression("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts \\(A4\\)")), qPrintable(info));
-    const QString p1 = vktest::RunTool("pdftotext", {"-layout", "-f", "1", "-l", "1", pdf, "-"});
-    const QString p2 = vktest::RunTool("pdftotext", {"-layout", "-f", "2", "-l", "2", pdf, "-"});
+    const vktest::PdfRead pdf = vktest::WriteAndReadPdf(r, dir.filePath("list.pdf"), "syohin-list", true);
+    QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
+    QCOMPARE(r.document().pageCount(), 2);
+    QCOMPARE(pdf.pages, 2);
+    QVERIFY2(vktest::SameSheet(pdf.points, vktest::kA4LandscapePoints) && pdf.info.contains("pts (A4)"), qPrintable(pdf.info));
+    const QString p1 = pdf.page(1);
+    const QString p2 = pdf.page(2);
     for (const char* s : {"商品情報", "商品区分", "区分1", "印刷日", "24/04/02", "仕入単価", "非課税",
                           "ふりがな", "商品001", "しょうひん1", "1,000", "600", "○"})
         QVERIFY2(p1.contains(QString::fromUtf8(s)), qPrintable(QString::fromUtf8(s) + "\n" + p1));

@@ -5,7 +5,7 @@
 #include "print/PrintRecord.h"
 #include "print/SetDenpyo.h"
 #include "print/SetPrn.h"
-#include "support/TestSupport.h"
+#include "support/PrintTest.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -13,36 +13,9 @@
 
 using namespace vk::input;
 
-namespace {
-
-QVariant formField(const QString& key, const char* field)
-{
-    return vktest::Scalar(QString("select \"%1\" from 印刷フォーム where 型番 = ?").arg(QString::fromUtf8(field)),
-                          {key});
-}
-int formRows()
-{
-    return vktest::Scalar("select count(*) from 印刷フォーム").toInt();
-}
-
-SetPrn* openDialog(const QString& name)
-{
-    return qobject_cast<SetPrn*>(vk::Forms::show(name));
-}
-
-void dblClick(QWidget* w)
-{
-    QTest::mouseDClick(w, Qt::LeftButton, {}, w->rect().center());
-}
-
-}  // namespace
-
-class TestSettings : public QObject {
+class TestSettings : public vktest::SetPrnTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     // SetDenpyo
     void denpyoShowsTheStoredPaper_data();
     void denpyoShowsTheStoredPaper();
@@ -67,25 +40,7 @@ private slots:
     void failedRegisterIsShown();
     void members_data();
     void members();
-
-private:
-    std::unique_ptr<vktest::DataFolder> data;
-    std::unique_ptr<vk::dlg::Recorder> rec;
 };
-
-void TestSettings::init()
-{
-    data = std::make_unique<vktest::DataFolder>();
-    QVERIFY2(data->ok(), qPrintable(data->error()));
-    rec = std::make_unique<vk::dlg::Recorder>();
-    PrnFormCache = {};
-}
-
-void TestSettings::cleanup()
-{
-    rec.reset();
-    data.reset();
-}
 
 // ---- SetDenpyo ------------------------------------------------------------------------
 
@@ -147,12 +102,12 @@ void TestSettings::denpyoRegister()
     QVERIFY(f);
     f->cmb見積書用紙->setCurrentIndex(f->cmb見積書用紙->findText(chosen));
     JisyaRec.見積書用紙 = "stale";
-    rec->answers = {answer};
+    rec_->answers = {answer};
     QTest::mouseClick(f->cmd登録, Qt::LeftButton);
-    QCOMPARE(rec->messages.size(), 1);
-    QCOMPARE(rec->last().text, QString("伝票設定 を登録します。よろしいですか"));
-    QCOMPARE(rec->last().title, QString("登録の確認"));
-    QCOMPARE(rec->last().defaultAnswer(), int(vk::dlg::vbYes));
+    QCOMPARE(rec_->messages.size(), 1);
+    QCOMPARE(rec_->last().text, QString("伝票設定 を登録します。よろしいですか"));
+    QCOMPARE(rec_->last().title, QString("登録の確認"));
+    QCOMPARE(rec_->last().defaultAnswer(), int(vk::dlg::vbYes));
     const QVariant after = vktest::Scalar("select 見積書用紙 from 自社情報");
     QCOMPARE(after.isNull(), storedAfter.isNull());
     QCOMPARE(after.toString(), storedAfter.toString());
@@ -166,7 +121,7 @@ void TestSettings::denpyoRegisterOnEmptyTableAddsTheRow()
     auto* f = qobject_cast<SetDenpyo*>(vk::Forms::show("SetDenpyo"));
     QCOMPARE(f->cmb見積書用紙->text(), QString("A4 Type A"));
     f->cmb見積書用紙->setCurrentIndex(8);
-    rec->answers = {vk::dlg::vbYes};
+    rec_->answers = {vk::dlg::vbYes};
     QTest::mouseClick(f->cmd登録, Qt::LeftButton);
     QCOMPARE(vktest::Scalar("select count(*) from 自社情報").toInt(), 1);
     QCOMPARE(vktest::Scalar("select 見積書用紙 from 自社情報").toString(), QString("A5 Type B"));
@@ -252,9 +207,9 @@ void TestSettings::dialogOpensClearedAndRegistersDefaults()
     QCOMPARE(d->Pic罫線色->toolTip(), QString("ここをダブルクリックして色を指定"));
     QVERIFY(d->txt印鑑1->text().isEmpty());
 
-    rec->answers = {vk::dlg::vbYes};
+    rec_->answers = {vk::dlg::vbYes};
     QTest::mouseClick(d->cmd登録, Qt::LeftButton);
-    QCOMPARE(rec->last().text, QString("A4 Type B 伝票設定 を登録します。よろしいですか"));
+    QCOMPARE(rec_->last().text, QString("A4 Type B 伝票設定 を登録します。よろしいですか"));
     QCOMPARE(formRows(), 1);
     QCOMPARE(formField("MA4B", "タイトル1").toString(), QString("見積書"));
     QCOMPARE(formField("MA4B", "タイトル位置").toString(), QString("右"));
@@ -297,7 +252,7 @@ void TestSettings::emptyBoxesStoreAndNullsShow()
     QVERIFY(size && font);
     size->setText("");
     font->setText("");
-    rec->answers = {vk::dlg::vbYes};
+    rec_->answers = {vk::dlg::vbYes};
     QTest::mouseClick(d->cmd登録, Qt::LeftButton);
     const QByteArray sizeField = (group + "サイズ").toUtf8();
     const QByteArray fontField = (group + "フォント").toUtf8();
@@ -336,7 +291,7 @@ void TestSettings::readKeepsBoldWhenNullAndT1RoundTrips()
     QVERIFY(d->chk自社名太字->isChecked());
     QVERIFY(d->chk顧客名太字->isChecked());
     // Registering after a read writes back the hidden T1 that was read, and 10.5 survives.
-    rec->answers = {vk::dlg::vbYes};
+    rec_->answers = {vk::dlg::vbYes};
     QTest::mouseClick(d->cmd登録, Qt::LeftButton);
     QCOMPARE(formField("MA4B", "T1").toInt(), 33);
     QCOMPARE(formField("MA4B", "自社名サイズ").toDouble(), 10.5);
@@ -354,7 +309,7 @@ void TestSettings::answerNoWritesNothingButReloadsCache()
     QVERIFY(vktest::DataExec("insert into 印刷フォーム (型番, タイトル1) values ('MA4B', '旧')"));
     SetPrn* d = openDialog("SetPrnMA4B");
     d->txtタイトル1->setText("新");
-    rec->answers = {vk::dlg::vbNo};
+    rec_->answers = {vk::dlg::vbNo};
     QTest::mouseClick(d->cmd登録, Qt::LeftButton);
     QCOMPARE(formField("MA4B", "タイトル1").toString(), QString("旧"));
     QCOMPARE(PrnFormCache[1].タイトル1, QString("旧"));
@@ -376,14 +331,14 @@ void TestSettings::readWithoutRowKeepsEditsAndClearStoresNothing()
     QVERIFY(!d->Opt中央->isChecked());
     QCOMPARE(d->txtタイトル1->text(), QString("見積書"));
     QCOMPARE(formRows(), 0);
-    QVERIFY(rec->messages.isEmpty());
+    QVERIFY(rec_->messages.isEmpty());
 }
 
 void TestSettings::fontPick()
 {
     SetPrn* d = openDialog("SetPrnMA4B");
     QFont seen;
-    rec->onFont = [&](QFont& f) {
+    rec_->onFont = [&](QFont& f) {
         seen = f;
         f.setFamily("ＭＳ ゴシック");
         f.setPointSizeF(10.5);
@@ -404,7 +359,7 @@ void TestSettings::fontPick()
     // Cancel changes nothing, empty boxes included; the start values follow the table.
     d->txt顧客情報フォント->setText("");
     d->txt顧客情報サイズ->setText("");
-    rec->onFont = [&](QFont& f) {
+    rec_->onFont = [&](QFont& f) {
         seen = f;
         return false;
     };
@@ -416,7 +371,7 @@ void TestSettings::fontPick()
 
     // A size that is no number does not open the dialog.
     int calls = 0;
-    rec->onFont = [&](QFont&) {
+    rec_->onFont = [&](QFont&) {
         ++calls;
         return true;
     };
@@ -426,7 +381,7 @@ void TestSettings::fontPick()
     QCOMPARE(d->txt自社情報サイズ->text(), QString("abc"));
 
     // The picked 10.5 is stored as 10.5.
-    rec->answers = {vk::dlg::vbYes};
+    rec_->answers = {vk::dlg::vbYes};
     d->txt自社情報サイズ->setText("12");
     QTest::mouseClick(d->cmd登録, Qt::LeftButton);
     QCOMPARE(formField("MA4B", "自社名サイズ").toDouble(), 10.5);
@@ -438,7 +393,7 @@ void TestSettings::colourPick()
 {
     SetPrn* d = openDialog("SetPrnMA4B");
     QColor seen;
-    rec->onColour = [&](QColor& c) {
+    rec_->onColour = [&](QColor& c) {
         seen = c;
         c = QColor(1, 2, 3);
         return true;
@@ -449,7 +404,7 @@ void TestSettings::colourPick()
     QCOMPARE(d->Picタイトル文字色->palette().color(QPalette::Window), QColor(1, 2, 3));
     QCOMPARE(d->num白紙罫線色->value().toLongLong(), 4673588LL);
 
-    rec->onColour = [&](QColor& c) {
+    rec_->onColour = [&](QColor& c) {
         seen = c;
         c = QColor(9, 9, 9);
         return false;  // cancel
@@ -458,7 +413,7 @@ void TestSettings::colourPick()
     QCOMPARE(seen, QColor(52, 80, 71));
     QCOMPARE(d->num白紙罫線色->value().toLongLong(), 4673588LL);
 
-    rec->answers = {vk::dlg::vbYes};
+    rec_->answers = {vk::dlg::vbYes};
     QTest::mouseClick(d->cmd登録, Qt::LeftButton);
     QCOMPARE(formField("MA4B", "タイトル文字色").toLongLong(), 197121LL);
     QCOMPARE(formField("MA4B", "白紙罫線色").toLongLong(), 4673588LL);
@@ -487,21 +442,17 @@ void TestSettings::wrongValuesAreRefused()
     QFETCH(QVariant, value);
     QFETCH(bool, accepted);
     SetPrn* d = openDialog("SetPrnMA4B");
-    if (auto* t = d->findChild<ImText*>(box))
-        t->setText(value.toString());
-    else if (auto* n = d->findChild<ImNumber*>(box))
-        n->setValue(value);
-    else
+    if (!setBox(d, box, value))
         QFAIL("no such box");
-    rec->answers = {vk::dlg::vbYes};
+    rec_->answers = {vk::dlg::vbYes};
     QTest::mouseClick(d->cmd登録, Qt::LeftButton);
-    QCOMPARE(rec->messages.size(), 1);
+    QCOMPARE(rec_->messages.size(), 1);
     if (accepted) {
-        QCOMPARE(rec->last().title, QString("登録の確認"));
+        QCOMPARE(rec_->last().title, QString("登録の確認"));
         QCOMPARE(formRows(), 1);
     } else {
-        QCOMPARE(rec->last().title, QString("入力注意"));
-        QVERIFY2(rec->last().text.endsWith("が指定範囲外です。確認してください"), qPrintable(rec->last().text));
+        QCOMPARE(rec_->last().title, QString("入力注意"));
+        QVERIFY2(rec_->last().text.endsWith("が指定範囲外です。確認してください"), qPrintable(rec_->last().text));
         QCOMPARE(formRows(), 0);
         QVERIFY(d->isVisible());
     }
@@ -514,10 +465,10 @@ void TestSettings::failedRegisterIsShown()
                              "begin select raise(abort, 'read-only medium'); end"));
     SetPrn* d = openDialog("SetPrnMA4B");
     d->txtタイトル1->setText("新");
-    rec->answers = {vk::dlg::vbYes};
+    rec_->answers = {vk::dlg::vbYes};
     QVERIFY(!d->Entry印刷設定());
-    QCOMPARE(rec->messages.size(), 2);
-    QVERIFY2(rec->last().text.contains("read-only medium"), qPrintable(rec->last().text));
+    QCOMPARE(rec_->messages.size(), 2);
+    QVERIFY2(rec_->last().text.contains("read-only medium"), qPrintable(rec_->last().text));
     QCOMPARE(formField("MA4B", "タイトル1").toString(), QString("旧"));
 }
 
@@ -561,9 +512,9 @@ void TestSettings::members()
     QCOMPARE(d->txt印鑑1->isVisible(), stampsVisible);
     QCOMPARE(d->Opt右->isVisible(), writesPosition);
     d->txt印鑑1->setText("係");
-    rec->answers = {vk::dlg::vbYes};
+    rec_->answers = {vk::dlg::vbYes};
     QTest::mouseClick(d->cmd登録, Qt::LeftButton);
-    QCOMPARE(rec->last().text, subject + " を登録します。よろしいですか");
+    QCOMPARE(rec_->last().text, subject + " を登録します。よろしいですか");
     QCOMPARE(formRows(), 1);
     QCOMPARE(formField(key, "印鑑タイトル1").toString(), QString("係"));
     QCOMPARE(!formField(key, "タイトル位置").isNull(), writesPosition);

@@ -3,20 +3,16 @@
 #include "common/A4Fixture.h"
 #include "core/App.h"
 #include "platform/sys/Sys.h"
-
-#include <QProcess>
-#include <QTemporaryDir>
-#include "support/TestSupport.h"
+#include "support/PrintTest.h"
 
 #include <QtTest>
 
 using namespace a4test;
 
-class TestA4Pdf : public QObject {
+class TestA4Pdf : public vktest::ReportTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InstallFontSubstitutions(); }
     void pdf_data();
     void pdf();
     void longestTexts_data() { pdf_data(); }
@@ -35,44 +31,32 @@ void TestA4Pdf::pdf()
 {
     QFETCH(int, layout);
     QFETCH(QString, title);
-    QVERIFY2(!QStandardPaths::findExecutable("pdftotext").isEmpty(), "pdftotext (poppler-utils) is needed");
-    vktest::DataFolder folder;
-    QVERIFY2(folder.ok(), qPrintable(folder.error()));
-    PrnFormCache = {};
-    PrnFormIdx = -1;
-    FillRecord();
     JisyaRec.小数使用 = QStringLiteral("数量＋単価");
-    QVector<Ln> lines;
-    for (int i = 1; i <= 30; ++i)
-        lines << Ln{QStringLiteral("商品%1").arg(i), 2.5, QStringLiteral("個"), 1200, 3000};
+    QVector<Ln> lines = PricedLines(30);
     lines << Ln{QStringLiteral("小計"), QVariant(), QVariant(), QVariant(), 90000, true};
     QVERIFY(AddLines(lines));
 
     auto r = Make(layout);
-    const QString pdf = folder.path("estimate.pdf");
-    QVERIFY2(r->writePdf(pdf), qPrintable(r->lastError()));
-    const QString info = vktest::RunTool("pdfinfo", {pdf});
-    QVERIFY2(info.contains(QRegularExpression("Pages:\\s+2\\b")), qPrintable(info));
-    QVERIFY2(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts")), qPrintable(info));
-    if (!qEnvironmentVariableIsEmpty("VOK_KEEP_PDF"))
-        QFile::copy(pdf, qEnvironmentVariable("VOK_KEEP_PDF") + QString::number(layout) + ".pdf");
+    const PdfRead pdf = WriteAndReadPdf(*r, folder_->path("estimate.pdf"), Key(layout));
+    QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
+    QCOMPARE(pdf.pages, 2);
+    QVERIFY2(SameSheet(pdf.points, kA4Points), qPrintable(pdf.info));
 
-    const QString p1 = PdfPageText(pdf, 1);
-    for (const QString& s : {title, QStringLiteral("下記のとおりお見積り申し上げます"), QStringLiteral("株式会社山田商店"),
+    const QString p1 = pdf.page(1);
+    const QStringList expected{title, QStringLiteral("下記のとおりお見積り申し上げます"), QStringLiteral("株式会社山田商店"),
                              QStringLiteral("〒123-4567"), QStringLiteral("ボック商事株式会社"), QStringLiteral("TEL06-1111-2222"),
                              QStringLiteral("事務機器一式"), QStringLiteral("件名"), QStringLiteral("¥110,000"),
                              QStringLiteral("100,000"), QStringLiteral("商品名"), QStringLiteral("商品1"),
                              QStringLiteral("商品30"), QStringLiteral("2.50"), QStringLiteral("1,200.00"),
-                             QStringLiteral("90,000"), QStringLiteral("Page1/2"), QStringLiteral("メモ")})
-        QVERIFY2(p1.contains(s), qPrintable(s + " missing on page 1:\n" + p1));
+                             QStringLiteral("90,000"), QStringLiteral("Page1/2"), QStringLiteral("メモ")};
+    QVERIFY2(Lacks(p1, expected, "on page 1").isEmpty(), qPrintable(Lacks(p1, expected, "on page 1")));
     QVERIFY(!p1.contains(QStringLiteral("商品31")));
 
-    const QString p2 = PdfPageText(pdf, 2);
-    QVERIFY2(p2.contains(QStringLiteral("小計")), qPrintable(p2));
-    QVERIFY2(p2.contains(QStringLiteral("Page2/2")), qPrintable(p2));
-    QVERIFY(p2.contains(QStringLiteral("商品名")));
-    for (const QString& s : {title, QStringLiteral("株式会社山田商店"), QStringLiteral("メモ"), QStringLiteral("商品1")})
-        QVERIFY2(!p2.contains(s), qPrintable(s + " on page 2:\n" + p2));
+    const QString p2 = pdf.page(2);
+    const QStringList later{"小計", "Page2/2", "商品名"};
+    QVERIFY2(Lacks(p2, later, "on page 2").isEmpty(), qPrintable(Lacks(p2, later, "on page 2")));
+    const QStringList notLater{title, "株式会社山田商店", "メモ", "商品1"};
+    QVERIFY2(Holds(p2, notLater, "on page 2").isEmpty(), qPrintable(Holds(p2, notLater, "on page 2")));
 }
 
 // The longest texts read back whole from the paper: the second address line,
@@ -80,28 +64,13 @@ void TestA4Pdf::pdf()
 void TestA4Pdf::longestTexts()
 {
     QFETCH(int, layout);
-    QVERIFY2(!QStandardPaths::findExecutable("pdftotext").isEmpty(), "pdftotext (poppler-utils) is needed");
-    vktest::DataFolder folder;
-    QVERIFY2(folder.ok(), qPrintable(folder.error()));
-    PrnFormCache = {};
-    PrnFormIdx = -1;
-    FillLongestRecord();
+    QVERIFY(FillLongestEstimate());
     const QString name = LongProductName();
-    QVERIFY(AddLines({{name, 99999.99, QStringLiteral("ケース入り"), 99999999.99, 999999999},
-                      {QStringLiteral("品2"), 1, QStringLiteral("個"), 100, 100}}));
-    auto r = Make(layout);
-    const QString pdf = folder.path("longest.pdf");
-    QVERIFY2(r->writePdf(pdf), qPrintable(r->lastError()));
-    if (!qEnvironmentVariableIsEmpty("VOK_KEEP_PDF"))
-        QFile::copy(pdf, qEnvironmentVariable("VOK_KEEP_PDF") + "longest" + QString::number(layout) + ".pdf");
-
-    const QString text = PdfPageText(pdf, 1);
-    for (const QString& s : {PrnMitumori.住所1, PrnMitumori.住所2, PrnMitumori.顧客名, PrnMitumori.件名,
+    const QStringList whole{PrnMitumori.住所1, PrnMitumori.住所2, PrnMitumori.顧客名, PrnMitumori.件名,
                              PrnMitumori.支払条件, JisyaRec.住所, vk::sys::Cp932Left(name, 50),
-                             QStringLiteral("¥999,999,999,999"), QStringLiteral("99,999,999.99")})
-        QVERIFY2(text.contains(s), qPrintable(s + " missing:\n" + text));
+                            QStringLiteral("¥999,999,999,999"), QStringLiteral("99,999,999.99")};
     // Telephone and fax on one printed line.
-    QVERIFY2(OnOneLine(text, QStringLiteral("TEL(06)11112-2222"), QStringLiteral("FAX(06)11113-3333")), qPrintable(text));
+    CheckLongestPdf(*Make(layout), folder_->path("longest.pdf"), QStringLiteral("longest-") + Key(layout), whole);
 }
 
 QTEST_MAIN(TestA4Pdf)

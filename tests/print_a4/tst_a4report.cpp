@@ -7,6 +7,7 @@
 #include "platform/report/Preview.h"
 #include "platform/sys/Sys.h"
 #include "support/FormatCases.h"
+#include "support/PrintTest.h"
 #include "support/ReportChecks.h"
 
 #include <QtTest>
@@ -15,8 +16,6 @@ using namespace vk::rpt;
 using namespace a4test;
 
 namespace {
-
-QColor Win(qint64 rgb) { return WinColor(rgb); }
 
 int CountNamed(const Page& p, const QString& name) { return p.findAll(name).size(); }
 
@@ -31,18 +30,10 @@ int DataRows(const Page& p)
 
 }  // namespace
 
-class TestA4Report : public QObject {
+class TestA4Report : public vktest::ReportTest {
     Q_OBJECT
-    std::unique_ptr<vktest::DataFolder> folder_;
 
 private slots:
-    void initTestCase() { InstallFontSubstitutions(); }
-    void init()
-    {
-        folder_ = FreshFolder();
-        QVERIFY2(folder_->ok(), qPrintable(folder_->error()));
-    }
-    void cleanup() { folder_.reset(); }
 
     void paging_data();
     void paging();
@@ -178,11 +169,7 @@ void TestA4Report::pageSubtotals()
     QFETCH(QVector<Ln>, lines);
     QFETCH(QStringList, subtotals);
     QVERIFY(AddLines(lines));
-    auto r = Make(layout);
-    const Document d = r->run();
-    QCOMPARE(d.pageCount(), subtotals.size());
-    for (int p = 0; p < d.pageCount(); ++p)
-        QCOMPARE(d.text(p, "txt小計"), subtotals[p]);
+    CheckPageSubtotals(Make(layout)->run(), subtotals);
 }
 
 void TestA4Report::subtotalRow()
@@ -672,12 +659,7 @@ void TestA4Report::addressBlocks()
 
 void TestA4Report::margins_data()
 {
-    QTest::addColumn<int>("layout");
-    QTest::addColumn<bool>("stored");
-    QTest::addColumn<int>("tm");  // tenths of a millimetre
-    QTest::addColumn<int>("lm");
-    QTest::addColumn<double>("top");
-    QTest::addColumn<double>("left");
+    AddMarginColumns();
     // Largest margins that keep the whole designed page on the sheet:
     // Type B top 1322, left 1571; Type A top 1457, left 1595.
     QTest::newRow("A no row") << int(TypeA) << false << 0 << 0 << 1200.0 << 1100.0;
@@ -693,29 +675,12 @@ void TestA4Report::margins_data()
 
 void TestA4Report::margins()
 {
-    QFETCH(int, layout);
-    QFETCH(bool, stored);
-    QFETCH(int, tm);
-    QFETCH(int, lm);
-    QFETCH(double, top);
-    QFETCH(double, left);
-    if (stored)
-        QVERIFY(StoreLayoutRow(Key(layout), {{"TM", tm}, {"LM", lm}}) > 0);
-    QVERIFY(AddPlainLines(100));
-    auto r = Make(layout);
+    const MarginRow row = PrepareMarginRow(Key);
+    QVERIFY(row.ready);
+    auto r = Make(row.layout);
     const Document d = r->run();
-    QCOMPARE(r->PageSettings.topMargin, top);
-    QCOMPARE(r->PageSettings.leftMargin, left);
-    QCOMPARE(r->PageSettings.rightMargin, 200.0);
-    QCOMPARE(r->PageSettings.bottomMargin, 500.0);
     // The whole estimate still prints at 30 and 45 rows a page, on the sheet.
-    QCOMPARE(d.pageCount(), 3);
-    for (int p = 0; p < 3; ++p) {
-        QCOMPARE(d.pages[p].findAll("Line2").size(), p == 0 ? 30 : 45);
-        QCOMPARE(d.pages[p].find("Line13")->p1.x(), left + 90);
-        QCOMPARE(OffSheet(d, p), QString());
-    }
-    QCOMPARE(d.find(0, "lblタイトル")->rect.top(), top);
+    CheckMargins(*r, d, row.top, row.left, 500.0, Ints({30, 45, 45}));
 }
 
 // ---- launchers -------------------------------------------------------------------------
@@ -730,37 +695,17 @@ void TestA4Report::launchers_data()
 void TestA4Report::launchers()
 {
     QFETCH(int, layout);
-    QVERIFY(StoreLayoutRow(Key(layout), {{"タイトル1", "テスト見積"}}) > 0);
-    PrnFormIdx = -1;  // the launcher loads the row itself
+    QVERIFY(StoreLayoutRowForLauncher(Key(layout), {{"タイトル1", "テスト見積"}}));
     QVERIFY(AddPlainLines(40));
-    vk::dlg::Recorder rec;
-    int pages = -1;
-    QString title;
-    rec.modalHandlers.push_back({"preview", [&](QDialog* dlg) {
-                                     auto* pv = dynamic_cast<PreviewDialog*>(dlg);
-                                     if (pv) {
-                                         pages = pv->document().pageCount();
-                                         title = pv->document().text(0, "lblタイトル");
-                                     }
-                                     return 0;
-                                 }});
-    if (layout == TypeA)
-        Exe見積印刷A4(true);
-    else
-        ExePrnA4B(true);
-    QCOMPARE(rec.modalKinds, QStringList{"preview"});
-    QCOMPARE(pages, 2);
-    QCOMPARE(title, QStringLiteral("テスト見積"));
-    QVERIFY(PrnFormIdx > 0);
+    const LauncherRun run = RunLauncher(layout == TypeA ? &Exe見積印刷A4 : &ExePrnA4B);
+    QCOMPARE(run.previewKinds, QStringList{"preview"});
+    QCOMPARE(run.shown.pageCount(), 2);
+    QCOMPARE(run.shown.text(0, "lblタイトル"), QStringLiteral("テスト見積"));
+    QVERIFY(run.formIdx > 0);
 
     // Printing goes through the printer dialog; a cancel prints nothing.
-    rec.clear();
-    if (layout == TypeA)
-        Exe見積印刷A4(false);
-    else
-        ExePrnA4B(false);
-    QCOMPARE(rec.modalKinds, QStringList{"printer"});
-    QVERIFY(rec.messages.isEmpty());
+    QCOMPARE(run.printKinds, QStringList{"printer"});
+    QCOMPARE(run.printMessages, QStringList());
 }
 
 // ---- every text whole and inside its box ------------------------------------

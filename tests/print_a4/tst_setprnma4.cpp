@@ -6,6 +6,7 @@
 #include "platform/report/Format.h"
 #include "platform/report/Preview.h"
 #include "print/a4/SetPrnMA4.h"
+#include "support/PrintTest.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -17,22 +18,9 @@ using namespace a4test;
 
 namespace {
 
-QVariant field(const char* name)
-{
-    return vktest::Scalar(QStringLiteral("select \"%1\" from 印刷フォーム where 型番 = 'MA4'").arg(QString::fromUtf8(name)));
-}
-
-int rows() { return vktest::Scalar("select count(*) from 印刷フォーム").toInt(); }
-
 SetPrnMA4* open()
 {
     return dynamic_cast<SetPrnMA4*>(vk::Forms::show(QStringLiteral("SetPrnMA4")));
-}
-
-QStringList sizes(SetPrnMA4* d)
-{
-    return {d->txt自社名サイズ->text(), d->txt自社情報サイズ->text(), d->txt顧客名サイズ->text(),
-            d->txt顧客情報サイズ->text()};
 }
 
 // Every control as the defaults of クリア leave it.
@@ -43,7 +31,7 @@ void checkCleared(SetPrnMA4* d)
     QCOMPARE(d->numTM->value().toInt(), 0);
     QCOMPARE(d->numLM->value().toInt(), 0);
     QCOMPARE(d->numT1->value().toInt(), 0);
-    QCOMPARE(sizes(d), (QStringList{"16", "12", "16", "11"}));
+    QCOMPARE(vktest::SetPrnTest::sizes(d), (QStringList{"16", "12", "16", "11"}));
     for (ImText* t : {d->txt自社名フォント, d->txt自社情報フォント, d->txt顧客名フォント, d->txt顧客情報フォント})
         QCOMPARE(t->text(), QStringLiteral("ＭＳ Ｐ明朝"));
     QVERIFY(!d->chk自社名太字->isChecked());
@@ -57,26 +45,12 @@ void checkCleared(SetPrnMA4* d)
 
 }  // namespace
 
-class TestSetPrnMA4 : public QObject {
+class TestSetPrnMA4 : public vktest::SetPrnTest {
     Q_OBJECT
-    std::unique_ptr<vktest::DataFolder> data_;
-    std::unique_ptr<vk::dlg::Recorder> rec_;
+
+    static QVariant field(const char* name) { return formField(QStringLiteral("MA4"), name); }
 
 private slots:
-    void initTestCase() { InstallFontSubstitutions(); }
-    void init()
-    {
-        data_ = std::make_unique<vktest::DataFolder>();
-        QVERIFY2(data_->ok(), qPrintable(data_->error()));
-        rec_ = std::make_unique<vk::dlg::Recorder>();
-        PrnFormCache = {};
-        PrnFormIdx = -1;
-    }
-    void cleanup()
-    {
-        rec_.reset();
-        data_.reset();
-    }
 
     void opensClearedAndRegistersDefaults();
     void read_data();
@@ -100,7 +74,7 @@ void TestSetPrnMA4::opensClearedAndRegistersDefaults()
     QCOMPARE(rec_->messages.size(), 1);
     QCOMPARE(rec_->last().text, QStringLiteral("A4白紙 伝票設定 を登録します。よろしいですか"));
     QCOMPARE(rec_->last().title, QStringLiteral("登録の確認"));
-    QCOMPARE(rows(), 1);
+    QCOMPARE(formRows(), 1);
     QCOMPARE(field("タイトル1").toString(), QStringLiteral("見積書"));
     QCOMPARE(field("タイトル位置").toString(), QStringLiteral("右"));
     QCOMPARE((QList<double>{field("自社名サイズ").toDouble(), field("自社情報サイズ").toDouble(),
@@ -161,18 +135,7 @@ void TestSetPrnMA4::read()
         t->setText("x");
     QTest::mouseClick(d->cmd読込, Qt::LeftButton);
 
-    QWidget* w = d->findChild<QWidget*>(control);
-    QVERIFY2(w, qPrintable(control));
-    if (auto* n = qobject_cast<ImNumber*>(w)) {
-        QCOMPARE(n->value().toLongLong(), shown.toLongLong());
-        QCOMPARE(d->Pic罫線色->palette().color(QPalette::Window), vk::rpt::WinColor(shown.toLongLong()));
-    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        QCOMPARE(b->isChecked(), shown.toBool());
-    } else if (auto* t = qobject_cast<ImText*>(w)) {
-        QCOMPARE(t->text(), shown.toString());
-    } else {
-        QFAIL("unexpected control");
-    }
+    CheckShows(d, control, shown);
     QVERIFY(rec_->messages.isEmpty());
 }
 
@@ -192,12 +155,12 @@ void TestSetPrnMA4::clearAndCloseStoreNothing()
     d->txt印鑑3->setText("検印");
     QTest::mouseClick(d->cmdクリア, Qt::LeftButton);
     checkCleared(d);
-    QCOMPARE(rows(), 0);
+    QCOMPARE(formRows(), 0);
 
     d->txtタイトル1->setText("御見積書");
     QTest::mouseClick(d->cmd閉じる, Qt::LeftButton);
     QTRY_VERIFY(!vk::Forms::get("SetPrnMA4"));
-    QCOMPARE(rows(), 0);
+    QCOMPARE(formRows(), 0);
     QVERIFY(rec_->messages.isEmpty());
 }
 

@@ -3,17 +3,16 @@
 #include "common/CdeFixture.h"
 #include "core/App.h"
 #include "platform/sys/Sys.h"
-#include "support/TestSupport.h"
+#include "support/PrintTest.h"
 
 #include <QtTest>
 
 using namespace cdetest;
 
-class TestA4CdePdf : public QObject {
+class TestA4CdePdf : public vktest::ReportTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InstallFontSubstitutions(); }
     void pdf_data();
     void pdf();
     void longestTexts_data();
@@ -23,45 +22,36 @@ private slots:
 void TestA4CdePdf::pdf_data()
 {
     QTest::addColumn<int>("layout");
-    QTest::addColumn<QString>("pageSize");  // points, as pdfinfo reports it
+    QTest::addColumn<QSizeF>("points");  // the sheet, as pdfinfo reports it
     QTest::addColumn<QStringList>("firstPageOnly");
-    QTest::newRow("A4 Type C") << int(TypeC) << "595(\\.\\d+)? x 84[12]"
+    QTest::newRow("A4 Type C") << int(TypeC) << kA4Points
                                << QStringList{"〒123-4567", "東京都千代田区1-1", "承認", "メモ"};
-    QTest::newRow("A4 Type D") << int(TypeD) << "84[12](\\.\\d+)? x 595" << QStringList{"受注後2週間"};
-    QTest::newRow("A4 Type E") << int(TypeE) << "84[12](\\.\\d+)? x 595" << QStringList{"受注後2週間"};
+    QTest::newRow("A4 Type D") << int(TypeD) << kA4LandscapePoints << QStringList{"受注後2週間"};
+    QTest::newRow("A4 Type E") << int(TypeE) << kA4LandscapePoints << QStringList{"受注後2週間"};
 }
 
 void TestA4CdePdf::pdf()
 {
     QFETCH(int, layout);
-    QFETCH(QString, pageSize);
+    QFETCH(QSizeF, points);
     QFETCH(QStringList, firstPageOnly);
-    QVERIFY2(!QStandardPaths::findExecutable("pdftotext").isEmpty(), "pdftotext (poppler-utils) is needed");
-    const auto folder = FreshFolder();
-    QVERIFY2(folder->ok(), qPrintable(folder->error()));
     JisyaRec.小数使用 = QStringLiteral("数量＋単価");
     QVERIFY(StoreLayoutRow(Key(layout), {{"タイトル1", "御見積書"},
                                          {"印鑑タイトル1", "承認"},
                                          {"白紙罫線色", 0x7F0000},
                                          {"タイトル文字色", 0xFFFFFF}}) > 0);
     const int first = ShapeOf(layout).rowsFirst;
-    QVector<Ln> lines;
-    for (int i = 1; i <= first; ++i)
-        lines << Ln{QStringLiteral("商品%1").arg(i), 2.5, QStringLiteral("個"), 1200, 3000, false,
-                    QStringLiteral("備考%1").arg(i)};
+    QVector<Ln> lines = PricedLines(first, true);
     lines << Ln{QStringLiteral("小計"), QVariant(), QVariant(), QVariant(), 3000.0 * first, true};
     QVERIFY(AddLines(lines));
 
     auto r = Make(layout);
-    const QString pdf = folder->path("estimate.pdf");
-    QVERIFY2(r->writePdf(pdf), qPrintable(r->lastError()));
-    const QString info = vktest::RunTool("pdfinfo", {pdf});
-    QVERIFY2(info.contains(QRegularExpression("Pages:\\s+2\\b")), qPrintable(info));
-    QVERIFY2(info.contains(QRegularExpression("Page size:\\s+" + pageSize + "(\\.\\d+)? pts")), qPrintable(info));
-    if (!qEnvironmentVariableIsEmpty("VOK_KEEP_PDF"))
-        QFile::copy(pdf, qEnvironmentVariable("VOK_KEEP_PDF") + Key(layout) + ".pdf");
+    const PdfRead pdf = WriteAndReadPdf(*r, folder_->path("estimate.pdf"), Key(layout));
+    QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
+    QCOMPARE(pdf.pages, 2);
+    QVERIFY2(SameSheet(pdf.points, points), qPrintable(pdf.info));
 
-    const QString p1 = PdfPageText(pdf, 1);
+    const QString p1 = pdf.page(1);
     QStringList expected{QStringLiteral("御見積書"), QStringLiteral("下記のとおりお見積り申し上げます"),
                          QStringLiteral("株式会社山田商店"), QStringLiteral("御中"), QStringLiteral("ボック商事株式会社"),
                          QStringLiteral("〒765-4321"), QStringLiteral("TEL06-1111-2222FAX06-1111-3333"),
@@ -74,16 +64,14 @@ void TestA4CdePdf::pdf()
     expected << firstPageOnly;
     if (layout != TypeC)
         expected << QStringLiteral("摘要") << QStringLiteral("備考1");
-    for (const QString& s : expected)
-        QVERIFY2(p1.contains(s), qPrintable(s + " missing on page 1:\n" + p1));
+    QVERIFY2(Lacks(p1, expected, "on page 1").isEmpty(), qPrintable(Lacks(p1, expected, "on page 1")));
     QVERIFY(!p1.contains(QStringLiteral("商品%1").arg(first + 1)));
 
-    const QString p2 = PdfPageText(pdf, 2);
-    QVERIFY2(p2.contains(QStringLiteral("小計")), qPrintable(p2));
-    QVERIFY2(p2.contains(QStringLiteral("Page2/2")), qPrintable(p2));
-    QVERIFY(p2.contains(QStringLiteral("商品名")));
-    for (const QString& s : QStringList{"御見積書", "株式会社山田商店", "商品1", "¥110,000"} + firstPageOnly)
-        QVERIFY2(!p2.contains(s), qPrintable(s + " on page 2:\n" + p2));
+    const QString p2 = pdf.page(2);
+    const QStringList later{"小計", "Page2/2", "商品名"};
+    QVERIFY2(Lacks(p2, later, "on page 2").isEmpty(), qPrintable(Lacks(p2, later, "on page 2")));
+    const QStringList notLater = QStringList{"御見積書", "株式会社山田商店", "商品1", "¥110,000"} + firstPageOnly;
+    QVERIFY2(Holds(p2, notLater, "on page 2").isEmpty(), qPrintable(Holds(p2, notLater, "on page 2")));
 }
 
 void TestA4CdePdf::longestTexts_data()
@@ -99,21 +87,8 @@ void TestA4CdePdf::longestTexts_data()
 void TestA4CdePdf::longestTexts()
 {
     QFETCH(int, layout);
-    QVERIFY2(!QStandardPaths::findExecutable("pdftotext").isEmpty(), "pdftotext (poppler-utils) is needed");
-    const auto folder = FreshFolder();
-    QVERIFY2(folder->ok(), qPrintable(folder->error()));
-    a4test::FillLongestRecord();
-    const QString name = a4test::LongProductName();
-    QVERIFY(AddLines({{name, 99999.99, QStringLiteral("ケース入り"), 99999999.99, 999999999, false,
-                       QStringLiteral("納品時に現地で組立と動作確認を行います")},
-                      {QStringLiteral("品2"), 1, QStringLiteral("個"), 100, 100}}));
-    auto r = Make(layout);
-    const QString pdf = folder->path("longest.pdf");
-    QVERIFY2(r->writePdf(pdf), qPrintable(r->lastError()));
-    if (!qEnvironmentVariableIsEmpty("VOK_KEEP_PDF"))
-        QFile::copy(pdf, qEnvironmentVariable("VOK_KEEP_PDF") + "longest-" + Key(layout) + ".pdf");
-
-    const QString text = PdfPageText(pdf, 1);
+    QVERIFY(FillLongestEstimate(QStringLiteral("納品時に現地で組立と動作確認を行います")));
+    const QString name = LongProductName();
     QStringList whole{PrnMitumori.顧客名, PrnMitumori.件名, PrnMitumori.支払条件, PrnMitumori.受渡場所,
                       JisyaRec.住所, vk::sys::Cp932Left(name, 50), QStringLiteral("¥999,999,999,999"),
                       QStringLiteral("99,999,999.99"), QStringLiteral("909,090,909,090")};
@@ -121,9 +96,7 @@ void TestA4CdePdf::longestTexts()
         whole << PrnMitumori.住所1 << PrnMitumori.住所2;
     else
         whole << QStringLiteral("納品時に現地で組立と動作確認を行います");
-    for (const QString& s : whole)
-        QVERIFY2(text.contains(s), qPrintable(s + " missing:\n" + text));
-    QVERIFY2(OnOneLine(text, QStringLiteral("TEL(06)11112-2222"), QStringLiteral("FAX(06)11113-3333")), qPrintable(text));
+    CheckLongestPdf(*Make(layout), folder_->path("longest.pdf"), QStringLiteral("longest-") + Key(layout), whole);
 }
 
 QTEST_MAIN(TestA4CdePdf)

@@ -3,6 +3,7 @@
 // and without a stored layout row, the continuation header, the tax block,
 // margins at their limits, and the launchers.
 #include "common/CdeFixture.h"
+#include "support/PrintTest.h"
 #include "core/App.h"
 #include "platform/report/Format.h"
 #include "platform/report/Preview.h"
@@ -14,24 +15,14 @@ using namespace cdetest;
 
 namespace {
 
-QColor Win(qint64 rgb) { return WinColor(rgb); }
-
 const double L = 1100, T = 800;  // margins without offsets
 
 }  // namespace
 
-class TestA4CdeReport : public QObject {
+class TestA4CdeReport : public vktest::ReportTest {
     Q_OBJECT
-    std::unique_ptr<vktest::DataFolder> folder_;
 
 private slots:
-    void initTestCase() { InstallFontSubstitutions(); }
-    void init()
-    {
-        folder_ = FreshFolder();
-        QVERIFY2(folder_->ok(), qPrintable(folder_->error()));
-    }
-    void cleanup() { folder_.reset(); }
 
     void paging_data();
     void paging();
@@ -177,11 +168,7 @@ void TestA4CdeReport::pageSubtotals()
     QFETCH(QVector<Ln>, lines);
     QFETCH(QStringList, subtotals);
     QVERIFY(AddLines(lines));
-    auto r = Make(layout);
-    const Document d = r->run();
-    QCOMPARE(d.pageCount(), subtotals.size());
-    for (int p = 0; p < d.pageCount(); ++p)
-        QCOMPARE(d.text(p, "txt小計"), subtotals[p]);
+    CheckPageSubtotals(Make(layout)->run(), subtotals);
 }
 
 // ---- row rules: subtotal rows, number formats, long names, remarks ----------------------
@@ -585,12 +572,7 @@ void TestA4CdeReport::taxBlock()
 
 void TestA4CdeReport::margins_data()
 {
-    QTest::addColumn<int>("layout");
-    QTest::addColumn<bool>("stored");
-    QTest::addColumn<int>("tm");  // tenths of a millimetre
-    QTest::addColumn<int>("lm");
-    QTest::addColumn<double>("top");
-    QTest::addColumn<double>("left");
+    AddMarginColumns();
     // Largest margins that keep the whole designed page on the sheet:
     // C top 882, left 1571; D top 800 (its 27-row pages fill the sheet), left
     // 1787; E top 860, left 1787.
@@ -611,30 +593,16 @@ void TestA4CdeReport::margins_data()
 
 void TestA4CdeReport::margins()
 {
-    QFETCH(int, layout);
-    QFETCH(bool, stored);
-    QFETCH(int, tm);
-    QFETCH(int, lm);
-    QFETCH(double, top);
-    QFETCH(double, left);
-    const LayoutShape shape = ShapeOf(layout);
-    if (stored)
-        QVERIFY(StoreLayoutRow(Key(layout), {{"TM", tm}, {"LM", lm}}) > 0);
-    QVERIFY(AddPlainLines(100));
-    auto r = Make(layout);
+    const MarginRow row = PrepareMarginRow(Key);
+    QVERIFY(row.ready);
+    const LayoutShape shape = ShapeOf(row.layout);
+    auto r = Make(row.layout);
     const Document d = r->run();
-    QCOMPARE(r->PageSettings.topMargin, top);
-    QCOMPARE(r->PageSettings.leftMargin, left);
-    QCOMPARE(r->PageSettings.rightMargin, 200.0);
-    QCOMPARE(r->PageSettings.bottomMargin, layout == TypeD ? 480.0 : 500.0);
     // The whole estimate still prints at the layout's rows a page, on the sheet.
-    QCOMPARE(d.pageCount(), 5);
-    for (int p = 0; p < d.pageCount(); ++p) {
-        QCOMPARE(d.pages[p].findAll("Line2").size(), p == 0 ? shape.rowsFirst : shape.rowsNext);
-        QCOMPARE(d.pages[p].find("Line13")->p1.x(), left + 90);
-        QCOMPARE(OffSheet(d, p), QString());
-    }
-    QCOMPARE(d.find(0, "lblタイトル")->rect.top(), top);
+    QList<int> rows{shape.rowsFirst};
+    while (rows.size() < 5)
+        rows << shape.rowsNext;
+    CheckMargins(*r, d, row.top, row.left, row.layout == TypeD ? 480.0 : 500.0, rows);
 }
 
 // ---- launchers -------------------------------------------------------------------------
@@ -652,30 +620,19 @@ void TestA4CdeReport::launchers()
 {
     QFETCH(int, layout);
     QFETCH(int, pages);
-    QVERIFY(StoreLayoutRow(Key(layout), {{"タイトル1", "テスト見積"}}) > 0);
-    PrnFormIdx = -1;  // the launcher loads the row itself
+    QVERIFY(StoreLayoutRowForLauncher(Key(layout), {{"タイトル1", "テスト見積"}}));
     QVERIFY(AddPlainLines(30));
-    vk::dlg::Recorder rec;
-    Document shown;
-    rec.modalHandlers.push_back({"preview", [&](QDialog* dlg) {
-                                     if (auto* pv = dynamic_cast<PreviewDialog*>(dlg))
-                                         shown = pv->document();
-                                     return 0;
-                                 }});
-    void (*launch)(bool) = layout == TypeC ? &ExePrnA4C : layout == TypeD ? &ExePrnA4D : &ExePrnA4E;
-    launch(true);
-    QCOMPARE(rec.modalKinds, QStringList{"preview"});
-    QCOMPARE(shown.pageCount(), pages);
-    QCOMPARE(shown.text(0, "lblタイトル"), QStringLiteral("テスト見積"));
-    QCOMPARE(shown.orientation, layout == TypeC ? Orientation::Portrait : Orientation::Landscape);
-    QVERIFY(PrnFormIdx > 0);
-    QCOMPARE(PrnFormCache[PrnFormIdx].型番, QString::fromUtf8(Key(layout)));
+    const LauncherRun run = RunLauncher(layout == TypeC ? &ExePrnA4C : layout == TypeD ? &ExePrnA4D : &ExePrnA4E);
+    QCOMPARE(run.previewKinds, QStringList{"preview"});
+    QCOMPARE(run.shown.pageCount(), pages);
+    QCOMPARE(run.shown.text(0, "lblタイトル"), QStringLiteral("テスト見積"));
+    QCOMPARE(run.shown.orientation, layout == TypeC ? Orientation::Portrait : Orientation::Landscape);
+    QVERIFY(run.formIdx > 0);
+    QCOMPARE(PrnFormCache[run.formIdx].型番, QString::fromUtf8(Key(layout)));
 
     // Printing goes through the printer dialog; a cancel prints nothing.
-    rec.clear();
-    launch(false);
-    QCOMPARE(rec.modalKinds, QStringList{"printer"});
-    QVERIFY(rec.messages.isEmpty());
+    QCOMPARE(run.printKinds, QStringList{"printer"});
+    QCOMPARE(run.printMessages, QStringList());
 }
 
 QTEST_MAIN(TestA4CdeReport)

@@ -3,24 +3,17 @@
 // preview shows.
 #include "core/App.h"
 #include "estimate/EstimateTest.h"
-#include "platform/report/Preview.h"
 #include "print/PrintRecord.h"
+#include "support/PrintFixture.h"
+#include "support/ScreenTest.h"
 
 using namespace esttest;
 using namespace vk::rpt;
 
-class TestA4CdeScreen : public QObject {
+class TestA4CdeScreen : public vktest::EstimateScreenTest {
     Q_OBJECT
-    std::unique_ptr<Env> env;
 
 private slots:
-    void initTestCase() { InstallFontSubstitutions(); }
-    void init()
-    {
-        env = std::make_unique<Env>();
-        QVERIFY(env->ok);
-    }
-    void cleanup() { env.reset(); }
     void previewFromThePaperBox_data();
     void previewFromThePaperBox();
 };
@@ -44,22 +37,12 @@ void TestA4CdeScreen::previewFromThePaperBox()
     QFETCH(QString, title);
     // Tax not computed, an estimate under "外税": the note that tax is not included prints.
     QVERIFY(setSetting("税計算", 0));
-    Mitumori* f = openScreen();
+    Mitumori* f = openForPrint(paper, "外税", 20);
     QVERIFY(f);
-    f->cmb顧客名->setEditText("山田商店");
-    f->cmb税区分->setText("外税");
-    f->cmb見積書用紙->setText(paper);
-    for (int i = 1; i <= 20; ++i)
-        QVERIFY(putLine(f, i, QStringLiteral("品%1").arg(i), i * 100));
 
-    Document shown;
-    env->rec->modalHandlers.push_back({"preview", [&](QDialog* dlg) {
-                                           if (auto* pv = dynamic_cast<PreviewDialog*>(dlg))
-                                               shown = pv->document();
-                                           return 0;
-                                       }});
-    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
-    QTest::mouseClick(f->cmd登録サブ[2], Qt::LeftButton);  // ﾌﾟﾚﾋﾞｭｰ
+    const prntest::PrintCatch caught(*env->rec);
+    const Document& shown = caught.shown;
+    pressPreview(f);
     QCOMPARE(env->rec->modalKinds, QStringList{"preview"});
     QCOMPARE(shown.pageCount(), pages);
     QCOMPARE(shown.orientation, landscape ? Orientation::Landscape : Orientation::Portrait);
@@ -71,8 +54,7 @@ void TestA4CdeScreen::previewFromThePaperBox()
     QCOMPARE(shown.text(1, "tcp"), QString::number(pages));
 
     // Print goes through the printer dialog with the same layout.
-    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
-    QTest::mouseClick(f->cmd登録サブ[3], Qt::LeftButton);  // 印刷
+    pressPrint(f);
     QCOMPARE(env->rec->modalKinds, QStringList({"preview", "printer"}));
 }
 

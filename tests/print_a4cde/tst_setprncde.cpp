@@ -7,7 +7,7 @@
 #include "print/SetPrn.h"
 #include "print/a4cde/RptA401C.h"
 #include "print/a4cde/RptA401E.h"
-#include "support/TestSupport.h"
+#include "support/PrintTest.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -17,22 +17,6 @@
 using namespace vk::input;
 
 namespace {
-
-QVariant formField(const QString& key, const char* field)
-{
-    return vktest::Scalar(QString("select \"%1\" from 印刷フォーム where 型番 = ?").arg(QString::fromUtf8(field)),
-                          {key});
-}
-
-SetPrn* openDialog(const QString& name)
-{
-    return qobject_cast<SetPrn*>(vk::Forms::show(name));
-}
-
-void dblClick(QWidget* w)
-{
-    QTest::mouseDClick(w, Qt::LeftButton, {}, w->rect().center());
-}
 
 bool hasVisibleLabel(QWidget* form, const QString& text)
 {
@@ -54,11 +38,10 @@ const SetPrnParams* memberOf(const QString& key)
 
 }  // namespace
 
-class TestSetPrnCde : public QObject {
+class TestSetPrnCde : public vktest::SetPrnTest {
     Q_OBJECT
 private slots:
     void init();
-    void cleanup();
 
     void members_data();
     void members();
@@ -67,26 +50,12 @@ private slots:
     void coloursOutOfRangeAreRefused();
     void picture_data();
     void picture();
-
-private:
-    std::unique_ptr<vktest::DataFolder> data;
-    std::unique_ptr<vk::dlg::Recorder> rec;
 };
 
 void TestSetPrnCde::init()
 {
-    data = std::make_unique<vktest::DataFolder>();
-    QVERIFY2(data->ok(), qPrintable(data->error()));
-    rec = std::make_unique<vk::dlg::Recorder>();
-    PrnFormCache = {};
+    SetPrnTest::init();
     HintFormName.clear();
-}
-
-void TestSetPrnCde::cleanup()
-{
-    vk::Forms::unloadAll();
-    rec.reset();
-    data.reset();
 }
 
 // ---- what each member shows ----------------------------------------------------------
@@ -128,7 +97,7 @@ void TestSetPrnCde::members()
     // The title-colour swatch opens the colour dialog on its own colour; a
     // cancel changes nothing.
     QColor seen;
-    rec->onColour = [&](QColor& c) {
+    rec_->onColour = [&](QColor& c) {
         seen = c;
         c = QColor(1, 2, 3);
         return false;
@@ -167,15 +136,15 @@ void TestSetPrnCde::registerKeepsToItsOwnRow()
     d->chk顧客名太字->setChecked(true);
     d->txt顧客情報サイズ->setText("13");
     d->txt顧客情報フォント->setText("ＭＳ 明朝");
-    rec->onColour = [](QColor& c) {
+    rec_->onColour = [](QColor& c) {
         c = QColor(10, 20, 30);
         return true;
     };
     dblClick(d->Pic罫線色);
     d->txt印鑑2->setText("検印");
-    rec->answers = {vk::dlg::vbYes};
+    rec_->answers = {vk::dlg::vbYes};
     QTest::mouseClick(d->cmd登録, Qt::LeftButton);
-    QCOMPARE(rec->last().text, QStringLiteral("A4 Type D 伝票設定 を登録します。よろしいですか"));
+    QCOMPARE(rec_->last().text, QStringLiteral("A4 Type D 伝票設定 を登録します。よろしいですか"));
 
     const QList<QPair<const char*, QVariant>> expected = {
         {"タイトル1", "D見積"},  {"タイトル位置", "中央"}, {"TM", 12},           {"LM", -3},
@@ -233,17 +202,17 @@ void TestSetPrnCde::coloursOutOfRangeAreRefused()
                              {stored}));
     SetPrn* d = openDialog("SetPrnMA4E");
     d->txtタイトル1->setText("新");
-    rec->answers = {vk::dlg::vbYes};
+    rec_->answers = {vk::dlg::vbYes};
     QTest::mouseClick(d->cmd登録, Qt::LeftButton);
-    QCOMPARE(rec->messages.size(), 1);
+    QCOMPARE(rec_->messages.size(), 1);
     if (accepted) {
-        QCOMPARE(rec->last().title, QStringLiteral("登録の確認"));
+        QCOMPARE(rec_->last().title, QStringLiteral("登録の確認"));
         QCOMPARE(formField("MA4E", "タイトル1").toString(), QStringLiteral("新"));
         QCOMPARE(formField("MA4E", field.toUtf8().constData()).toLongLong(), stored);
     } else {
         // The warning comes instead of the question; nothing is written.
-        QCOMPARE(rec->last().title, QStringLiteral("入力注意"));
-        QCOMPARE(rec->last().text, subject + QStringLiteral("が指定範囲外です。確認してください"));
+        QCOMPARE(rec_->last().title, QStringLiteral("入力注意"));
+        QCOMPARE(rec_->last().text, subject + QStringLiteral("が指定範囲外です。確認してください"));
         QCOMPARE(formField("MA4E", "タイトル1").toString(), QStringLiteral("旧"));
         QVERIFY(d->isVisible());
     }

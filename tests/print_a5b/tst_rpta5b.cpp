@@ -7,23 +7,16 @@
 #include "platform/report/Preview.h"
 #include "platform/sys/Sys.h"
 #include "print/a5b/RptA5B.h"
-#include "print_a4/common/A4Fixture.h"
+#include "support/PrintFixture.h"
+#include "support/PrintTest.h"
 #include "support/ReportChecks.h"
 
 #include <QtTest>
 
 using namespace vk::rpt;
-using namespace a4test;
+using namespace prntest;
 
 namespace {
-
-QStringList Names(const Page& p)
-{
-    QStringList out;
-    for (const Item* it : p.findAll(QStringLiteral("txt商品名")))
-        out << it->text;
-    return out;
-}
 
 Document Run()
 {
@@ -35,18 +28,10 @@ constexpr double kTop = 700, kLeft = 900;
 
 }  // namespace
 
-class TestRptA5B : public QObject {
+class TestRptA5B : public vktest::ReportTest {
     Q_OBJECT
-    std::unique_ptr<vktest::DataFolder> folder_;
 
 private slots:
-    void initTestCase() { InstallFontSubstitutions(); }
-    void init()
-    {
-        folder_ = FreshFolder();
-        QVERIFY2(folder_->ok(), qPrintable(folder_->error()));
-    }
-    void cleanup() { folder_.reset(); }
 
     void paging_data();
     void paging();
@@ -100,7 +85,7 @@ void TestRptA5B::paging()
     QCOMPARE(d.paper, QSizeF(11905.5, 8418.9));
     QStringList all;
     for (int p = 0; p < d.pageCount(); ++p) {
-        const QStringList names = Names(d.pages[p]);
+        const QStringList names = ProductNames(d.pages[p]);
         QCOMPARE(names.size(), perPage[p]);
         // Nothing follows the last line: no blank ruled rows.
         QCOMPARE(d.pages[p].findAll(QStringLiteral("Line2")).size(), perPage[p]);
@@ -400,28 +385,18 @@ void TestRptA5B::longestTexts()
 
 void TestRptA5B::launcher()
 {
-    QVERIFY(StoreLayoutRow("MA5B", {{"タイトル1", "テスト見積"}, {"白紙罫線色", 0x0000FF}}) > 0);
-    PrnFormIdx = -1;  // the launcher loads the row itself
+    QVERIFY(StoreLayoutRowForLauncher("MA5B", {{"タイトル1", "テスト見積"}, {"白紙罫線色", 0x0000FF}}));
     QVERIFY(AddPlainLines(11));
-    vk::dlg::Recorder rec;
-    Document shown;
-    rec.modalHandlers.push_back({"preview", [&](QDialog* dlg) {
-                                     if (auto* pv = dynamic_cast<PreviewDialog*>(dlg))
-                                         shown = pv->document();
-                                     return 0;
-                                 }});
-    ExePrnA5B(true);
-    QCOMPARE(rec.modalKinds, QStringList{"preview"});
-    QCOMPARE(shown.pageCount(), 2);
-    QCOMPARE(shown.paper, QSizeF(11905.5, 8418.9));
-    QCOMPARE(shown.text(0, "lblタイトル"), QStringLiteral("テスト見積"));
-    QCOMPARE(shown.find(0, "lblタイトル")->fill, QColor(255, 0, 0));
-    QVERIFY(PrnFormIdx > 0);
+    const LauncherRun run = RunLauncher(&ExePrnA5B);
+    QCOMPARE(run.previewKinds, QStringList{"preview"});
+    QCOMPARE(run.shown.pageCount(), 2);
+    QCOMPARE(run.shown.paper, QSizeF(11905.5, 8418.9));
+    QCOMPARE(run.shown.text(0, "lblタイトル"), QStringLiteral("テスト見積"));
+    QCOMPARE(run.shown.find(0, "lblタイトル")->fill, QColor(255, 0, 0));
+    QVERIFY(run.formIdx > 0);
 
-    rec.clear();
-    ExePrnA5B(false);
-    QCOMPARE(rec.modalKinds, QStringList{"printer"});
-    QVERIFY(rec.messages.isEmpty());
+    QCOMPARE(run.printKinds, QStringList{"printer"});
+    QCOMPARE(run.printMessages, QStringList());
 }
 
 QTEST_MAIN(TestRptA5B)

@@ -6,7 +6,8 @@
 #include "platform/sys/Sys.h"
 #include "print/SetPrn.h"
 #include "print/a5b/RptA5B.h"
-#include "print_a4/common/A4Fixture.h"
+#include "support/PrintTest.h"
+#include "support/PrintFixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -14,19 +15,9 @@
 #include <QtTest>
 
 using namespace vk::input;
-using namespace a4test;
+using namespace prntest;
 
 namespace {
-
-QVariant formField(const char* field)
-{
-    return vktest::Scalar(QString("select \"%1\" from 印刷フォーム where 型番 = 'MA5B'").arg(QString::fromUtf8(field)));
-}
-
-void dblClick(QWidget* w)
-{
-    QTest::mouseDClick(w, Qt::LeftButton, {}, w->rect().center());
-}
 
 // The band colour and its text colour of the next print, as the launcher
 // would run it.
@@ -40,34 +31,18 @@ std::pair<QColor, QColor> printedBand()
 
 }  // namespace
 
-class TestSetPrnMA5B : public QObject {
+class TestSetPrnMA5B : public vktest::SetPrnTest {
     Q_OBJECT
-    std::unique_ptr<vktest::DataFolder> data_;
-    std::unique_ptr<vk::dlg::Recorder> rec_;
 
-    SetPrn* open() { return qobject_cast<SetPrn*>(vk::Forms::show(QStringLiteral("SetPrnMA5B"))); }
-    void registerYes(SetPrn* d)
-    {
-        rec_->answers = {vk::dlg::vbYes};
-        QTest::mouseClick(d->cmd登録, Qt::LeftButton);
-    }
+    static QVariant formField(const char* field) { return SetPrnTest::formField(QStringLiteral("MA5B"), field); }
+    static SetPrn* open() { return openDialog(QStringLiteral("SetPrnMA5B")); }
 
 private slots:
-    void initTestCase() { InstallFontSubstitutions(); }
     void init()
     {
-        data_ = std::make_unique<vktest::DataFolder>();
-        QVERIFY2(data_->ok(), qPrintable(data_->error()));
-        rec_ = std::make_unique<vk::dlg::Recorder>();
-        PrnFormCache = {};
-        PrnFormIdx = -1;
+        SetPrnTest::init();
         FillRecord();
         QVERIFY(AddPlainLines(1));
-    }
-    void cleanup()
-    {
-        rec_.reset();
-        data_.reset();
     }
 
     void defaultsAndTheirPrint();

@@ -7,6 +7,7 @@
 #include "core/App.h"
 #include "platform/report/Format.h"
 #include "platform/report/Preview.h"
+#include "support/PrintTest.h"
 #include "support/ReportChecks.h"
 
 #include <QPageLayout>
@@ -18,8 +19,6 @@ using namespace vk::rpt;
 using namespace a5fgtest;
 
 namespace {
-
-QColor Win(qint64 rgb) { return WinColor(rgb); }
 
 QStringList Sorted(QStringList l)
 {
@@ -38,18 +37,10 @@ QList<int> RowsPerPage(int lines, const LayoutShape& s)
 
 }  // namespace
 
-class TestA5fgReport : public QObject {
+class TestA5fgReport : public vktest::ReportTest {
     Q_OBJECT
-    std::unique_ptr<vktest::DataFolder> folder_;
 
 private slots:
-    void initTestCase() { InstallFontSubstitutions(); }
-    void init()
-    {
-        folder_ = FreshFolder();
-        QVERIFY2(folder_->ok(), qPrintable(folder_->error()));
-    }
-    void cleanup() { folder_.reset(); }
 
     void paging_data();
     void paging();
@@ -600,12 +591,7 @@ void TestA5fgReport::colours()
 
 void TestA5fgReport::margins_data()
 {
-    QTest::addColumn<int>("layout");
-    QTest::addColumn<bool>("stored");
-    QTest::addColumn<int>("tm");  // tenths of a millimetre
-    QTest::addColumn<int>("lm");
-    QTest::addColumn<double>("top");
-    QTest::addColumn<double>("left");
+    AddMarginColumns();
     // Largest margins that keep the whole designed page on the sheet: A5
     // top 773, left 1460; F top 1057, left 1625; G top 1157, left 1625.
     // Offsets that leave a margin of 0 or more stay as given.
@@ -628,33 +614,18 @@ void TestA5fgReport::margins_data()
 
 void TestA5fgReport::margins()
 {
-    QFETCH(int, layout);
-    QFETCH(bool, stored);
-    QFETCH(int, tm);
-    QFETCH(int, lm);
-    QFETCH(double, top);
-    QFETCH(double, left);
-    const LayoutShape shape = ShapeOf(layout);
-    if (stored)
-        QVERIFY(StoreLayoutRow(Key(layout), {{"TM", tm}, {"LM", lm}}) > 0);
-    QVERIFY(AddPlainLines(100));
-    auto r = Make(layout);
+    const MarginRow row = PrepareMarginRow(Key);
+    QVERIFY(row.ready);
+    const LayoutShape shape = ShapeOf(row.layout);
+    auto r = Make(row.layout);
     const Document d = r->run();
-    QCOMPARE(r->PageSettings.topMargin, top);
-    QCOMPARE(r->PageSettings.leftMargin, left);
-    QCOMPARE(r->PageSettings.rightMargin, 200.0);
-    QCOMPARE(r->PageSettings.bottomMargin, shape.bottom);
     // The whole estimate still prints at the layout's rows a page, on the sheet.
-    const QList<int> rows = RowsPerPage(100, shape);
-    QCOMPARE(d.pageCount(), rows.size());
-    for (int p = 0; p < d.pageCount(); ++p) {
-        QCOMPARE(d.pages[p].findAll("Line2").size(), rows[p]);
-        QCOMPARE(d.pages[p].find("Line13")->p1.x(), left + 90);
-        QCOMPARE(OffSheet(d, p), QString());
-        // The last row ends above the footer.
+    CheckMargins(*r, d, row.top, row.left, shape.bottom, RowsPerPage(100, shape));
+    if (QTest::currentTestFailed())
+        return;
+    // The last row ends above the footer.
+    for (int p = 0; p < d.pageCount(); ++p)
         QVERIFY(d.pages[p].findAll("Line2").last()->p1.y() <= d.pages[p].find("Field1")->rect.top());
-    }
-    QCOMPARE(d.find(0, "lblタイトル")->rect.top(), top);
 }
 
 // ---- launchers -------------------------------------------------------------------------
@@ -674,45 +645,21 @@ void TestA5fgReport::launchers()
 {
     QFETCH(int, layout);
     QFETCH(int, pages);
-    QVERIFY(StoreLayoutRow(Key(layout), {{"タイトル1", "テスト見積"}}) > 0);
-    PrnFormIdx = -1;  // the launcher loads the row itself
+    QVERIFY(StoreLayoutRowForLauncher(Key(layout), {{"タイトル1", "テスト見積"}}));
     QVERIFY(AddPlainLines(30));
-    vk::dlg::Recorder rec;
-    Document shown;
-    QSizeF previewSheet;
-    rec.modalHandlers.push_back({"preview", [&](QDialog* dlg) {
-                                     if (auto* pv = dynamic_cast<PreviewDialog*>(dlg)) {
-                                         shown = pv->document();
-                                         if (auto* printer = pv->printer())
-                                             previewSheet = printer->pageLayout().fullRect(QPageLayout::Millimeter).size();
-                                     }
-                                     return 0;
-                                 }});
-    QSizeF printerSheet;
-    rec.modalHandlers.push_back({"printer", [&](QDialog* dlg) {
-                                     if (auto* pd = qobject_cast<QPrintDialog*>(dlg))
-                                         printerSheet = pd->printer()->pageLayout().fullRect(QPageLayout::Millimeter).size();
-                                     return int(QDialog::Rejected);
-                                 }});
-    void (*launch)(bool) = layout == TypeA5 ? &ExePrnA5 : layout == TypeF ? &ExePrnA4F : &ExePrnA4G;
-    launch(true);
-    QCOMPARE(rec.modalKinds, QStringList{"preview"});
-    QCOMPARE(shown.pageCount(), pages);
-    QCOMPARE(shown.text(0, "lblタイトル"), QStringLiteral("テスト見積"));
-    QVERIFY(PrnFormIdx > 0);
-    QCOMPARE(PrnFormCache[PrnFormIdx].型番, QString::fromUtf8(Key(layout)));
+    const LauncherRun run = RunLauncher(layout == TypeA5 ? &ExePrnA5 : layout == TypeF ? &ExePrnA4F : &ExePrnA4G);
+    QCOMPARE(run.previewKinds, QStringList{"preview"});
+    QCOMPARE(run.shown.pageCount(), pages);
+    QCOMPARE(run.shown.text(0, "lblタイトル"), QStringLiteral("テスト見積"));
+    QVERIFY(run.formIdx > 0);
+    QCOMPARE(PrnFormCache[run.formIdx].型番, QString::fromUtf8(Key(layout)));
     const QSizeF mm = layout == TypeA5 ? QSizeF(210, 148.5) : QSizeF(210, 297);
-    auto near = [&](const QSizeF& s) {
-        return qAbs(s.width() - mm.width()) < 0.05 && qAbs(s.height() - mm.height()) < 0.05;
-    };
-    QVERIFY2(near(previewSheet), qPrintable(QStringLiteral("%1 x %2").arg(previewSheet.width()).arg(previewSheet.height())));
+    QVERIFY2(SheetFault(run.previewSheet, mm).isEmpty(), qPrintable(SheetFault(run.previewSheet, mm)));
 
     // Printing goes through the printer dialog on the same sheet; a cancel prints nothing.
-    rec.clear();
-    launch(false);
-    QCOMPARE(rec.modalKinds, QStringList{"printer"});
-    QVERIFY2(near(printerSheet), qPrintable(QStringLiteral("%1 x %2").arg(printerSheet.width()).arg(printerSheet.height())));
-    QVERIFY(rec.messages.isEmpty());
+    QCOMPARE(run.printKinds, QStringList{"printer"});
+    QVERIFY2(SheetFault(run.printerSheet, mm).isEmpty(), qPrintable(SheetFault(run.printerSheet, mm)));
+    QCOMPARE(run.printMessages, QStringList());
 }
 
 QTEST_MAIN(TestA5fgReport)

@@ -4,28 +4,18 @@
 // through the print dispatch as they do for the other layouts.
 #include "core/App.h"
 #include "estimate/EstimateTest.h"
-#include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "print/PrintRecord.h"
-
-#include <QPageLayout>
-#include <QPrinter>
+#include "support/PrintFixture.h"
+#include "support/ScreenTest.h"
 
 using namespace esttest;
 using namespace vk::rpt;
 
-class TestA5fgScreen : public QObject {
+class TestA5fgScreen : public vktest::EstimateScreenTest {
     Q_OBJECT
-    std::unique_ptr<Env> env;
 
 private slots:
-    void initTestCase() { InstallFontSubstitutions(); }
-    void init()
-    {
-        env = std::make_unique<Env>();
-        QVERIFY(env->ok);
-    }
-    void cleanup() { env.reset(); }
     void previewFromThePaperBox_data();
     void previewFromThePaperBox();
 };
@@ -50,11 +40,8 @@ void TestA5fgScreen::previewFromThePaperBox()
     const bool a5 = paper == "A5 Type A";
     // Tax not computed, an estimate under "外税": A5's note that tax is not included prints.
     QVERIFY(setSetting("税計算", 0));
-    Mitumori* f = openScreen();
+    Mitumori* f = openForPrint(paper, "外税");
     QVERIFY(f);
-    f->cmb顧客名->setEditText("山田商店");
-    f->cmb税区分->setText("外税");
-    f->cmb見積書用紙->setText(paper);
     // Fourteen lines; line 5 left empty (a gap), line 10 a subtotal line.
     for (int i = 1; i <= 14; ++i) {
         if (i == 5)
@@ -63,20 +50,11 @@ void TestA5fgScreen::previewFromThePaperBox()
                         i == 10 ? 3600 : i * 100, false, i == 10));
     }
 
-    Document shown;
-    QSizeF previewSheet;
-    env->rec->modalHandlers.push_back({"preview", [&](QDialog* dlg) {
-                                           if (auto* pv = dynamic_cast<PreviewDialog*>(dlg)) {
-                                               shown = pv->document();
-                                               previewSheet = pv->printer()->pageLayout().fullRect(QPageLayout::Millimeter).size();
-                                           }
-                                           return 0;
-                                       }});
-    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
-    QTest::mouseClick(f->cmd登録サブ[2], Qt::LeftButton);  // ﾌﾟﾚﾋﾞｭｰ
+    const prntest::PrintCatch caught(*env->rec);
+    const Document& shown = caught.shown;
+    pressPreview(f);
     QCOMPARE(env->rec->modalKinds, QStringList{"preview"});
-    QVERIFY2(qAbs(previewSheet.width() - sheet.width()) < 0.05 && qAbs(previewSheet.height() - sheet.height()) < 0.05,
-             qPrintable(QStringLiteral("%1 x %2").arg(previewSheet.width()).arg(previewSheet.height())));
+    QVERIFY2(prntest::SheetFault(caught.previewSheet, sheet).isEmpty(), qPrintable(prntest::SheetFault(caught.previewSheet, sheet)));
     QCOMPARE(shown.paperSize, a5 ? int(PaperCustom) : int(PaperA4));
     QCOMPARE(shown.pageCount(), pages);
     QCOMPARE(shown.text(0, "lblタイトル"), title);
@@ -107,8 +85,7 @@ void TestA5fgScreen::previewFromThePaperBox()
     }
 
     // Print goes through the printer dialog with the same layout.
-    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
-    QTest::mouseClick(f->cmd登録サブ[3], Qt::LeftButton);  // 印刷
+    pressPrint(f);
     QCOMPARE(env->rec->modalKinds, QStringList({"preview", "printer"}));
 }
 

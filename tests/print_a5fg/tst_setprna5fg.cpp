@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/report/Preview.h"
 #include "print/SetPrn.h"
+#include "support/PrintTest.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -20,32 +21,8 @@ using namespace a5fgtest;
 
 namespace {
 
-QVariant formField(const QString& key, const char* field)
-{
-    return vktest::Scalar(QString("select \"%1\" from 印刷フォーム where 型番 = ?").arg(QString::fromUtf8(field)),
-                          {key});
-}
-
-int formRows() { return vktest::Scalar("select count(*) from 印刷フォーム").toInt(); }
-
-SetPrn* openDialog(const QString& name) { return qobject_cast<SetPrn*>(vk::Forms::show(name)); }
-
-void dblClick(QWidget* w) { QTest::mouseDClick(w, Qt::LeftButton, {}, w->rect().center()); }
-
 int px(int twips) { return vk::sys::twipsToPixels(twips, nullptr); }
 QRect pxRect(int l, int t, int w, int h) { return QRect(px(l), px(t), px(w), px(h)); }
-
-QStringList sizes(SetPrn* d)
-{
-    return {d->txt自社名サイズ->text(), d->txt自社情報サイズ->text(), d->txt顧客名サイズ->text(),
-            d->txt顧客情報サイズ->text()};
-}
-
-QStringList fonts(SetPrn* d)
-{
-    return {d->txt自社名フォント->text(), d->txt自社情報フォント->text(), d->txt顧客名フォント->text(),
-            d->txt顧客情報フォント->text()};
-}
 
 // A tag on the page picture by its caption.
 QLabel* tagOf(SetPrn* d, const QString& caption)
@@ -86,27 +63,10 @@ void addMemberRows()
 
 }  // namespace
 
-class TestSetPrnA5fg : public QObject {
+class TestSetPrnA5fg : public vktest::SetPrnTest {
     Q_OBJECT
-    std::unique_ptr<vktest::DataFolder> data;
-    std::unique_ptr<vk::dlg::Recorder> rec;
 
 private slots:
-    void initTestCase() { InstallFontSubstitutions(); }
-    void init()
-    {
-        data = std::make_unique<vktest::DataFolder>();
-        QVERIFY2(data->ok(), qPrintable(data->error()));
-        rec = std::make_unique<vk::dlg::Recorder>();
-        PrnFormCache = {};
-        PrnFormIdx = -1;
-    }
-    void cleanup()
-    {
-        vk::Forms::unloadAll();
-        rec.reset();
-        data.reset();
-    }
 
     void form_data();
     void form();
@@ -330,11 +290,11 @@ void TestSetPrnA5fg::opensClearedAndRegistersDefaults()
     QCOMPARE(d->txtタイトル1->text(), QStringLiteral("編集中"));
     d->txtタイトル1->setText("見積書");
 
-    rec->answers = {vk::dlg::vbYes};
+    rec_->answers = {vk::dlg::vbYes};
     QTest::mouseClick(d->cmd登録, Qt::LeftButton);
-    QCOMPARE(rec->messages.size(), 1);
-    QCOMPARE(rec->last().title, QStringLiteral("登録の確認"));
-    QCOMPARE(rec->last().text, m.subject + QStringLiteral(" を登録します。よろしいですか"));
+    QCOMPARE(rec_->messages.size(), 1);
+    QCOMPARE(rec_->last().title, QStringLiteral("登録の確認"));
+    QCOMPARE(rec_->last().text, m.subject + QStringLiteral(" を登録します。よろしいですか"));
     QCOMPARE(formRows(), 1);
     const QList<QPair<const char*, QVariant>> stored = {
         {"型番", m.key}, {"タイトル1", "見積書"}, {"タイトル位置", "右"}, {"TM", 0}, {"LM", 0}, {"T1", 0},
@@ -425,22 +385,8 @@ void TestSetPrnA5fg::loadOrderAndNulls()
         t->setText("x");
     QTest::mouseClick(d->cmd読込, Qt::LeftButton);
 
-    QWidget* w = d->findChild<QWidget*>(control);
-    QVERIFY2(w, qPrintable(control));
-    if (auto* n = qobject_cast<ImNumber*>(w)) {
-        QCOMPARE(n->value().toLongLong(), shown.toLongLong());
-        if (n == d->num白紙罫線色)
-            QCOMPARE(d->Pic罫線色->palette().color(QPalette::Window), vk::sys::WinColor(shown.toLongLong()));
-    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        QCOMPARE(b->isChecked(), shown.toBool());
-        if (qobject_cast<QRadioButton*>(w))  // one position only
-            QCOMPARE(int(d->Opt左->isChecked()) + int(d->Opt中央->isChecked()) + int(d->Opt右->isChecked()), 1);
-    } else if (auto* t = qobject_cast<ImText*>(w)) {
-        QCOMPARE(t->text(), shown.toString());
-    } else {
-        QFAIL("unexpected control");
-    }
-    QVERIFY(rec->messages.isEmpty());
+    CheckShows(d, control, shown);
+    QVERIFY(rec_->messages.isEmpty());
 }
 
 void TestSetPrnA5fg::saveOrderAndEmptyBoxes_data()
@@ -470,9 +416,9 @@ void TestSetPrnA5fg::saveOrderAndEmptyBoxes()
     d->txt自社情報フォント->setText("ＭＳ ゴシック");
     d->chk顧客名太字->setChecked(true);
     d->Chk自社情報印刷->setChecked(false);
-    rec->answers = {vk::dlg::vbYes};
+    rec_->answers = {vk::dlg::vbYes};
     QTest::mouseClick(d->cmd登録, Qt::LeftButton);
-    QCOMPARE(rec->last().title, QStringLiteral("登録の確認"));
+    QCOMPARE(rec_->last().title, QStringLiteral("登録の確認"));
 
     const QList<QPair<const char*, QVariant>> expected = {
         {"タイトル1", ""},          {"タイトル位置", "中央"},        {"TM", 0},
@@ -503,7 +449,7 @@ void TestSetPrnA5fg::saveOrderAndEmptyBoxes()
     // An answer No stores nothing, yet the cache slot is reloaded from the row.
     PrnFormCache[slot].タイトル1 = QStringLiteral("古いキャッシュ");
     d->txtタイトル1->setText("取り消し");
-    rec->answers = {vk::dlg::vbNo};
+    rec_->answers = {vk::dlg::vbNo};
     QTest::mouseClick(d->cmd登録, Qt::LeftButton);
     QCOMPARE(formField(m.key, "タイトル1").toString(), QString(""));
     QCOMPARE(PrnFormCache[slot].タイトル1, QString(""));
@@ -526,7 +472,7 @@ void TestSetPrnA5fg::colourChoice()
     QVERIFY(vktest::DataExec("insert into 印刷フォーム (型番, 白紙罫線色) values (?, ?)", {m.key, 0x336699}));
     SetPrn* d = openDialog(m.form);
     QColor seen;
-    rec->onColour = [&](QColor& c) {
+    rec_->onColour = [&](QColor& c) {
         seen = c;
         c = QColor(9, 9, 9);
         return false;  // cancel
@@ -536,14 +482,14 @@ void TestSetPrnA5fg::colourChoice()
     QCOMPARE(d->num白紙罫線色->value().toLongLong(), 0x336699LL);
     QCOMPARE(d->Pic罫線色->palette().color(QPalette::Window), vk::sys::WinColor(0x336699));
 
-    rec->onColour = [&](QColor& c) {
+    rec_->onColour = [&](QColor& c) {
         c = QColor(10, 20, 30);
         return true;
     };
     dblClick(d->Pic罫線色);
     QCOMPARE(d->num白紙罫線色->value().toLongLong(), 10 + 20 * 256 + 30 * 65536LL);
     QCOMPARE(d->Pic罫線色->palette().color(QPalette::Window), QColor(10, 20, 30));
-    rec->answers = {vk::dlg::vbYes};
+    rec_->answers = {vk::dlg::vbYes};
     QTest::mouseClick(d->cmd登録, Qt::LeftButton);
     QCOMPARE(formField(m.key, "白紙罫線色").toLongLong(), 10 + 20 * 256 + 30 * 65536LL);
     // クリア: black again, nothing stored.
@@ -566,7 +512,7 @@ void TestSetPrnA5fg::fontChoice()
     SetPrn* d = openDialog(kMembers[member].form);
     QFont seen;
     int calls = 0;
-    rec->onFont = [&](QFont& f) {
+    rec_->onFont = [&](QFont& f) {
         seen = f;
         ++calls;
         f.setFamily("ＭＳ ゴシック");
@@ -587,7 +533,7 @@ void TestSetPrnA5fg::fontChoice()
     QCOMPARE(d->txt顧客名フォント->text(), QStringLiteral("ＭＳ ゴシック"));
 
     // Cancel: the boxes stay as they were, emptied ones included.
-    rec->onFont = [&](QFont& f) {
+    rec_->onFont = [&](QFont& f) {
         seen = f;
         ++calls;
         f.setPointSizeF(30);
@@ -624,7 +570,8 @@ void TestSetPrnA5fg::checkedBeforeTheQuestion_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("subject");  // of the warning; empty: accepted
     for (int member = 0; member < 3; ++member) {
-        const char* key = qPrintable(kMembers[member].key);
+        const QByteArray keyText = kMembers[member].key.toUtf8();  // outlives the rows' names
+        const char* key = keyText.constData();
         QTest::addRow("%s size text", key) << member << "txt自社名サイズ" << QVariant("abc") << "自社名のサイズ";
         QTest::addRow("%s size 0", key) << member << "txt自社情報サイズ" << QVariant("0") << "自社情報のサイズ";
         QTest::addRow("%s size negative", key) << member << "txt顧客名サイズ" << QVariant("-3") << "顧客名のサイズ";
@@ -648,21 +595,17 @@ void TestSetPrnA5fg::checkedBeforeTheQuestion()
     const Member& m = kMembers[member];
     SetPrn* d = openDialog(m.form);
     d->txtタイトル1->setText("新しい見積");
-    if (auto* t = d->findChild<ImText*>(box))
-        t->setText(value.toString());
-    else if (auto* n = d->findChild<ImNumber*>(box))
-        n->setValue(value);
-    else
+    if (!setBox(d, box, value))
         QFAIL("no such box");
-    rec->answers = {vk::dlg::vbYes};
+    rec_->answers = {vk::dlg::vbYes};
     QTest::mouseClick(d->cmd登録, Qt::LeftButton);
-    QCOMPARE(rec->messages.size(), 1);
+    QCOMPARE(rec_->messages.size(), 1);
     if (subject.isEmpty()) {
-        QCOMPARE(rec->last().title, QStringLiteral("登録の確認"));
+        QCOMPARE(rec_->last().title, QStringLiteral("登録の確認"));
         QCOMPARE(formRows(), 1);
     } else {
-        QCOMPARE(rec->last().title, QStringLiteral("入力注意"));
-        QCOMPARE(rec->last().text, subject + QStringLiteral("が指定範囲外です。確認してください"));
+        QCOMPARE(rec_->last().title, QStringLiteral("入力注意"));
+        QCOMPARE(rec_->last().text, subject + QStringLiteral("が指定範囲外です。確認してください"));
         QCOMPARE(formRows(), 0);
         QVERIFY(d->isVisible());
         QCOMPARE(d->txtタイトル1->text(), QStringLiteral("新しい見積"));
@@ -686,10 +629,10 @@ void TestSetPrnA5fg::failedRegisterIsShown()
     SetPrn* d = openDialog(m.form);
     d->txtタイトル1->setText("新");
     d->numTM->setValue(9);
-    rec->answers = {vk::dlg::vbYes};
+    rec_->answers = {vk::dlg::vbYes};
     QTest::mouseClick(d->cmd登録, Qt::LeftButton);
-    QCOMPARE(rec->messages.size(), 2);
-    QVERIFY2(rec->last().text.contains("read-only medium"), qPrintable(rec->last().text));
+    QCOMPARE(rec_->messages.size(), 2);
+    QVERIFY2(rec_->last().text.contains("read-only medium"), qPrintable(rec_->last().text));
     QCOMPARE(formField(m.key, "タイトル1").toString(), QStringLiteral("旧"));
     QCOMPARE(formField(m.key, "TM").toInt(), 3);
     QCOMPARE(d->txtタイトル1->text(), QStringLiteral("新"));
@@ -716,16 +659,16 @@ void TestSetPrnA5fg::registeredRowReachesThePrint()
     d->Opt左->setChecked(true);
     d->numLM->setValue(10);
     d->txt顧客名サイズ->setText("20");
-    rec->onColour = [](QColor& c) {
+    rec_->onColour = [](QColor& c) {
         c = QColor(0, 0, 200);
         return true;
     };
     dblClick(d->Pic罫線色);
-    rec->answers = {vk::dlg::vbYes};
+    rec_->answers = {vk::dlg::vbYes};
     QTest::mouseClick(d->cmd登録, Qt::LeftButton);
 
     vk::rpt::Document shown;
-    rec->modalHandlers.push_back({"preview", [&](QDialog* dlg) {
+    rec_->modalHandlers.push_back({"preview", [&](QDialog* dlg) {
                                       if (auto* pv = dynamic_cast<vk::rpt::PreviewDialog*>(dlg))
                                           shown = pv->document();
                                       return 0;

@@ -7,14 +7,6 @@
 
 namespace {
 
-QString times(const QString& s, int n)
-{
-    QString out;
-    for (int i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
-
 // The columns (1-based) a text's characters count in, as a list of
 // column:count pairs, for readable failures.
 QString classes(const QString& text)
@@ -112,48 +104,48 @@ void TestFitFontSize::fontSize_data()
     QTest::addColumn<int>("size");
     const QString kanji = QStringLiteral("漢");
     QTest::newRow("empty text") << QString() << 68.0 << 0 << 12;
-    QTest::newRow("width 0, any text") << times(kanji, 60) << 0.0 << 0 << 12;
-    QTest::newRow("16 kanji: 67.2 mm at 12") << times(kanji, 16) << 68.0 << 0 << 12;
-    QTest::newRow("17 kanji: 65.45 mm at 11") << times(kanji, 17) << 68.0 << 0 << 11;
-    QTest::newRow("20 kanji") << times(kanji, 20) << 68.0 << 0 << 9;
-    QTest::newRow("30 kanji") << times(kanji, 30) << 68.0 << 0 << 6;
-    QTest::newRow("38 kanji: 66.5 mm at 5") << times(kanji, 38) << 68.0 << 0 << 5;
+    QTest::newRow("width 0, any text") << QString(kanji).repeated(60) << 0.0 << 0 << 12;
+    QTest::newRow("16 kanji: 67.2 mm at 12") << QString(kanji).repeated(16) << 68.0 << 0 << 12;
+    QTest::newRow("17 kanji: 65.45 mm at 11") << QString(kanji).repeated(17) << 68.0 << 0 << 11;
+    QTest::newRow("20 kanji") << QString(kanji).repeated(20) << 68.0 << 0 << 9;
+    QTest::newRow("30 kanji") << QString(kanji).repeated(30) << 68.0 << 0 << 6;
+    QTest::newRow("38 kanji: 66.5 mm at 5") << QString(kanji).repeated(38) << 68.0 << 0 << 5;
     // Too long for every size: the smallest size, not the largest.
-    QTest::newRow("39 kanji fit nowhere") << times(kanji, 39) << 68.0 << 0 << 5;
-    QTest::newRow("100 kanji fit nowhere") << times(kanji, 100) << 68.0 << 0 << 5;
-    QTest::newRow("25 capitals") << times("A", 25) << 68.0 << 0 << 12;
-    QTest::newRow("26 capitals") << times("A", 26) << 68.0 << 0 << 11;
-    QTest::newRow("14 blanks: 4.75 mm each at 12") << times(" ", 14) << 68.0 << 0 << 12;
-    QTest::newRow("15 blanks") << times(" ", 15) << 68.0 << 0 << 11;
-    QTest::newRow("17 Ｍ weigh as kanji") << times("Ｍ", 17) << 68.0 << 0 << 11;
-    QTest::newRow("17 Ａ") << times("Ａ", 17) << 68.0 << 0 << 12;
-    QTest::newRow("17 ら weigh as kanji") << times("ら", 17) << 68.0 << 0 << 11;
-    QTest::newRow("17 あ") << times("あ", 17) << 68.0 << 0 << 12;
-    QTest::newRow("17 ー weigh as kanji") << times("ー", 17) << 68.0 << 0 << 11;
-    QTest::newRow("17 ideographic spaces weigh as hiragana") << times("　", 17) << 68.0 << 0 << 12;
-    QTest::newRow("26 half-width kana") << times("ｱ", 26) << 68.0 << 0 << 12;
-    QTest::newRow("27 half-width kana") << times("ｱ", 27) << 68.0 << 0 << 11;
-    QTest::newRow("26 full-width digits") << times("５", 26) << 68.0 << 0 << 12;
-    QTest::newRow("27 full-width digits") << times("５", 27) << 68.0 << 0 << 11;
-    QTest::newRow("36 small letters") << times("a", 36) << 68.0 << 0 << 12;
-    QTest::newRow("37 small letters") << times("a", 37) << 68.0 << 0 << 11;
-    QTest::newRow("32 digits") << times("1", 32) << 68.0 << 0 << 12;
-    QTest::newRow("33 digits") << times("1", 33) << 68.0 << 0 << 11;
+    QTest::newRow("39 kanji fit nowhere") << QString(kanji).repeated(39) << 68.0 << 0 << 5;
+    QTest::newRow("100 kanji fit nowhere") << QString(kanji).repeated(100) << 68.0 << 0 << 5;
+    QTest::newRow("25 capitals") << QString("A").repeated(25) << 68.0 << 0 << 12;
+    QTest::newRow("26 capitals") << QString("A").repeated(26) << 68.0 << 0 << 11;
+    QTest::newRow("14 blanks: 4.75 mm each at 12") << QString(" ").repeated(14) << 68.0 << 0 << 12;
+    QTest::newRow("15 blanks") << QString(" ").repeated(15) << 68.0 << 0 << 11;
+    QTest::newRow("17 Ｍ weigh as kanji") << QString("Ｍ").repeated(17) << 68.0 << 0 << 11;
+    QTest::newRow("17 Ａ") << QString("Ａ").repeated(17) << 68.0 << 0 << 12;
+    QTest::newRow("17 ら weigh as kanji") << QString("ら").repeated(17) << 68.0 << 0 << 11;
+    QTest::newRow("17 あ") << QString("あ").repeated(17) << 68.0 << 0 << 12;
+    QTest::newRow("17 ー weigh as kanji") << QString("ー").repeated(17) << 68.0 << 0 << 11;
+    QTest::newRow("17 ideographic spaces weigh as hiragana") << QString("　").repeated(17) << 68.0 << 0 << 12;
+    QTest::newRow("26 half-width kana") << QString("ｱ").repeated(26) << 68.0 << 0 << 12;
+    QTest::newRow("27 half-width kana") << QString("ｱ").repeated(27) << 68.0 << 0 << 11;
+    QTest::newRow("26 full-width digits") << QString("５").repeated(26) << 68.0 << 0 << 12;
+    QTest::newRow("27 full-width digits") << QString("５").repeated(27) << 68.0 << 0 << 11;
+    QTest::newRow("36 small letters") << QString("a").repeated(36) << 68.0 << 0 << 12;
+    QTest::newRow("37 small letters") << QString("a").repeated(37) << 68.0 << 0 << 11;
+    QTest::newRow("32 digits") << QString("1").repeated(32) << 68.0 << 0 << 12;
+    QTest::newRow("33 digits") << QString("1").repeated(33) << 68.0 << 0 << 11;
     // Column 3 is wider at 9 than at 10: 38 of them skip size 9.
-    QTest::newRow("37 full-width small letters") << times("ｘ", 37) << 68.0 << 0 << 10;
-    QTest::newRow("38 full-width small letters skip 9") << times("ｘ", 38) << 68.0 << 0 << 8;
-    QTest::newRow("signs outside the lists weigh nothing") << times("-", 500) << 68.0 << 0 << 12;
-    QTest::newRow("2 kanji in 8.4 mm: equal is not inside") << times(kanji, 2) << 8.4 << 0 << 11;
+    QTest::newRow("37 full-width small letters") << QString("ｘ").repeated(37) << 68.0 << 0 << 10;
+    QTest::newRow("38 full-width small letters skip 9") << QString("ｘ").repeated(38) << 68.0 << 0 << 8;
+    QTest::newRow("signs outside the lists weigh nothing") << QString("-").repeated(500) << 68.0 << 0 << 12;
+    QTest::newRow("2 kanji in 8.4 mm: equal is not inside") << QString(kanji).repeated(2) << 8.4 << 0 << 11;
     QTest::newRow("width 10: ABC") << "ABC" << 10.0 << 0 << 12;
     QTest::newRow("width 10: ABCD") << "ABCD" << 10.0 << 0 << 11;
-    QTest::newRow("width 10: 8 kanji") << times(kanji, 8) << 10.0 << 0 << 5;
-    QTest::newRow("line mode 1 as 0") << times(kanji, 17) << 68.0 << 1 << 11;
-    QTest::newRow("line mode 2: 32 kanji") << times(kanji, 32) << 68.0 << 2 << 12;
-    QTest::newRow("line mode 2: 38 kanji") << times(kanji, 38) << 68.0 << 2 << 10;
-    QTest::newRow("line mode 2: 40 kanji") << times(kanji, 40) << 68.0 << 2 << 9;
-    QTest::newRow("line mode 2: 78 kanji fit nowhere") << times(kanji, 78) << 68.0 << 2 << 5;
+    QTest::newRow("width 10: 8 kanji") << QString(kanji).repeated(8) << 10.0 << 0 << 5;
+    QTest::newRow("line mode 1 as 0") << QString(kanji).repeated(17) << 68.0 << 1 << 11;
+    QTest::newRow("line mode 2: 32 kanji") << QString(kanji).repeated(32) << 68.0 << 2 << 12;
+    QTest::newRow("line mode 2: 38 kanji") << QString(kanji).repeated(38) << 68.0 << 2 << 10;
+    QTest::newRow("line mode 2: 40 kanji") << QString(kanji).repeated(40) << 68.0 << 2 << 9;
+    QTest::newRow("line mode 2: 78 kanji fit nowhere") << QString(kanji).repeated(78) << 68.0 << 2 << 5;
     QTest::newRow("line mode 3: short text") << "A" << 68.0 << 3 << 12;
-    QTest::newRow("line mode 3: long text") << times(kanji, 60) << 68.0 << 3 << 12;
+    QTest::newRow("line mode 3: long text") << QString(kanji).repeated(60) << 68.0 << 3 << 12;
     QTest::newRow("line mode -1") << "A" << 68.0 << -1 << 12;
     // A product name as typed: 株式会社, 製, 用紙, 枚 (8 x 4.2), ＡＢＣ (3 x 3.1),
     // A (2.65), 4500 (4 x 2.1): 53.95 mm at 12, 49.35 mm at 11.
@@ -174,7 +166,7 @@ void TestFitFontSize::fontSize()
 // its own text, and a width of 0 leaves the table as it was.
 void TestFitFontSize::resultOnlyAfterCall()
 {
-    QCOMPARE(fit(times("漢", 20), 68, 0), 9);
+    QCOMPARE(fit(QString("漢").repeated(20), 68, 0), 9);
     QCOMPARE(fit(QStringLiteral("漢"), 68, 0), 12);
     QCOMPARE(FitText, QStringLiteral("漢"));
     CharWidthTable[2].size = 99;

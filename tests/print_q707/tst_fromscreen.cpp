@@ -3,25 +3,18 @@
 // buttons, the report the preview shows.
 #include "core/App.h"
 #include "estimate/EstimateTest.h"
-#include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "print/PrintRecord.h"
+#include "support/PrintFixture.h"
+#include "support/ScreenTest.h"
 
 using namespace esttest;
 using namespace vk::rpt;
 
-class TestFromScreen : public QObject {
+class TestFromScreen : public vktest::EstimateScreenTest {
     Q_OBJECT
-    std::unique_ptr<Env> env;
 
 private slots:
-    void initTestCase() { InstallFontSubstitutions(); }
-    void init()
-    {
-        env = std::make_unique<Env>();
-        QVERIFY(env->ok);
-    }
-    void cleanup() { env.reset(); }
     void previewFromThePaperBox_data();
     void previewFromThePaperBox();
 };
@@ -46,21 +39,12 @@ void TestFromScreen::previewFromThePaperBox()
     QFETCH(QString, lastName);
     QFETCH(QString, pageTotal);
     QVERIFY(setSetting("税計算", 1));
-    Mitumori* f = openScreen();
+    Mitumori* f = openForPrint(paper, {}, 20);
     QVERIFY(f);
-    f->cmb顧客名->setEditText("山田商店");
-    f->cmb見積書用紙->setText(paper);
-    for (int i = 1; i <= 20; ++i)
-        QVERIFY(putLine(f, i, QStringLiteral("品%1").arg(i), i * 100));
 
-    Document shown;
-    env->rec->modalHandlers.push_back({"preview", [&](QDialog* dlg) {
-                                           if (auto* pv = dynamic_cast<PreviewDialog*>(dlg))
-                                               shown = pv->document();
-                                           return 0;
-                                       }});
-    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
-    QTest::mouseClick(f->cmd登録サブ[2], Qt::LeftButton);  // ﾌﾟﾚﾋﾞｭｰ
+    const prntest::PrintCatch caught(*env->rec);
+    const Document& shown = caught.shown;
+    pressPreview(f);
     QCOMPARE(env->rec->modalKinds, QStringList{"preview"});
     QCOMPARE(shown.pageCount(), pages);
     QCOMPARE(shown.paper, sheet);
@@ -70,8 +54,7 @@ void TestFromScreen::previewFromThePaperBox()
     QCOMPARE(shown.text(pages - 1, pageTotal), QString::number(pages));
 
     // Print goes through the printer dialog with the same layout.
-    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
-    QTest::mouseClick(f->cmd登録サブ[3], Qt::LeftButton);  // 印刷
+    pressPrint(f);
     QCOMPARE(env->rec->modalKinds, QStringList({"preview", "printer"}));
 }
 

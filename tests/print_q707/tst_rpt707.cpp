@@ -5,6 +5,7 @@
 #include "common/Q707Fixture.h"
 #include "core/App.h"
 #include "platform/report/Preview.h"
+#include "support/PrintTest.h"
 #include "support/ReportChecks.h"
 
 #include <QtTest>
@@ -14,22 +15,6 @@ using namespace q707test;
 
 namespace {
 
-QStringList Names(const Page& p)
-{
-    QStringList out;
-    for (const Item* it : p.findAll(QStringLiteral("txt商品名")))
-        out << it->text;
-    return out;
-}
-
-QString Repeat(const QString& s, int n)
-{
-    QString out;
-    for (int i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
-
 Document Run()
 {
     rpt見積書707 r;
@@ -38,22 +23,18 @@ Document Run()
 
 }  // namespace
 
-class TestRpt707 : public QObject {
+class TestRpt707 : public vktest::ReportTest {
     Q_OBJECT
-    std::unique_ptr<vktest::DataFolder> folder_;
 
 private slots:
-    void initTestCase() { InstallFontSubstitutions(); }
     void init()
     {
-        folder_ = FreshFolder();
-        QVERIFY2(folder_->ok(), qPrintable(folder_->error()));
+        ReportTest::init();
         PrnMitumori.担当者 = QStringLiteral("鈴木");
         PrnMitumori.電話番号 = QStringLiteral("03-1234-5678");
         PrnMitumori.FAX = QStringLiteral("03-1234-5679");
         JisyaRec.自社名2 = QString();
     }
-    void cleanup() { folder_.reset(); }
 
     void paging_data();
     void paging();
@@ -100,7 +81,7 @@ void TestRpt707::paging()
     QCOMPARE(d.paperSize, int(PaperA4));
     QStringList all;
     for (int p = 0; p < d.pageCount(); ++p) {
-        const QStringList names = Names(d.pages[p]);
+        const QStringList names = ProductNames(d.pages[p]);
         QCOMPARE(names.size(), perPage[p]);
         all << names;
         // The page number and the number of pages laid out, on every page.
@@ -222,10 +203,10 @@ void TestRpt707::fittedNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<double>("size");
-    QTest::newRow("16 kanji") << Repeat("机", 16) << 12.0;
-    QTest::newRow("20 kanji") << Repeat("机", 20) << 9.0;
-    QTest::newRow("38 kanji") << Repeat("机", 38) << 5.0;
-    QTest::newRow("39 kanji: the smallest size") << Repeat("机", 39) << 5.0;
+    QTest::newRow("16 kanji") << QString("机").repeated(16) << 12.0;
+    QTest::newRow("20 kanji") << QString("机").repeated(20) << 9.0;
+    QTest::newRow("38 kanji") << QString("机").repeated(38) << 5.0;
+    QTest::newRow("39 kanji: the smallest size") << QString("机").repeated(39) << 5.0;
     QTest::newRow("total row") << "　　　　　**** 税抜計 ****" << 12.0;
     // 7 kanji, れ (not in the hiragana list: a kanji's width) and 9 hiragana:
     // 68.25 mm at 12.
@@ -351,7 +332,7 @@ void TestRpt707::offsetsKeptOnSheet()
     QVERIFY(d.pageCount() >= 2 && d.pageCount() <= 50);
     QStringList all;
     for (int p = 0; p < d.pageCount(); ++p) {
-        all << Names(d.pages[p]);
+        all << ProductNames(d.pages[p]);
         for (const Item& it : d.pages[p].items) {
             const QRectF r = it.kind == Item::Kind::Line ? QRectF(it.p1, it.p2).normalized() : it.rect;
             QVERIFY2(r.left() >= -0.5 && r.top() >= -0.5 && r.right() <= d.paper.width() + 0.5 &&
@@ -433,7 +414,7 @@ void TestRpt707::longestTexts()
                                     {"顧客情報サイズ", 14}}) > 0);
     QVector<Row> rows;
     for (int i = 0; i < 40; ++i)
-        rows << Row{a4test::LongProductName(), 99999.99, "99", QString(4, QChar(0x500B)), 999999999, "99",
+        rows << Row{LongProductName(), 99999.99, "99", QString(4, QChar(0x500B)), 999999999, "99",
                     999999999999.0};
     QVERIFY(AddRows(rows));
     const Document d = Run();
@@ -459,31 +440,21 @@ void TestRpt707::launcher()
 {
     QFETCH(int, lines);
     QFETCH(int, pages);
-    QVERIFY(StoreLayoutRow("Q707", {{"タイトル1", "テスト見積"}}) > 0);
-    PrnFormIdx = -1;  // the launcher loads the row itself
+    QVERIFY(StoreLayoutRowForLauncher("Q707", {{"タイトル1", "テスト見積"}}));
     QVector<EstLine> ls;
     for (int i = 1; i <= lines; ++i)
         ls << EstLine{QStringLiteral("品%1").arg(i), 1, QStringLiteral("個"), 100, 100};
     QVERIFY(BuildPrintTable(ls));
-    vk::dlg::Recorder rec;
-    Document shown;
-    rec.modalHandlers.push_back({"preview", [&](QDialog* dlg) {
-                                     if (auto* pv = dynamic_cast<PreviewDialog*>(dlg))
-                                         shown = pv->document();
-                                     return 0;
-                                 }});
-    Exe見積印刷専用707(true);
-    QCOMPARE(rec.modalKinds, QStringList{"preview"});
-    QCOMPARE(shown.pageCount(), pages);
-    QCOMPARE(shown.text(0, "lblタイトル"), QStringLiteral("テスト見積"));
-    const QStringList last = Names(shown.pages.last());
+    const LauncherRun run = RunLauncher(&Exe見積印刷専用707);
+    QCOMPARE(run.previewKinds, QStringList{"preview"});
+    QCOMPARE(run.shown.pageCount(), pages);
+    QCOMPARE(run.shown.text(0, "lblタイトル"), QStringLiteral("テスト見積"));
+    const QStringList last = ProductNames(run.shown.pages.last());
     QCOMPARE(last.last(), QStringLiteral("　　　　　**** 税額計 ****"));
-    QVERIFY(PrnFormIdx > 0);
+    QVERIFY(run.formIdx > 0);
 
-    rec.clear();
-    Exe見積印刷専用707(false);
-    QCOMPARE(rec.modalKinds, QStringList{"printer"});
-    QVERIFY(rec.messages.isEmpty());
+    QCOMPARE(run.printKinds, QStringList{"printer"});
+    QCOMPARE(run.printMessages, QStringList());
 }
 
 QTEST_MAIN(TestRpt707)

@@ -5,6 +5,7 @@
 #include "platform/input/Input.h"
 #include "platform/sys/Sys.h"
 #include "print/q707/SetPrnQ707.h"
+#include "support/PrintTest.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -28,51 +29,21 @@ void typeText(QWidget* w, const QString& text)
     }
 }
 
-QVariant formField(const char* field)
-{
-    return vktest::Scalar(QString("select \"%1\" from 印刷フォーム where 型番 = 'Q707'").arg(QString::fromUtf8(field)));
-}
-
-int formRows()
-{
-    return vktest::Scalar("select count(*) from 印刷フォーム").toInt();
-}
-
 }  // namespace
 
-class TestSetPrnQ707 : public QObject {
+class TestSetPrnQ707 : public vktest::SetPrnTest {
     Q_OBJECT
-    std::unique_ptr<vktest::DataFolder> data_;
-    std::unique_ptr<vk::dlg::Recorder> rec_;
 
+    static QVariant formField(const char* field) { return SetPrnTest::formField(QStringLiteral("Q707"), field); }
     SetPrnQ707* open()
     {
-        auto* d = dynamic_cast<SetPrnQ707*>(vk::Forms::show(QStringLiteral("SetPrnQ707")));
+        auto* d = dynamic_cast<SetPrnQ707*>(openDialog(QStringLiteral("SetPrnQ707")));
         if (d)
             d->activateWindow();
         return d;
     }
-    void registerYes(SetPrn* d)
-    {
-        rec_->answers = {vk::dlg::vbYes};
-        QTest::mouseClick(d->cmd登録, Qt::LeftButton);
-    }
 
 private slots:
-    void initTestCase() { InstallFontSubstitutions(); }
-    void init()
-    {
-        data_ = std::make_unique<vktest::DataFolder>();
-        QVERIFY2(data_->ok(), qPrintable(data_->error()));
-        rec_ = std::make_unique<vk::dlg::Recorder>();
-        PrnFormCache = {};
-        PrnFormIdx = -1;
-    }
-    void cleanup()
-    {
-        rec_.reset();
-        data_.reset();
-    }
 
     void firstUseShowsClearValuesAndAddsTheRow();
     void clearedTitlePrintsTheStationerysOwn();

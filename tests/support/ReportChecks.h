@@ -8,6 +8,16 @@
 
 namespace vktest {
 
+// The texts of every item of a name, page after page.
+inline QStringList AllTexts(const vk::rpt::Document& d, const QString& name)
+{
+    QStringList out;
+    for (const vk::rpt::Page& p : d.pages)
+        for (const vk::rpt::Item* it : p.findAll(name))
+            out << it->text;
+    return out;
+}
+
 // Why a text item does not print whole inside its box; empty when it does.
 // Whole: its lines are the text's own lines, every one of them, none added
 // or cut. Inside: each line's em box lies within the item's box (within the

@@ -2,29 +2,14 @@
 // Shared set-up of the A4 Type C, D and E report tests: the print record,
 // company settings, print table and layout rows of the A4 fixture, and the
 // three layouts with their row counts and page sizes.
-#include "print_a4/common/A4Fixture.h"
+#include "support/PrintFixture.h"
 #include "print/a4cde/RptA401C.h"
 #include "print/a4cde/RptA401D.h"
 #include "print/a4cde/RptA401E.h"
 
 namespace cdetest {
 
-using a4test::AddLines;
-using a4test::AddPlainLines;
-using a4test::FillRecord;
-using a4test::FirstRowTop;
-using a4test::FreshFolder;
-using a4test::Head;
-using a4test::kWide30;
-using a4test::MixedLines;
-using a4test::OffSheet;
-using a4test::Printed;
-using a4test::SectionNames;
-using a4test::Ints;
-using a4test::Ln;
-using a4test::OnOneLine;
-using a4test::PdfPageText;
-using a4test::StoreLayoutRow;
+using namespace prntest;
 
 enum Layout { TypeC = 0, TypeD = 1, TypeE = 2 };
 

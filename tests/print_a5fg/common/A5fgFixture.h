@@ -2,27 +2,13 @@
 // Shared set-up of the A5 Type A and A4 Type F and G report tests: the
 // print record, company settings, print table and layout rows of the A4
 // fixture, and the three layouts with their row counts and page geometry.
-#include "print_a4/common/A4Fixture.h"
+#include "support/PrintFixture.h"
 #include "print/a4fg/RptA4FG.h"
 #include "print/a5/RptA5.h"
 
 namespace a5fgtest {
 
-using a4test::AddLines;
-using a4test::AddPlainLines;
-using a4test::FillRecord;
-using a4test::FirstRowTop;
-using a4test::FreshFolder;
-using a4test::Head;
-using a4test::kWide30;
-using a4test::Ln;
-using a4test::MixedLines;
-using a4test::OffSheet;
-using a4test::OnOneLine;
-using a4test::PdfPageText;
-using a4test::Printed;
-using a4test::SectionNames;
-using a4test::StoreLayoutRow;
+using namespace prntest;
 
 enum Layout { TypeA5 = 0, TypeF = 1, TypeG = 2 };
 

@@ -2,17 +2,13 @@
 // Shared set-up of the stationery report tests: the print record and the
 // company settings of the A4 tests, the stationery's own print table, the
 // estimate lines it is built from, and the layout row.
-#include "print_a4/common/A4Fixture.h"
+#include "support/PrintFixture.h"
 #include "print/q707/Rpt707.h"
 #include "store/Estimate.h"
 
 namespace q707test {
 
-using a4test::FillLongestRecord;
-using a4test::FillRecord;
-using a4test::FreshFolder;
-using a4test::PdfPageText;
-using a4test::StoreLayoutRow;
+using namespace prntest;
 
 // One row of w見積書明細印刷 as the launcher writes it.
 struct Row {
