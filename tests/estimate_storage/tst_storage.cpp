@@ -12,7 +12,7 @@ namespace {
 
 struct L {
     int line;
-    QVariant name, qty, price, amount, cost, profit;
+    QVariant name, qty, price, amount, cost = {}, profit = {};
     bool exempt = false, subtotal = false;
     QVariant code = {}, cls = {}, kana = {}, unit = {}, remark = {};
 };
