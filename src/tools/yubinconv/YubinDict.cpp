@@ -593,6 +593,7 @@ bool ReadStamp(const QString& path, Stamp* stamp)
     vk::Database db;
     if (!db.openExisting(path) || !db.hasTable("郵便番号"))
         return false;
+    stamp->schema = db.scalar("PRAGMA user_version").toInt();
     if (db.hasTable("辞書情報")) {
         for (const auto& r : db.rows("select 項目, 内容 from 辞書情報")) {
             const QString key = r.at(0).toString();
@@ -612,8 +613,13 @@ bool NeedsRebuild(const QString& path, const Stamp& source)
     Stamp have;
     if (!ReadStamp(path, &have))
         return true;
-    return have.source == source.source && source.source == QLatin1String(kPackageName) &&
-           CompareVersions(have.version, source.version) < 0;
+    if (have.source != source.source || source.source != QLatin1String(kPackageName))
+        return false;
+    initSchemaResources();
+    const auto scripts = vk::schemaScripts("yubin");
+    const int current = scripts.isEmpty() ? 0 : scripts.last().version;
+    const int age = CompareVersions(have.version, source.version);
+    return age < 0 || (age == 0 && have.schema < current);
 }
 
 int CompareVersions(const QString& a, const QString& b)
