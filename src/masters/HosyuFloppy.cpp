@@ -239,6 +239,17 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
         failure(QStringLiteral("データファイルを保存できません。\n%1").arg(error), kSaveTitle);
         return;
     }
+    // The archive and the control file are only the way onto the disks:
+    // they leave the data folder however the backup ends (the parts of a
+    // set of several disks stay, as after a backup that went through).
+    struct RemoveAfter {
+        QStringList files;
+        ~RemoveAfter()
+        {
+            for (const QString& f : files)
+                QFile::remove(f);
+        }
+    } removeAfter{{archive, control}};
     if (!CreateLzhFile(snapshot, kDataEntry, archive))
         return;
     const qint64 size = GetFileLen(archive);
@@ -313,10 +324,8 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
         }
         ++k;
     }
-    if (QFileInfo::exists(archive)) {
-        QFile::remove(archive);
-        QFile::remove(control);
-    }
+    for (const QString& f : removeAfter.files)
+        QFile::remove(f);
     notice(QStringLiteral("保存が終了しました。"), kSaveTitle);
 }
 

@@ -500,7 +500,11 @@ void Kokyaku::Form_Load()
     Forminit();
     Read顧客一覧();
     TackStartIdx = 0;
-    SetComb顧客();
+    // The panel starts as its クリア leaves it (which also fills the class
+    // and honorific lists): the tax boxes offer their choices and show the
+    // company's defaults, and the quick-list box the company's setting, also
+    // for the first customer entered.
+    顧客詳細クリア(true);
     Cn顧客詳細->hide();
     Cn印刷選択->hide();
 }

@@ -417,6 +417,9 @@ void TestHosyuFloppy::backupWriteFailureOffersRetry()
     });
     backup();
     QCOMPARE(failures, 2);
+    // Given up: nothing of the backup stays in the data folder.
+    QVERIFY(!QFile::exists(DataDir + "vokdata.lzh"));
+    QVERIFY(!QFile::exists(DataDir + "vokctl"));
     const QStringList texts = rec->texts();
     QCOMPARE(texts.count("1/ 1枚目のフロッピーディスクをセットしてください。"), 2);
     QVERIFY(!texts.contains("保存が終了しました。"));

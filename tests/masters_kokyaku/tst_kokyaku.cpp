@@ -119,6 +119,7 @@ private slots:
     void panelReadsAndClears();
     void panelBoxesShowTheirTexts();
     void panelRegisters();
+    void firstNewCustomerTakesTheDefaults();
     void registerAnsweredInARealBox();
     void registerRefusesACodeThatIsNotAWholeNumber();
     void failedReplaceKeepsTheStoredRow();
@@ -492,6 +493,33 @@ void TestKokyaku::panelBoxesShowTheirTexts()
         const QString fault = vktest::CheckShowsWhole(box, text);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
+}
+
+// The first customer entered after the screen opens gets the company's
+// tax defaults and quick-list setting like every later one, and the tax
+// boxes offer their choices.
+void TestKokyaku::firstNewCustomerTakesTheDefaults()
+{
+    JisyaRec.税区分 = "内税";
+    JisyaRec.税端数 = "四捨五入";
+    JisyaRec.顧客クイック = true;
+    Kokyaku* f = OpenScreen();
+    QVERIFY(f);
+    f->cmd新規->click();
+    QCOMPARE(f->txt顧客コード->text(), QString("1"));
+    QCOMPARE(f->cmb税区分->text(), QString("内税"));
+    QCOMPARE(f->cmb税端数->text(), QString("四捨五入"));
+    QCOMPARE(Items(f->cmb税区分), (QStringList{"外税", "内税", "非課税"}));
+    QCOMPARE(Items(f->cmb税端数), (QStringList{"切り捨て", "四捨五入", "切り上げ"}));
+    QVERIFY(f->Chkクイック->isChecked());
+    f->txt顧客名->setText("最初の顧客");
+    rec->answers = {vk::dlg::vbYes};
+    keyOn(f, Qt::Key_F5);
+    const QVariantList row = StoredRow(1);
+    QCOMPARE(row.value(0).toString(), QString("最初の顧客"));
+    QCOMPARE(row.value(9).toString(), QString("内税"));
+    QCOMPARE(row.value(10).toString(), QString("四捨五入"));
+    QCOMPARE(row.value(12).toInt(), 1);
 }
 
 void TestKokyaku::panelRegisters()
