@@ -100,10 +100,28 @@ bool SnapshotDataFile(const QString& dest, QString* error)
     return true;
 }
 
+// A file the program holds open while it runs: the work file, the postal
+// dictionary, the files SQLite keeps beside each of them and the data file,
+// and the data folder's lock. Writing over one of them breaks it under the
+// open connection.
+bool openByTheProgram(const QString& path)
+{
+    for (const QString& file : {DataFile, WorkFile, YubinFile}) {
+        if (file.isEmpty())
+            continue;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            if (sameFile(path, file + QLatin1String(suffix)))
+                return true;
+    }
+    return sameFile(path, DataFolderLockFile(DataDir));
+}
+
 bool CopyDataFileTo(const QString& path, QString* error)
 {
     if (sameFile(path, DataFile))
         return fail(error, QStringLiteral("使用中のデータファイル %1 には保存できません。").arg(shown(path)));
+    if (openByTheProgram(path))
+        return fail(error, QStringLiteral("使用中のファイル %1 には保存できません。").arg(shown(path)));
     const QString part = path + QStringLiteral(".part");
     if (!SnapshotDataFile(part, error))
         return false;

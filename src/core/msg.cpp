@@ -44,6 +44,9 @@ const MsgRow kRows[] = {
 
     {"登録", "確認", "登録の確認", "", " を登録します。よろしいですか", true, kAskYes},
     {"登録", "データ確認", "登録の確認", "データ ", " を登録します。よろしいですか", true, kAskYes},
+    // Registering under the number of a stored estimate replaces it: asked
+    // with No as the default, as the questions that delete are.
+    {"登録", "上書き確認", "登録の確認", "登録済みの伝票番号 ", " を登録します。よろしいですか", true, kAskNo},
     {"登録", "コード指定", "登録注意", "コードが指定されていません。コードを指定してください。", "", false,
      kNotice},
     {"登録", "完了", "登録完了", "データ  ", " を登録しました。", true, kNotice},

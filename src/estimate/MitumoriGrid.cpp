@@ -117,7 +117,11 @@ void Mitumori::gridAfterColUpdate(int col)
             Seek商品with商品名();
         }
         fillLineFromCurSyohin();
-        amountStep();
+        // A product with a price makes the amount follow it at once; one
+        // without (not in the master, or priced 0) leaves the line's amount
+        // as it was, so that retyping a name never loses it.
+        if (isNumber(Grid明細->value(c数量)) && isNumber(Grid明細->value(c単価)))
+            amountStep();
         profitStep();
         break;
     }

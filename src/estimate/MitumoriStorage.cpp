@@ -322,7 +322,7 @@ bool Mitumori::ConfirmNumberReplace()
         ReportDbError(s("見積書を登録"), DataDB);
         return false;
     }
-    if (stored && !ShowMsg("登録", "確認", s("登録済みの伝票番号 ") + number))
+    if (stored && !ShowMsg("登録", "上書き確認", number))
         return false;
     confirmedNo_ = number;
     return true;

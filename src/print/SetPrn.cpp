@@ -452,13 +452,17 @@ namespace {
 class PositionCaption : public QLabel {
 public:
     using QLabel::QLabel;
+    // Where the words after the first end (placed forms), or the buttons
+    // each of those words stands over, centred (forms laid out in a grid).
     QVector<int> wordEnds;
+    QVector<QWidget*> wordsOver;
 
 protected:
     void paintEvent(QPaintEvent* e) override
     {
         const QStringList words = text().split(QChar(0x3000), Qt::SkipEmptyParts);
-        if (wordEnds.isEmpty() || words.size() != wordEnds.size() + 1) {
+        const int placed = wordsOver.isEmpty() ? int(wordEnds.size()) : int(wordsOver.size());
+        if (placed == 0 || words.size() != placed + 1) {
             QLabel::paintEvent(e);
             return;
         }
@@ -467,8 +471,16 @@ protected:
         const QFontMetrics fm(font());
         const int baseline = (height() + fm.ascent() - fm.descent()) / 2;
         p.drawText(0, baseline, words[0]);
-        for (int i = 1; i < words.size(); ++i)
-            p.drawText(wordEnds[i - 1] - fm.horizontalAdvance(words[i]), baseline, words[i]);
+        for (int i = 1; i < words.size(); ++i) {
+            const int w = fm.horizontalAdvance(words[i]);
+            if (wordsOver.isEmpty()) {
+                p.drawText(wordEnds[i - 1] - w, baseline, words[i]);
+            } else {
+                QWidget* b = wordsOver[i - 1];
+                const int centre = mapFromGlobal(b->mapToGlobal(QPoint(b->width() / 2, 0))).x();
+                p.drawText(centre - w / 2, baseline, words[i]);
+            }
+        }
     }
 };
 
@@ -634,11 +646,15 @@ void SetPrn::arrangeInGrid(const Labels& l)
     int row = 0;
     grid->addWidget(l.title, row, 0);
     grid->addWidget(txtタイトル1, row++, 1, 1, 3);
+    // Each button under its word of the caption: the words are drawn over
+    // the buttons, which stand apart enough for them.
     auto* opts = new QHBoxLayout;
+    opts->setSpacing(40);
     opts->addWidget(Opt左);
     opts->addWidget(Opt中央);
     opts->addWidget(Opt右);
     opts->addStretch(1);
+    l.position->wordsOver = {Opt左, Opt中央, Opt右};
     grid->addWidget(l.position, row++, 0, 1, 4);
     grid->addLayout(opts, row++, 1, 1, 3);
     for (auto [lbl, box] : {std::pair{l.tm, numTM}, std::pair{l.lm, numLM}, std::pair{static_cast<QLabel*>(lblT1), numT1}}) {

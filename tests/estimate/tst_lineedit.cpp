@@ -70,12 +70,18 @@ void TestLineEdit::typedProductFillsTheLineAndItsAmount()
     QCOMPARE(f->txt税計->value().toInt(), 0);
     QCOMPARE(f->num粗利計->value().toInt(), 60);
 
-    // A product whose price is 0 leaves the price empty, and so the amount.
+    // A product whose price is 0 leaves the price empty and the amount as
+    // it was; so does a name that is not in the master (a retyped name).
     QVERIFY(addProduct(6, "サービス", QVariant(), 0, 0));
     typeCell(f, 0, M::c商品名, "サービス", Qt::Key_Return);
     QVERIFY(cell(f, 0, M::c単価).isNull());
-    QVERIFY(cell(f, 0, M::c金額).isNull());
-    QCOMPARE(cell(f, 0, M::c粗利).toDouble(), 60.0);  // kept: the amount is Null
+    QCOMPARE(cell(f, 0, M::c金額).toDouble(), 90.0);
+    QCOMPARE(cell(f, 0, M::c粗利).toDouble(), 0.0);  // a purchase price of 0 gives 0
+    typeCell(f, 0, M::c商品名, "ボルトＭ８", Qt::Key_Return);
+    QVERIFY(cell(f, 0, M::c単価).isNull());
+    QCOMPARE(cell(f, 0, M::c金額).toDouble(), 90.0);
+    QCOMPARE(vktest::WorkScalar("select 金額 from w見積明細 where 行番号 = 1").toDouble(), 90.0);
+    QCOMPARE(f->txt合計->value().toInt(), 99);  // taxed again: the new name is not tax-exempt
 }
 
 void TestLineEdit::unknownOrNullFieldsNeverKeepThePreviousProduct()

@@ -351,7 +351,9 @@ void TestStorage::numberGuard()
     save(f);
     QCOMPARE(env->rec->messages.size(), 1);
     QCOMPARE(env->rec->last().title, QString("登録の確認"));
-    QVERIFY(env->rec->last().text.contains("伝票番号 1 "));
+    QCOMPARE(env->rec->last().text, QString("登録済みの伝票番号 1 を登録します。よろしいですか"));
+    // Replacing a stored estimate is not what Enter alone does.
+    QCOMPARE(env->rec->last().defaultAnswer(), int(vk::dlg::vbNo));
     QCOMPARE(storedNames("1"), QStringList({yes ? "画面の品" : "他の品"}));
     QCOMPARE(vktest::Scalar("select count(*) from 見積書ヘッダ where 伝票番号 = '1'").toInt(), 1);
     QCOMPARE(vktest::Scalar("select 顧客名 from 見積書ヘッダ").toString(), QString(yes ? "客" : "他の客"));

@@ -136,6 +136,27 @@ void TestHosyuCopy::copyOutCancelledOrOntoTheDataFile()
     QCOMPARE(fileBytes(DataFile), before);
     QCOMPARE(count("顧客マスタ"), 4);
 
+    // Nor is any other file the program holds open: the work file and what
+    // SQLite keeps beside it, the postal dictionary, the folder's lock.
+    const QByteArray work = fileBytes(WorkFile);
+    const QString postal = outside().filePath("yubin2000.mdb");
+    QVERIFY(QFile::copy(DataFile, postal));
+    const QString yubinBefore = YubinFile;
+    YubinFile = postal;
+    for (const QString& target : {WorkFile, WorkFile + "-wal", DataFile + "-shm", postal,
+                                  DataFolderLockFile(DataDir)}) {
+        rec->clear();
+        rec->filePaths = {target};
+        rec->answers = {vk::dlg::vbYes};
+        click(f, f->cmdHD書込);
+        QVERIFY2(rec->last().text.contains("使用中のファイル") && !rec->last().text.contains("コピーしました"),
+                 qPrintable(target + ": " + rec->last().text));
+        QVERIFY2(!QFile::exists(target + ".part"), qPrintable(target));
+    }
+    YubinFile = yubinBefore;
+    QCOMPARE(fileBytes(WorkFile), work);
+    QCOMPARE(fileBytes(postal), fileBytes(DataFile));
+
     // A folder that cannot be written: told, nothing left behind.
     rec->clear();
     rec->filePaths = {outside().filePath("no/such/folder/x.mdb")};
