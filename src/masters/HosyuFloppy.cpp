@@ -127,6 +127,15 @@ bool copyChecked(const QString& from, const QString& to, QString* error)
 }
 
 // Cuts the archive into the parts 1 to n in the work folder.
+// Both files there and holding the same bytes.
+bool sameBytes(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    return fa.readAll() == fb.readAll();
+}
+
 bool writeParts(const QString& archive, const QString& dir, int n, QString* error)
 {
     QFile f(archive);
@@ -280,6 +289,18 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
         const QString disk = floppyDir();
         if (!vk::sys::WriteTest(kDrive)) {
             if (!ask(QStringLiteral("フロッピーディスクが書き込み可能ではありません。確認してください。"), kCheckTitle))
+                return;
+            continue;
+        }
+        // A disk already written in this run (still in the drive when the
+        // next one is asked for) is never written over: its part is the one
+        // this run left in the data folder.
+        bool earlierDisk = false;
+        for (int j = 1; j < k && !earlierDisk; ++j)
+            earlierDisk = sameBytes(disk + partName(j), DataDir + partName(j));
+        if (earlierDisk) {
+            if (!ask(QStringLiteral("これは %1 枚目のフロッピーディスクではありません。確認してください。").arg(k),
+                     kCheckTitle))
                 return;
             continue;
         }

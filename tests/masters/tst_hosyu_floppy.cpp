@@ -98,6 +98,7 @@ private slots:
     void cleanup();
     void oneDiskSet();
     void severalDisksAndRestore();
+    void earlierDiskOfTheSetIsNotWrittenOver();
     void backupOfADataFileElsewhere();
     void backupDiskChecks();
     void backupWriteFailureOffersRetry();
@@ -306,6 +307,27 @@ void TestHosyuFloppy::severalDisksAndRestore()
     QVERIFY(bak.openExisting(DataFile + ".bak"));
     QCOMPARE(dump(bak), changed);
     QVERIFY(!QFile::exists(DataDir + "vokdata.lzh"));
+}
+
+// Disk 1 still in the drive when disk 2 is asked for: refused as not
+// disk 2, and the set is whole once the right disk is set.
+void TestHosyuFloppy::earlierDiskOfTheSetIsNotWrittenOver()
+{
+    QVERIFY(addBulk(3000, 1600));
+    int asked2 = 0;
+    script([&](const MessageBoxCall& c) {
+        if (diskAskedFor(c.text) == 2 && ++asked2 == 1)
+            return int(vk::dlg::vbOK);  // not swapped: disk 1 stays in
+        return 0;
+    });
+    backup();
+    const QStringList texts = rec->texts();
+    QCOMPARE(texts.count("これは 2 枚目のフロッピーディスクではありません。確認してください。"), 1);
+    QCOMPARE(asked2, 2);
+    QCOMPARE(texts.last(), QString("保存が終了しました。"));
+    QCOMPARE(fdd->files(1), (QStringList{"vok_d001", "vokctl"}));
+    QCOMPARE(fdd->files(2), QStringList{"vok_d002"});
+    QCOMPARE(fdd->files(3), QStringList{"vok_d003"});
 }
 
 void TestHosyuFloppy::backupOfADataFileElsewhere()
