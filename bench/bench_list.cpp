@@ -9,7 +9,7 @@
 #include "core/App.h"
 #include "core/ModVok.h"
 #include "estimate/MitumoriList.h"
-#include "estimate/rpt見積一覧.h"
+#include "estimate/RptEstimateList.h"
 #include "platform/forms/Form.h"
 #include "store/EstimateStore.h"
 

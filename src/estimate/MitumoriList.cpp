@@ -3,7 +3,7 @@
 #include "core/ModVok.h"
 #include "core/ScreenParts.h"
 #include "core/msg.h"
-#include "estimate/rpt見積一覧.h"
+#include "estimate/RptEstimateList.h"
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DropDown.h"

@@ -2,7 +2,7 @@
 // page numbers, dates by 年号, amounts) and the PDF read back with pdftotext.
 #include "common/ListFixture.h"
 #include "core/ModVok.h"
-#include "estimate/rpt見積一覧.h"
+#include "estimate/RptEstimateList.h"
 #include "support/PdfRead.h"
 #include "support/ReportChecks.h"
 #include "support/TestSupport.h"

@@ -6,7 +6,7 @@
 #include "common/ListFixture.h"
 #include "core/ModVok.h"
 #include "estimate/MitumoriList.h"
-#include "estimate/rpt見積一覧.h"
+#include "estimate/RptEstimateList.h"
 #include "platform/report/Preview.h"
 
 #include <QPrintDialog>

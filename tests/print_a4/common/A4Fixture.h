@@ -1,8 +1,8 @@
 #pragma once
 // Shared set-up of the A4 Type A/B report tests: the two layouts over the
 // estimate print set-up of every layout's tests.
-#include "print/a4/Rpt見積書A401.h"
-#include "print/a4/Rpt見積書A401B.h"
+#include "print/a4/RptA401.h"
+#include "print/a4/RptA401B.h"
 #include "support/PrintFixture.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "estimate/rpt見積一覧.h"
+#include "estimate/RptEstimateList.h"
 
 #include "core/ListReport.h"
 #include "core/ModVok.h"

@@ -1,4 +1,4 @@
-#include "print/a4/Rpt見積書A401B.h"
+#include "print/a4/RptA401B.h"
 
 #include "core/ModVok.h"
 #include "platform/report/Format.h"

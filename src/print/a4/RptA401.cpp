@@ -1,4 +1,4 @@
-#include "print/a4/Rpt見積書A401.h"
+#include "print/a4/RptA401.h"
 
 #include "core/ModVok.h"
 #include "platform/report/Format.h"
