@@ -126,7 +126,6 @@ bool copyChecked(const QString& from, const QString& to, QString* error)
     return readWhole(from, &bytes, error) && writeChecked(to, bytes, error);
 }
 
-// Cuts the archive into the parts 1 to n in the work folder.
 // Both files there and holding the same bytes.
 bool sameBytes(const QString& a, const QString& b)
 {
@@ -136,6 +135,7 @@ bool sameBytes(const QString& a, const QString& b)
     return fa.readAll() == fb.readAll();
 }
 
+// Cuts the archive into the parts 1 to n in the folder.
 bool writeParts(const QString& archive, const QString& dir, int n, QString* error)
 {
     QFile f(archive);
@@ -171,6 +171,17 @@ int diskCount(const QString& path)
             n = n * 10 + text.at(i).digitValue();
     return digits == 0 ? 0 : int(std::min<qint64>(n, kMaxDisks + 1));
 }
+
+// Files that are only the way onto or off the disks: they leave the data
+// folder however the work ends.
+struct RemoveOnExit {
+    QStringList files;
+    ~RemoveOnExit()
+    {
+        for (const QString& f : files)
+            QFile::remove(f);
+    }
+};
 
 enum class Disk { Ready, Again, Cancelled };
 
@@ -248,17 +259,10 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
         failure(QStringLiteral("データファイルを保存できません。\n%1").arg(error), kSaveTitle);
         return;
     }
-    // The archive and the control file are only the way onto the disks:
-    // they leave the data folder however the backup ends (the parts of a
-    // set of several disks stay, as after a backup that went through).
-    struct RemoveAfter {
-        QStringList files;
-        ~RemoveAfter()
-        {
-            for (const QString& f : files)
-                QFile::remove(f);
-        }
-    } removeAfter{{archive, control}};
+    // The archive and the control file go however the backup ends (the
+    // parts of a set of several disks stay, as after a backup that went
+    // through).
+    const RemoveOnExit removeAfter{{archive, control}};
     if (!CreateLzhFile(snapshot, kDataEntry, archive))
         return;
     const qint64 size = GetFileLen(archive);
@@ -345,8 +349,6 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
         }
         ++k;
     }
-    for (const QString& f : removeAfter.files)
-        QFile::remove(f);
     notice(QStringLiteral("保存が終了しました。"), kSaveTitle);
 }
 
@@ -373,6 +375,8 @@ void Hosyu::RestoreVO()
         return;
 
     const QString archive = DataDir + kArchive;
+    // The parts read so far go also when the restore is given up.
+    const RemoveOnExit removeAfter{{archive}};
     QString error;
     {
         QFile joined(archive);
@@ -438,8 +442,6 @@ void Hosyu::RestoreVO()
         ok = DefrostVO(archive, kDataEntry, extracted, &error);
     if (ok)
         ok = TakeInDataFile(extracted, &error, QStringLiteral("フロッピーディスクの %1").arg(kDataEntry));
-    if (QFileInfo::exists(archive))
-        QFile::remove(archive);
     if (!ok) {
         failure(QStringLiteral("フロッピーディスクから読み込めませんでした。データファイルは変更されていません。\n%1").arg(error),
                 kReadTitle);

@@ -16,7 +16,7 @@ QString fieldOf(Counter c)
 std::optional<CounterValue> readCounter(vk::Database& db, Counter c)
 {
     bool ok = false;
-    const auto rows = vk::Statement(db, QStringLiteral("select rowid, %1 from 自社情報 order by rowid limit 1")
+    const auto rows = vk::Statement(db, QStringLiteral("select %1 from 自社情報 order by rowid limit 1")
                                             .arg(vk::quoteId(fieldOf(c))))
                           .rows({}, &ok);
     if (!ok)
@@ -24,7 +24,7 @@ std::optional<CounterValue> readCounter(vk::Database& db, Counter c)
     CounterValue v;
     v.hasRow = !rows.isEmpty();
     if (v.hasRow) {
-        const QVariant stored = rows.first().value(1);
+        const QVariant stored = rows.first().value(0);
         if (!vk::isNullValue(stored) && !stored.toString().trimmed().isEmpty())
             v.value = vk::nzLong(stored);
     }
@@ -33,30 +33,27 @@ std::optional<CounterValue> readCounter(vk::Database& db, Counter c)
 
 bool raiseCounter(vk::Database& db, Counter c, qint64 n)
 {
-    const QString field = vk::quoteId(fieldOf(c));
-    bool ok = false;
-    const auto rows =
-        vk::Statement(db, QStringLiteral("select rowid, %1 from 自社情報 order by rowid limit 1").arg(field))
-            .rows({}, &ok);
-    if (!ok)
+    const auto stored = readCounter(db, c);
+    if (!stored)
         return false;
-    if (rows.isEmpty()) {
+    const QString field = vk::quoteId(fieldOf(c));
+    if (!stored->hasRow) {
         if (c != Counter::EstimateNumber)
             return true;
         return vk::Statement(db, QStringLiteral("insert into 自社情報 (%1) values (?)").arg(field))
             .exec({std::max<qint64>(n, 1)});
     }
-    const QVariant stored = rows.first().value(1);
-    const bool empty = vk::isNullValue(stored) || stored.toString().trimmed().isEmpty();
     qint64 next = 0;
-    if (empty)
+    if (!stored->value)
         next = std::max<qint64>(n, 1);
-    else if (vk::nzLong(stored) < n)
+    else if (*stored->value < n)
         next = n;
     else
         return true;
-    return vk::Statement(db, QStringLiteral("update 自社情報 set %1 = ? where rowid = ?").arg(field))
-        .exec({next, rows.first().value(0)});
+    return vk::Statement(db, QStringLiteral("update 自社情報 set %1 = ? where rowid = "
+                                            "(select rowid from 自社情報 order by rowid limit 1)")
+                                 .arg(field))
+        .exec({next});
 }
 
 bool clearCounter(vk::Database& db, Counter c)

@@ -2,6 +2,7 @@
 
 #include "platform/db/Recordset.h"
 #include "store/Counters.h"
+#include "store/EstimateStore.h"
 #include "store/StoreSql.h"
 
 namespace store {
@@ -281,8 +282,7 @@ bool CustomerStore::removeUnlessUsed(const QVector<qint64>& codes, QVector<Refus
 bool CustomerStore::removeWithEstimates(qint64 code)
 {
     return inTransaction(db_, [&] {
-        return vk::Statement(db_, QStringLiteral("delete from 見積書 where 顧客コード = ?")).exec({code}) &&
-               vk::Statement(db_, QStringLiteral("delete from 見積書ヘッダ where 顧客コード = ?")).exec({code}) &&
+        return EstimateStore(db_).removeForCustomer(code) &&
                vk::Statement(db_, QStringLiteral("delete from 顧客マスタ where code = ?")).exec({code});
     });
 }

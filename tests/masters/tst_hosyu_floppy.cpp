@@ -551,12 +551,14 @@ void TestHosyuFloppy::restoreRefused()
     QCOMPARE(fileBytes(DataFile), before);
     QCOMPARE(dump(DataDB), content);
     QVERIFY(!QFile::exists(DataFile + ".bak"));
+    // The archive joined from the disks never stays in the data folder, also
+    // when the restore is given up half-way.
+    QVERIFY(!QFile::exists(DataDir + "vokdata.lzh"));
     if (kind == "folder" || kind == "crc" || kind == "short last") {
         // The archiver's error, then the failure instead of the closing notice.
         QVERIFY(texts.filter("[書庫解凍　エラー]").size() == 1);
         QVERIFY(texts.last().startsWith("フロッピーディスクから読み込めませんでした。データファイルは変更されていません。"));
         QCOMPARE(rec->messages.last().icon(), int(vk::dlg::vbExclamation));
-        QVERIFY(!QFile::exists(DataDir + "vokdata.lzh"));
     }
     if (kind == "text" || kind == "jet")
         QVERIFY(texts.filter("[書庫解凍 ＯＫ]").size() == 1);
