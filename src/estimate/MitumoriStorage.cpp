@@ -12,9 +12,7 @@
 #include "core/ModVok.h"
 #include "core/msg.h"
 #include "platform/dialogs/Dialogs.h"
-#include "store/CustomerStore.h"
 #include "store/EstimateStore.h"
-#include "store/ProductStore.h"
 
 #include <QRegularExpression>
 
@@ -220,20 +218,6 @@ void Mitumori::putHeader(const store::EstimateHeader& h)
         txt顧客コード->setText(QString::number(*h.顧客コード));
 }
 
-bool Mitumori::Read見積書ヘッダ()
-{
-    bool ok = false;
-    const auto doc = store::EstimateStore(DataDB).read(txt伝票番号->text(), &ok);
-    if (!ok) {
-        ReportDbError(s("見積書を読込"), DataDB);
-        return false;
-    }
-    if (!doc)
-        return false;
-    putHeader(doc->header);
-    return true;
-}
-
 void Mitumori::Read見積書()
 {
     const QString number = txt伝票番号->text();
@@ -392,53 +376,6 @@ void Mitumori::Entry見積書(bool fresh)
         loadedNo_ = number;
     }
     txt伝票番号->setFocus();
-}
-
-// ---- registration alone ------------------------------------------------------------------
-
-void Mitumori::AutoEntry顧客マスタin見積書(const QString& name)
-{
-    if (!JisyaRec.顧客登録 || name.isEmpty())
-        return;
-    store::EstimateDocument doc;
-    documentOnScreen(&doc);
-    store::Customer c = store::customerOf(doc.header);
-    c.顧客名 = name;
-    if (!store::CustomerStore(DataDB).registerByName(c, doc.header.顧客コード.value_or(0))) {
-        ReportDbError(s("顧客を登録"), DataDB);
-        return;
-    }
-    txt顧客コード->setText(QString::number(c.code));
-}
-
-void Mitumori::AutoEntry商品in見積書()
-{
-    if (!JisyaRec.商品登録)
-        return;
-    Grid明細->commitEdit();
-    store::EstimateDocument doc;
-    if (!documentOnScreen(&doc)) {
-        ReportDbError(s("明細行を読込"), WorkDB);
-        return;
-    }
-    const store::EstimateDocument before = doc;
-    if (!store::ProductStore(DataDB).registerLines(doc.lines)) {
-        ReportDbError(s("商品を登録"), DataDB);
-        return;
-    }
-    writeLineCodes(before, doc);
-}
-
-// ---- deletes ---------------------------------------------------------------------------
-
-bool Mitumori::Del見積書()
-{
-    return store::EstimateStore(DataDB).removeLines(txt伝票番号->text());
-}
-
-bool Mitumori::Del見積書ヘッダ(const QString& number)
-{
-    return store::EstimateStore(DataDB).removeHeader(number);
 }
 
 void Mitumori::Show見積一覧()
