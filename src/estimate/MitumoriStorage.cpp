@@ -16,6 +16,8 @@
 
 #include <QRegularExpression>
 
+using estimate::boxMoney;
+
 namespace {
 
 QString s(const char* utf8)
@@ -29,19 +31,6 @@ bool digitsOnly(const QString& t)
     return re.match(t).hasMatch();
 }
 
-store::Money boxMoney(vk::input::ImNumber* box)
-{
-    const QVariant v = box->value();
-    if (v.isNull())
-        return std::nullopt;
-    return vk::Currency::fromVariant(v);
-}
-
-QVariant cellMoney(const store::Money& m)
-{
-    return store::bindMoney(m);
-}
-
 // The fields of w見積明細 a document line is read from, after the rowid.
 const QString kWorkLineFields = QStringLiteral(
     "rowid, 行番号, 商品コード, 商品名, 数量, 単位, 単価, 金額, 粗利, 備考, 仕入単価, 非課税, 商品区分, ふりがな, "
@@ -53,7 +42,7 @@ void totalsOfStoredLines(store::EstimateDocument& doc, const QVariant& date)
 {
     QVector<estimate::LineAmount> amounts;
     for (const store::EstimateLine* l : doc.storedLines())
-        amounts.push_back({cellMoney(l->金額), cellMoney(l->粗利), l->非課税, l->小計});
+        amounts.push_back({store::bindMoney(l->金額), store::bindMoney(l->粗利), l->非課税, l->小計});
     store::EstimateHeader& h = doc.header;
     const estimate::EstimateTotals t =
         estimate::ComputeTotals(amounts, store::shown(h.税区分), store::shown(h.税端数), date);
@@ -250,8 +239,8 @@ void Mitumori::Read見積書()
                                        "ふりがな = ? where rowid = ?"));
         for (int i = 0; ok && i < doc->lines.size() && i < work.size(); ++i) {
             const store::EstimateLine& l = doc->lines.at(i);
-            ok = update.exec({l.商品コード, store::bindText(l.商品名), cellMoney(l.数量), store::bindText(l.単位),
-                              cellMoney(l.単価), cellMoney(l.金額), cellMoney(l.粗利), cellMoney(l.仕入単価),
+            ok = update.exec({l.商品コード, store::bindText(l.商品名), store::bindMoney(l.数量), store::bindText(l.単位),
+                              store::bindMoney(l.単価), store::bindMoney(l.金額), store::bindMoney(l.粗利), store::bindMoney(l.仕入単価),
                               l.非課税 ? 1 : 0, store::bindText(l.備考), store::bindText(l.商品区分), l.小計 ? 1 : 0,
                               store::bindText(l.ふりがな), work.at(i).value(0)});
         }
