@@ -276,15 +276,8 @@ bool StartupSystem(const StartupPlaces& places, QString* error)
     // that must already be there.
     if (vk::isNullValue(EnvDataPath) && !QFileInfo::exists(DataFile) && !CreateDataFile(DataFile, error))
         return fail();
-    if (!OpenSystemFile(DataDB, DataFile, "data", error))
+    if (!ReopenDataFile(error))
         return fail();
-    if (!Load自社情報()) {
-        logDetail(DataFile, DataDB.lastError());
-        if (error)
-            *error = msgCannotUse(DataFile,
-                                  causeOf(DataDB, DataFile, QString::fromUtf8("自社情報を読み込めません。")));
-        return fail();
-    }
     return true;
 }
 

@@ -41,8 +41,8 @@ bool CreateWorkFile(const QString& path, QString* error);
 // date.
 bool OpenSystemFile(vk::Database& db, const QString& path, const QString& kind, QString* error);
 
-// Closes the data-file connection and opens DataFile again (after the file
-// was replaced), then loads the company settings from it. False with a
+// Closes the data-file connection and opens DataFile (at start-up, and again
+// after the file was replaced), then loads the company settings from it. False with a
 // message naming the path when the file cannot be used.
 bool ReopenDataFile(QString* error);
 

@@ -1,8 +1,17 @@
 #include "estimate/LineValues.h"
 
 #include "core/ModVok.h"
+#include "platform/input/ImNumber.h"
 
 namespace estimate {
+
+store::Money boxMoney(const vk::input::ImNumber* box)
+{
+    const QVariant v = box->value();
+    if (v.isNull())
+        return std::nullopt;
+    return vk::Currency::fromVariant(v);
+}
 
 EstimateTotals ComputeTotals(const QVector<LineAmount>& lines, const QString& taxClass, const QString& mode,
                              const QVariant& date)

@@ -10,7 +10,14 @@
 #include <QVector>
 #include <optional>
 
+namespace vk::input {
+class ImNumber;
+}
+
 namespace estimate {
+
+// The amount a number box holds: Null when the box is empty.
+store::Money boxMoney(const vk::input::ImNumber* box);
 
 // A text for a line field: empty text is Null (an empty 商品名 marks a free line).
 inline QVariant textOrNull(const QVariant& v)

@@ -97,15 +97,12 @@ public:
 
     // ---- storage and print (the estimate storage and print pipeline) ----
     void Read見積書();
-    bool Read見積書ヘッダ();
     bool 見積書EntryCheck();
     // Another estimate stored under the number on the screen (one the screen
     // did not read) is replaced only when the user says so; false for No or
     // a failed read. A number confirmed once is not asked again.
     bool ConfirmNumberReplace();
     void Entry見積書(bool fresh);
-    bool Del見積書();
-    bool Del見積書ヘッダ(const QString& number);
     void Exec見積印刷(bool preview);
     void Show見積一覧();
     // The estimate as the screen shows it: the header from the boxes (the
@@ -114,9 +111,7 @@ public:
     bool documentOnScreen(store::EstimateDocument* doc);
     void Clear商品詳細();
 
-    // ---- storage: registration on save, the number box, the detail panel ----
-    void AutoEntry顧客マスタin見積書(const QString& name);  // registration alone, in its own transaction
-    void AutoEntry商品in見積書();
+    // ---- storage: the number box, the detail panel ----
     void Propose伝票番号();  // the next free number into txt伝票番号
     void txt伝票番号_LostFocus();
     void Entry商品詳細();

@@ -2,6 +2,7 @@
 // stores it in the product master and writes it back into the line. Also
 // hooks the storage handlers (the number box) into the screen.
 #include "estimate/Mitumori.h"
+#include "estimate/LineValues.h"
 
 #include "core/ModVok.h"
 #include "core/ScreenParts.h"
@@ -177,17 +178,14 @@ void Mitumori::Entry商品詳細()
     const QString unit = cmb単位->text();
     const QString cls = cmb商品区分->text();
     const auto valueOf = [](ImNumber* n) { return n->isEmpty() ? QVariant() : QVariant(n->value().toDouble()); };
-    const auto moneyOf = [](ImNumber* n) {
-        return n->isEmpty() ? store::Money() : store::Money(vk::Currency::fromVariant(n->value()));
-    };
     store::Product p;
     p.code = numCode->isEmpty() ? 0 : vk::nzLong(numCode->value());
     p.商品名 = name;
     p.商品区分 = cls;
     p.単位 = unit;
-    p.単価 = moneyOf(num単価);
-    p.仕入単価 = moneyOf(num仕入単価);
-    p.粗利 = moneyOf(num粗利);
+    p.単価 = estimate::boxMoney(num単価);
+    p.仕入単価 = estimate::boxMoney(num仕入単価);
+    p.粗利 = estimate::boxMoney(num粗利);
     p.非課税 = chk非課税->isChecked();
     p.ふりがな = txt商品ふりがな->text();
     if (!store::ProductStore(DataDB).save(p)) {

@@ -21,11 +21,6 @@ void resetCurSyohin()
     CurSyohin.商品区分 = QString();
 }
 
-QVariant textOrNull(const store::Text& t)
-{
-    return t ? QVariant(*t) : QVariant();
-}
-
 // Copies the product's fields (all but the name) into CurSyohin.
 void takeProduct(const store::Product& p, bool withCode)
 {
@@ -36,8 +31,8 @@ void takeProduct(const store::Product& p, bool withCode)
     CurSyohin.仕入単価 = p.仕入単価.value_or(vk::Currency());
     CurSyohin.粗利 = p.粗利.value_or(vk::Currency());
     CurSyohin.非課税 = p.非課税;
-    CurSyohin.ふりがな = textOrNull(p.ふりがな);
-    CurSyohin.商品区分 = textOrNull(p.商品区分);
+    CurSyohin.ふりがな = store::bindText(p.ふりがな);
+    CurSyohin.商品区分 = store::bindText(p.商品区分);
 }
 
 }  // namespace
@@ -69,7 +64,7 @@ void Mitumori::Seek商品withCode()
     }
     if (!p)
         return;
-    CurSyohin.商品名 = textOrNull(p->商品名);
+    CurSyohin.商品名 = store::bindText(p->商品名);
     CurSyohin.code = code;
     takeProduct(*p, false);
 }

@@ -12,11 +12,11 @@
 #include "core/ModVok.h"
 #include "core/msg.h"
 #include "platform/dialogs/Dialogs.h"
-#include "store/CustomerStore.h"
 #include "store/EstimateStore.h"
-#include "store/ProductStore.h"
 
 #include <QRegularExpression>
+
+using estimate::boxMoney;
 
 namespace {
 
@@ -31,19 +31,6 @@ bool digitsOnly(const QString& t)
     return re.match(t).hasMatch();
 }
 
-store::Money boxMoney(vk::input::ImNumber* box)
-{
-    const QVariant v = box->value();
-    if (v.isNull())
-        return std::nullopt;
-    return vk::Currency::fromVariant(v);
-}
-
-QVariant cellMoney(const store::Money& m)
-{
-    return store::bindMoney(m);
-}
-
 // The fields of w見積明細 a document line is read from, after the rowid.
 const QString kWorkLineFields = QStringLiteral(
     "rowid, 行番号, 商品コード, 商品名, 数量, 単位, 単価, 金額, 粗利, 備考, 仕入単価, 非課税, 商品区分, ふりがな, "
@@ -55,7 +42,7 @@ void totalsOfStoredLines(store::EstimateDocument& doc, const QVariant& date)
 {
     QVector<estimate::LineAmount> amounts;
     for (const store::EstimateLine* l : doc.storedLines())
-        amounts.push_back({cellMoney(l->金額), cellMoney(l->粗利), l->非課税, l->小計});
+        amounts.push_back({store::bindMoney(l->金額), store::bindMoney(l->粗利), l->非課税, l->小計});
     store::EstimateHeader& h = doc.header;
     const estimate::EstimateTotals t =
         estimate::ComputeTotals(amounts, store::shown(h.税区分), store::shown(h.税端数), date);
@@ -220,20 +207,6 @@ void Mitumori::putHeader(const store::EstimateHeader& h)
         txt顧客コード->setText(QString::number(*h.顧客コード));
 }
 
-bool Mitumori::Read見積書ヘッダ()
-{
-    bool ok = false;
-    const auto doc = store::EstimateStore(DataDB).read(txt伝票番号->text(), &ok);
-    if (!ok) {
-        ReportDbError(s("見積書を読込"), DataDB);
-        return false;
-    }
-    if (!doc)
-        return false;
-    putHeader(doc->header);
-    return true;
-}
-
 void Mitumori::Read見積書()
 {
     const QString number = txt伝票番号->text();
@@ -266,8 +239,8 @@ void Mitumori::Read見積書()
                                        "ふりがな = ? where rowid = ?"));
         for (int i = 0; ok && i < doc->lines.size() && i < work.size(); ++i) {
             const store::EstimateLine& l = doc->lines.at(i);
-            ok = update.exec({l.商品コード, store::bindText(l.商品名), cellMoney(l.数量), store::bindText(l.単位),
-                              cellMoney(l.単価), cellMoney(l.金額), cellMoney(l.粗利), cellMoney(l.仕入単価),
+            ok = update.exec({l.商品コード, store::bindText(l.商品名), store::bindMoney(l.数量), store::bindText(l.単位),
+                              store::bindMoney(l.単価), store::bindMoney(l.金額), store::bindMoney(l.粗利), store::bindMoney(l.仕入単価),
                               l.非課税 ? 1 : 0, store::bindText(l.備考), store::bindText(l.商品区分), l.小計 ? 1 : 0,
                               store::bindText(l.ふりがな), work.at(i).value(0)});
         }
@@ -392,53 +365,6 @@ void Mitumori::Entry見積書(bool fresh)
         loadedNo_ = number;
     }
     txt伝票番号->setFocus();
-}
-
-// ---- registration alone ------------------------------------------------------------------
-
-void Mitumori::AutoEntry顧客マスタin見積書(const QString& name)
-{
-    if (!JisyaRec.顧客登録 || name.isEmpty())
-        return;
-    store::EstimateDocument doc;
-    documentOnScreen(&doc);
-    store::Customer c = store::customerOf(doc.header);
-    c.顧客名 = name;
-    if (!store::CustomerStore(DataDB).registerByName(c, doc.header.顧客コード.value_or(0))) {
-        ReportDbError(s("顧客を登録"), DataDB);
-        return;
-    }
-    txt顧客コード->setText(QString::number(c.code));
-}
-
-void Mitumori::AutoEntry商品in見積書()
-{
-    if (!JisyaRec.商品登録)
-        return;
-    Grid明細->commitEdit();
-    store::EstimateDocument doc;
-    if (!documentOnScreen(&doc)) {
-        ReportDbError(s("明細行を読込"), WorkDB);
-        return;
-    }
-    const store::EstimateDocument before = doc;
-    if (!store::ProductStore(DataDB).registerLines(doc.lines)) {
-        ReportDbError(s("商品を登録"), DataDB);
-        return;
-    }
-    writeLineCodes(before, doc);
-}
-
-// ---- deletes ---------------------------------------------------------------------------
-
-bool Mitumori::Del見積書()
-{
-    return store::EstimateStore(DataDB).removeLines(txt伝票番号->text());
-}
-
-bool Mitumori::Del見積書ヘッダ(const QString& number)
-{
-    return store::EstimateStore(DataDB).removeHeader(number);
 }
 
 void Mitumori::Show見積一覧()

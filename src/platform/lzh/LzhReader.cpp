@@ -82,8 +82,8 @@ QString joinName(const Names& n, const QByteArray& baseName)
     return QString::fromLocal8Bit(dir + file);
 }
 
-// The members of an archive with the offset of each one's data.
-bool walk(const QString& path, QVector<Entry>* entries, QVector<qint64>* offsets, QString* error)
+// The members of an archive, from their headers.
+bool walk(const QString& path, QVector<Entry>* entries, QString* error)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -153,8 +153,6 @@ bool walk(const QString& path, QVector<Entry>* entries, QVector<qint64>* offsets
         if (e.packedSize < 0 || dataAt + e.packedSize > size)
             return setError(error, QStringLiteral("書庫が途中で切れています。"));
         entries->push_back(e);
-        if (offsets)
-            offsets->push_back(dataAt);
         pos = dataAt + e.packedSize;
     }
     return true;
@@ -218,7 +216,7 @@ bool readData(archive* a, quint16* crc, qint64* size, Sink sink, QString* error)
 bool ListArchive(const QString& archivePath, QVector<Entry>* entries, QString* error)
 {
     QVector<Entry> list;
-    if (!walk(archivePath, &list, nullptr, error))
+    if (!walk(archivePath, &list, error))
         return false;
     if (entries)
         *entries = list;
@@ -230,7 +228,7 @@ bool ExtractEntry(const QString& archivePath, const QString& entryName, const QS
 {
     QFile::remove(destFile);
     QVector<Entry> list;
-    if (!walk(archivePath, &list, nullptr, error))
+    if (!walk(archivePath, &list, error))
         return false;
     if (list.isEmpty())
         return setError(error, QStringLiteral("書庫にファイルがありません。"));
@@ -293,7 +291,7 @@ bool ExtractEntry(const QString& archivePath, const QString& entryName, const QS
 bool TestArchive(const QString& archivePath, QString* error)
 {
     QVector<Entry> list;
-    if (!walk(archivePath, &list, nullptr, error))
+    if (!walk(archivePath, &list, error))
         return false;
     ArchivePtr a = openReader(archivePath, error);
     if (!a)
