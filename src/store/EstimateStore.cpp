@@ -238,20 +238,6 @@ bool EstimateStore::remove(const QStringList& numbers)
     });
 }
 
-bool EstimateStore::removeLines(const QString& number)
-{
-    return inTransaction(db_, [&] {
-        return vk::Statement(db_, QStringLiteral("delete from 見積書 where 伝票番号 = ?")).exec({number});
-    });
-}
-
-bool EstimateStore::removeHeader(const QString& number)
-{
-    return inTransaction(db_, [&] {
-        return vk::Statement(db_, QStringLiteral("delete from 見積書ヘッダ where 伝票番号 = ?")).exec({number});
-    });
-}
-
 bool EstimateStore::removeForCustomer(qint64 customerCode)
 {
     return inTransaction(db_, [&] {

@@ -60,10 +60,6 @@ public:
     // Deletes the estimates of the numbers (lines, tax row and header), all
     // or none. A number that is not stored deletes nothing.
     bool remove(const QStringList& numbers);
-    // The two halves of remove(), for the estimate screen's procedures that
-    // delete the 見積書 rows of a number and its 見積書ヘッダ row one by one.
-    bool removeLines(const QString& number);
-    bool removeHeader(const QString& number);
     // The maintenance's deletes: the estimates of one customer code, and
     // every estimate (the estimate counter back to Null).
     bool removeForCustomer(qint64 customerCode);

@@ -320,10 +320,6 @@ void TestEstimateStore::deletes()
     QVERIFY(st.removeForCustomer(9));
     QCOMPARE(count("select count(*) from 見積書ヘッダ"), 1);
     QCOMPARE(count("select count(*) from 見積書 where 顧客コード = 9"), 0);
-    QVERIFY(st.removeLines("3"));
-    QCOMPARE(count("select count(*) from 見積書ヘッダ"), 1);
-    QVERIFY(st.removeHeader("3"));
-    QCOMPARE(count("select count(*) from 見積書ヘッダ"), 0);
     EstimateDocument seven = document("7", {line("品")});
     QVERIFY(st.save(seven, {}));
     QVERIFY(st.removeAll());
