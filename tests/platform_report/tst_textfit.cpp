@@ -208,13 +208,18 @@ void TestTextFit::neighbourBoxesShareTheirStrip_data()
     QTest::addColumn<QString>("labelText");
     QTest::addColumn<double>("labelRight");   // the rooms the texts keep to, within the band
     QTest::addColumn<double>("amountRoomLeft");
+    QTest::addColumn<bool>("labelFilled");
     // The total of a small sheet moved into its label's box: each takes half
     // of the strip they share.
-    QTest::newRow("amount over the label's right side") << 1200.0 << 0.0 << QString::fromUtf8("合計金額") << 1318.0 << 1318.0;
-    QTest::newRow("apart: each its own box") << 1772.0 << 0.0 << QString::fromUtf8("合計金額") << 1436.0 << 1772.0;
+    QTest::newRow("amount over the label's right side") << 1200.0 << 0.0 << QString::fromUtf8("合計金額") << 1318.0 << 1318.0
+                                                        << false;
+    QTest::newRow("apart: each its own box") << 1772.0 << 0.0 << QString::fromUtf8("合計金額") << 1436.0 << 1772.0 << false;
     QTest::newRow("on another line: each its own box") << 1200.0 << 400.0 << QString::fromUtf8("合計金額") << 1436.0
-                                                       << 1200.0;
-    QTest::newRow("an empty label takes no room") << 1200.0 << 0.0 << QString() << 1318.0 << 1200.0;
+                                                       << 1200.0 << false;
+    QTest::newRow("an empty label takes no room") << 1200.0 << 0.0 << QString() << 1318.0 << 1200.0 << false;
+    // A label on its colour keeps its whole box; the amount keeps off it.
+    QTest::newRow("filled label keeps its box") << 800.0 << 0.0 << QString::fromUtf8("合計金額") << 1436.0 << 1436.0
+                                                << true;
 }
 
 void TestTextFit::neighbourBoxesShareTheirStrip()
@@ -224,6 +229,7 @@ void TestTextFit::neighbourBoxesShareTheirStrip()
     QFETCH(QString, labelText);
     QFETCH(double, labelRight);
     QFETCH(double, amountRoomLeft);
+    QFETCH(bool, labelFilled);
     TestReport r;
     r.PageSettings.paperSize = PaperA4;
     r.PageSettings.topMargin = r.PageSettings.leftMargin = 1000;
@@ -231,6 +237,10 @@ void TestTextFit::neighbourBoxesShareTheirStrip()
     Label* label = r.PageHeader.addLabel("lbl合計", labelText, 90, 0, 1346, 355);
     label->font = {QString::fromUtf8("ＭＳ Ｐ明朝"), 14.5, true};
     label->alignment = Align::Center;
+    if (labelFilled) {
+        label->backStyle = BackStyle::Normal;
+        label->backColor = 0x6B8E23;
+    }
     TextBox* amount = r.PageHeader.addTextBox("txt合計金額", amountLeft, amountTop, 2622, 320);
     amount->font = {QString::fromUtf8("ＭＳ Ｐ明朝"), 16, true};
     amount->alignment = Align::Right;

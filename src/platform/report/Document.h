@@ -43,7 +43,8 @@ struct Font {
 // condensed horizontally to the box's width. A column rule (a vertical line
 // of the same band) that runs through a box keeps the text to the wider side
 // of it, kRuleClearance away; a text box of the band that reaches over one
-// side of a box takes its half of the strip they share, the box the rest.
+// side of a box takes its half of the strip they share, the box the rest
+// (a filled box, where the other is not, keeps all of it).
 // So every text prints whole and inside its box, never cut, wrapped away or
 // drawn over its neighbour.
 constexpr double kDrawnPitch = 1.0;      // em

@@ -311,7 +311,8 @@ namespace {
 // The part of a text control's box its text keeps to: the box, less the
 // narrower side of every column rule of the band that runs through it, and
 // less its half of the strip it shares with a text box of the band that
-// reaches over one of its sides (a label drawn into the amount beside it).
+// reaches over one of its sides (a label drawn into the amount beside it),
+// or all of the strip where only that box is filled.
 QRectF TextRoom(const Control& c, const QVector<const Line*>& rules, const QVector<const Control*>& texts)
 {
     QRectF room(c.left, c.top, c.width, c.height);
@@ -326,16 +327,20 @@ QRectF TextRoom(const Control& c, const QVector<const Line*>& rules, const QVect
         else
             room.setRight(std::max(rx - kRuleClearance, room.left()));
     }
+    // A filled box (a label on its colour) keeps all of its box; beside it
+    // the other text yields the whole strip.
+    auto filled = [](const Control* t) { return static_cast<const TextControl*>(t)->backStyle == BackStyle::Normal; };
     const double left = c.left, right = c.left + c.width;
     for (const Control* n : texts) {
         const double nl = n->left, nr = n->left + n->width;
         const bool beside = n != &c && n->top < c.top + c.height - kEps && n->top + n->height > c.top + kEps;
         if (!beside)
             continue;
+        const double share = filled(n) == filled(&c) ? 0.5 : filled(n) ? 1.0 : 0.0;
         if (nl <= left && nr > left + kEps && nr < right)
-            room.setLeft(std::min(std::max(room.left(), (left + nr) / 2), room.right()));
+            room.setLeft(std::min(std::max(room.left(), left + (nr - left) * share), room.right()));
         else if (nr >= right && nl < right - kEps && nl > left)
-            room.setRight(std::max(std::min(room.right(), (nl + right) / 2), room.left()));
+            room.setRight(std::max(std::min(room.right(), right - (right - nl) * share), room.left()));
     }
     return room;
 }
