@@ -45,6 +45,8 @@ private slots:
     void alignmentOfCondensedAndNaturalLines();
     void columnRuleBoundsText_data();
     void columnRuleBoundsText();
+    void neighbourBoxesShareTheirStrip_data();
+    void neighbourBoxesShareTheirStrip();
     void everyTextOfARun();
 };
 
@@ -197,6 +199,62 @@ void TestTextFit::columnRuleBoundsText()
     QCOMPARE(it->lines.size(), 1);
     QCOMPARE(it->lines[0].text, QString("999,999,999"));
     QVERIFY2(vktest::TextFitFaults(d.pages[0]).isEmpty(), qPrintable(vktest::TextFitFaults(d.pages[0]).join('\n')));
+}
+
+void TestTextFit::neighbourBoxesShareTheirStrip_data()
+{
+    QTest::addColumn<double>("amountLeft");   // within the band; the label is 90..1436
+    QTest::addColumn<double>("amountTop");
+    QTest::addColumn<QString>("labelText");
+    QTest::addColumn<double>("labelRight");   // the rooms the texts keep to, within the band
+    QTest::addColumn<double>("amountRoomLeft");
+    QTest::addColumn<bool>("labelFilled");
+    // The total of a small sheet moved into its label's box: each takes half
+    // of the strip they share.
+    QTest::newRow("amount over the label's right side") << 1200.0 << 0.0 << QString::fromUtf8("合計金額") << 1318.0 << 1318.0
+                                                        << false;
+    QTest::newRow("apart: each its own box") << 1772.0 << 0.0 << QString::fromUtf8("合計金額") << 1436.0 << 1772.0 << false;
+    QTest::newRow("on another line: each its own box") << 1200.0 << 400.0 << QString::fromUtf8("合計金額") << 1436.0
+                                                       << 1200.0 << false;
+    QTest::newRow("an empty label takes no room") << 1200.0 << 0.0 << QString() << 1318.0 << 1200.0 << false;
+    // A label on its colour keeps its whole box; the amount keeps off it.
+    QTest::newRow("filled label keeps its box") << 800.0 << 0.0 << QString::fromUtf8("合計金額") << 1436.0 << 1436.0
+                                                << true;
+}
+
+void TestTextFit::neighbourBoxesShareTheirStrip()
+{
+    QFETCH(double, amountLeft);
+    QFETCH(double, amountTop);
+    QFETCH(QString, labelText);
+    QFETCH(double, labelRight);
+    QFETCH(double, amountRoomLeft);
+    QFETCH(bool, labelFilled);
+    TestReport r;
+    r.PageSettings.paperSize = PaperA4;
+    r.PageSettings.topMargin = r.PageSettings.leftMargin = 1000;
+    r.PageHeader.height = 1000;
+    Label* label = r.PageHeader.addLabel("lbl合計", labelText, 90, 0, 1346, 355);
+    label->font = {QString::fromUtf8("ＭＳ Ｐ明朝"), 14.5, true};
+    label->alignment = Align::Center;
+    if (labelFilled) {
+        label->backStyle = BackStyle::Normal;
+        label->backColor = 0x6B8E23;
+    }
+    TextBox* amount = r.PageHeader.addTextBox("txt合計金額", amountLeft, amountTop, 2622, 320);
+    amount->font = {QString::fromUtf8("ＭＳ Ｐ明朝"), 16, true};
+    amount->alignment = Align::Right;
+    amount->text = QStringLiteral("\\999,999,999,999");
+    const Document d = r.run();
+    const Item* l = d.find(0, "lbl合計");
+    const Item* a = d.find(0, "txt合計金額");
+    QVERIFY(l && a);
+    QCOMPARE(l->rect, QRectF(1090, 1000, 1346, 355));  // the boxes as designed
+    QCOMPARE(a->rect, QRectF(1000 + amountLeft, 1000 + amountTop, 2622, 320));
+    QCOMPARE(l->room, QRectF(1090, 1000, labelRight - 90, 355));
+    QCOMPARE(a->room, QRectF(1000 + amountRoomLeft, 1000 + amountTop, amountLeft + 2622 - amountRoomLeft, 320));
+    QVERIFY2(vktest::TextFitFaults(d.pages[0]).isEmpty(), qPrintable(vktest::TextFitFaults(d.pages[0]).join('\n')));
+    QVERIFY2(vktest::TextOverlaps(d.pages[0]).isEmpty(), qPrintable(vktest::TextOverlaps(d.pages[0]).join('\n')));
 }
 
 void TestTextFit::everyTextOfARun()

@@ -1,9 +1,10 @@
 #pragma once
 // Checks on the report kit's page model shared by the report tests: every
-// text prints whole and inside its box.
+// text prints whole and inside its box, and no text over another.
 #include "platform/report/Document.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace vktest {
@@ -93,6 +94,37 @@ inline QStringList TextFitFaults(const vk::rpt::Page& page)
                                     std::max(rule.p1.y(), rule.p2.y()) > l.rect.top() + eps;
                 if (across && x > l.rect.left() + eps && x < l.rect.right() - eps)
                     out << it.section + "/" + it.name + " \"" + l.text + "\": crossed by " + rule.name;
+            }
+        }
+    }
+    return out;
+}
+
+// The texts of a page that print over each other: pairs of lines of two
+// text items whose em boxes, as wide as they print, overlap. Lines that only
+// share the foot of an em (below the baseline, where figures and kana leave
+// the paper blank) or touch at the side do not count.
+inline QStringList TextOverlaps(const vk::rpt::Page& page)
+{
+    using vk::rpt::Item;
+    constexpr double side = 20;   // twips
+    constexpr double foot = 0.2;  // of the smaller em
+    QStringList out;
+    for (int a = 0; a < page.items.size(); ++a) {
+        const Item& x = page.items[a];
+        if (x.kind != Item::Kind::Text)
+            continue;
+        for (int b = a + 1; b < page.items.size(); ++b) {
+            const Item& y = page.items[b];
+            if (y.kind != Item::Kind::Text)
+                continue;
+            for (const auto& lx : x.lines) {
+                for (const auto& ly : y.lines) {
+                    const QRectF both = lx.rect & ly.rect;
+                    if (both.width() > side && both.height() > foot * std::min(x.em, y.em))
+                        out << x.section + "/" + x.name + " \"" + lx.text + "\" over " + y.section + "/" + y.name +
+                                   " \"" + ly.text + "\"";
+                }
             }
         }
     }

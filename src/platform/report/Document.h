@@ -42,8 +42,11 @@ struct Font {
 // that prints its lines at a smaller size. A line wider than its box is
 // condensed horizontally to the box's width. A column rule (a vertical line
 // of the same band) that runs through a box keeps the text to the wider side
-// of it, kRuleClearance away. So every text prints whole and inside its box,
-// never cut, wrapped away or drawn over its neighbour.
+// of it, kRuleClearance away; a text box of the band that reaches over one
+// side of a box takes its half of the strip they share, the box the rest
+// (a filled box, where the other is not, keeps all of it).
+// So every text prints whole and inside its box, never cut, wrapped away or
+// drawn over its neighbour.
 constexpr double kDrawnPitch = 1.0;      // em
 constexpr double kTightestPitch = 0.92;  // em: the ideographs of two lines stay apart
 constexpr double kRuleClearance = 60;    // twips between a column rule and the text it bounds

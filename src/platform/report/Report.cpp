@@ -309,8 +309,11 @@ void Report::bindSection(Section& s)
 namespace {
 
 // The part of a text control's box its text keeps to: the box, less the
-// narrower side of every column rule of the band that runs through it.
-QRectF TextRoom(const Control& c, const QVector<const Line*>& rules)
+// narrower side of every column rule of the band that runs through it, and
+// less its half of the strip it shares with a text box of the band that
+// reaches over one of its sides (a label drawn into the amount beside it),
+// or all of the strip where only that box is filled.
+QRectF TextRoom(const Control& c, const QVector<const Line*>& rules, const QVector<const Control*>& texts)
 {
     QRectF room(c.left, c.top, c.width, c.height);
     for (const Line* l : rules) {
@@ -323,6 +326,21 @@ QRectF TextRoom(const Control& c, const QVector<const Line*>& rules)
             room.setLeft(std::min(rx + kRuleClearance, room.right()));
         else
             room.setRight(std::max(rx - kRuleClearance, room.left()));
+    }
+    // A filled box (a label on its colour) keeps all of its box; beside it
+    // the other text yields the whole strip.
+    auto filled = [](const Control* t) { return static_cast<const TextControl*>(t)->backStyle == BackStyle::Normal; };
+    const double left = c.left, right = c.left + c.width;
+    for (const Control* n : texts) {
+        const double nl = n->left, nr = n->left + n->width;
+        const bool beside = n != &c && n->top < c.top + c.height - kEps && n->top + n->height > c.top + kEps;
+        if (!beside)
+            continue;
+        const double share = filled(n) == filled(&c) ? 0.5 : filled(n) ? 1.0 : 0.0;
+        if (nl <= left && nr > left + kEps && nr < right)
+            room.setLeft(std::min(std::max(room.left(), left + (nr - left) * share), room.right()));
+        else if (nr >= right && nl < right - kEps && nl > left)
+            room.setRight(std::max(std::min(room.right(), right - (right - nl) * share), room.left()));
     }
     return room;
 }
@@ -346,15 +364,26 @@ void Report::place(Run& r, Section& s, double x, double y)
         it.filled = true;
         pg.items << it;
     }
-    QVector<const Line*> rules;  // the band's column rules
-    for (const Control* c : s.controls()) {
-        if (c->visible && c->kind() == Control::Kind::Line) {
+    const QVector<Control*> controls = s.controls();
+    QVector<const Line*> rules;         // the band's column rules
+    QVector<const Control*> texts;      // and its texts that print something
+    for (const Control* c : controls) {
+        if (!c->visible)
+            continue;
+        if (c->kind() == Control::Kind::Line) {
             const auto* l = static_cast<const Line*>(c);
             if (std::abs(l->x1 - l->x2) < kEps && l->lineStyle != LineStyle::Transparent)
                 rules << l;
+        } else if (c->kind() == Control::Kind::Label) {
+            if (!static_cast<const Label*>(c)->caption.isEmpty())
+                texts << c;
+        } else if (c->kind() == Control::Kind::TextBox) {
+            const auto* tb = static_cast<const TextBox*>(c);
+            if (!tb->text.isEmpty() || tb->summary == Summary::PageNumber || tb->summary == Summary::PageCount)
+                texts << c;
         }
     }
-    for (Control* c : s.controls()) {
+    for (Control* c : controls) {
         if (!c->visible)
             continue;
         Item it;
@@ -366,7 +395,7 @@ void Report::place(Run& r, Section& s, double x, double y)
             auto* t = static_cast<TextControl*>(c);
             it.kind = Item::Kind::Text;
             it.rect = QRectF(x + c->left, y + c->top, c->width, c->height);
-            it.room = TextRoom(*c, rules).translated(x, y);
+            it.room = TextRoom(*c, rules, texts).translated(x, y);
             it.font = t->font;
             it.align = t->alignment;
             it.valign = t->verticalAlignment;

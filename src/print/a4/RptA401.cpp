@@ -124,7 +124,6 @@ void Rpt見積書A401::SetHeaderFrom1()
     FillFirstPageHeader(*this, slot, &tax,
                         {.rightLeft = 8010, .defaultTitle = QStringLiteral("お見積書"), .自社名 = 16, .自社情報 = 11,
                          .顧客名 = 16, .顧客情報 = 12});
-    罫線色 = slot ? slot->白紙罫線色 : 0;
 }
 
 void Rpt見積書A401::SetHeaderFrom2()
