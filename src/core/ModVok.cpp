@@ -376,11 +376,7 @@ bool Chk入力桁数(QWidget* control, int limit)
         return true;
 
     vk::sys::Beep();
-    qsizetype keep = std::max(0, limit / 2);
-    // Never keep half of a surrogate pair.
-    if (keep > 0 && keep < text.size() && text.at(keep - 1).isHighSurrogate() && text.at(keep).isLowSurrogate())
-        --keep;
-    const QString cut = text.left(keep);
+    const QString cut = vk::sys::LeftWithin(text, std::max(0, limit), vk::sys::TextMeasure::Utf16Bytes);
     if (edit)
         edit->setText(cut);
     else if (combo) {
