@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QAbstractItemView>
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace posttest;
 
@@ -255,21 +256,40 @@ void TestPostFind::missingOrForeignFileShowsNoDialog_data()
 {
     QTest::addColumn<QString>("broken");  // which file
     QTest::addColumn<QString>("kind");    // missing, not a database, not a dictionary
-    QTest::newRow("dictionary missing") << "dict" << "missing";
-    QTest::newRow("data file missing") << "data" << "missing";
-    QTest::newRow("dictionary not a database") << "dict" << "foreign";
-    QTest::newRow("dictionary without postal table") << "dict" << "empty";
-    QTest::newRow("data file without prefectures") << "data" << "empty";
+    QTest::addColumn<QString>("cause");   // what the caller is told, with the file
+    const QString notOurs = u("このシステムのデータベースではありません。");
+    QTest::newRow("dictionary missing") << "dict" << "missing" << u("ファイルが見つかりません。");
+    QTest::newRow("data file missing") << "data" << "missing" << u("ファイルが見つかりません。");
+    QTest::newRow("dictionary not a database") << "dict" << "foreign" << notOurs;
+    QTest::newRow("dictionary without postal table") << "dict" << "empty" << notOurs;
+    QTest::newRow("data file without prefectures") << "data" << "empty" << notOurs;
+    QTest::newRow("dictionary of no bytes") << "dict" << "nothing" << notOurs;
+    QTest::newRow("damaged dictionary") << "dict" << "damaged" << u("ファイルが壊れています。");
+    QTest::newRow("dictionary held by another program") << "dict" << "held" << u("ほかのプログラムが使用中です。");
+    QTest::newRow("data file held by another program") << "data" << "held" << u("ほかのプログラムが使用中です。");
 }
 
 void TestPostFind::missingOrForeignFileShowsNoDialog()
 {
     QFETCH(QString, broken);
     QFETCH(QString, kind);
+    QFETCH(QString, cause);
     QString dataFile = DataFile, dictFile = dict;
     QString& path = broken == "dict" ? dictFile : dataFile;
-    path = data->path("other/" + QFileInfo(path).fileName());
-    if (kind == "foreign") {
+    std::unique_ptr<vktest::FileHeld> other;
+    if (kind == "held") {
+        other = std::make_unique<vktest::FileHeld>(path);
+        QVERIFY(other->ok());
+    } else {
+        path = data->path("other/" + QFileInfo(path).fileName());
+    }
+    if (kind == "nothing" || kind == "damaged") {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (kind == "damaged")
+            f.write(QByteArray("SQLite format 3", 16) + QByteArray(4080, char(0xff)));
+    } else if (kind == "foreign") {
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -280,13 +300,18 @@ void TestPostFind::missingOrForeignFileShowsNoDialog()
         QVERIFY(db.createNew(path));
         QVERIFY(db.exec("create table 自社情報 (YubinLocalEriaSw INTEGER, YubinLocalEria TEXT)"));
     }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(path)));
     const Result r = RunLookup(*rec, dataFile, dictFile, [](Dialog&) {});
     QVERIFY(!r.shown);
     QVERIFY(rec->modalKinds.isEmpty());
     QCOMPARE(r.code, QString());
     QCOMPARE(r.address, QString());
     QCOMPARE(QFile::exists(path), kind != "missing");
+    // The library shows nothing itself: it says which file and why.
     QVERIFY(rec->messages.isEmpty());
+    QCOMPARE(r.failedFile, path);
+    QCOMPARE(r.failureCause, cause);
+    other.reset();
     // The library goes on working with good files.
     const Result good = lookup([](Dialog& d) {
         d.searchCode("1000001");
@@ -294,6 +319,8 @@ void TestPostFind::missingOrForeignFileShowsNoDialog()
     });
     QVERIFY(good.shown);
     QCOMPARE(good.address, u("東京都千代田区千代田"));
+    QCOMPARE(good.failedFile, QString());
+    QCOMPARE(good.failureCause, QString());
 }
 
 // ---- searches -----------------------------------------------------------------------
