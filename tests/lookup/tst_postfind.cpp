@@ -95,6 +95,7 @@ private slots:
     void gridShowsAtMostItsBound();
     void readOnlyDictionaryStillLists();
     void inputWaitsWhileAListingRuns();
+    void closedWithTheFocusInThePrefectureBox();
 
 private:
     std::unique_ptr<vktest::DataFolder> data;
@@ -710,6 +711,56 @@ void TestPostFind::inputWaitsWhileAListingRuns()
         QCoreApplication::processEvents();
         QVERIFY(!d.d->isVisible());
     });
+}
+
+void TestPostFind::closedWithTheFocusInThePrefectureBox()
+{
+    // The dialog is closed while the focus is in the prefecture box, and the
+    // window system tells the program only later that the window is no
+    // longer the active one (as X11 does): when the dialog is taken down,
+    // the box still holds the program's focus and loses it then. Its leave
+    // step (listing the cities) must not run into the half-destroyed dialog.
+    // (Under valgrind or ASan the old order showed writes into freed boxes.)
+    QVERIFY(setArea(true, u("東京都府中市")));
+    vk::Database dictDb;
+    QVERIFY(dictDb.openExisting(dict));
+    bool focusedAtTheEnd = false;
+    rec->modalHandlers.clear();
+    rec->modalHandlers.push_back({"ClsPostFind", [&](QDialog* d) {
+                                      QTimer::singleShot(0, d, [d] {
+                                          QVERIFY(WaitUntilActive(d));
+                                          Dialog dlg(d);
+                                          dlg.typeInto(dlg.pref, "q");  // ﾀ: no prefecture, the box empties
+                                          dlg.pref->setFocus(Qt::TabFocusReason);
+                                          d->close();  // the window's close command
+                                      });
+                                      const int result = d->exec();
+                                      // Still the active window for the program, the focus in the box.
+                                      QApplication::setActiveWindow(d);
+                                      Dialog(d).pref->setFocus(Qt::TabFocusReason);
+                                      focusedAtTheEnd = QApplication::focusWidget() == Dialog(d).pref;
+                                      return result;
+                                  }});
+    lookup::ClsPostFind find;
+    QVERIFY(find);
+    find.setDataFile(DataFile);
+    find.setYubinFile(dict);
+    QVERIFY(find.FormShow());
+    QVERIFY(focusedAtTheEnd);
+    find.SetRetVal();
+    QCOMPARE(find.postalCode(), QString());
+    QCOMPARE(find.address(), QString());
+    // The cities listed last are still those of the preset (the close
+    // listed nothing anew), and the library works on.
+    QStringList cities;
+    for (const vk::Row& r : dictDb.rows("select 市町村漢字 from 市町村名 order by rowid"))
+        cities << r.value(0).toString();
+    QCOMPARE(cities, QStringList({u("港区"), u("千代田区"), u("府中市"), u("港区")}));
+    const Result again = lookup([](Dialog& d) {
+        d.searchCode("1830001");
+        d.key(Qt::Key_F10);
+    });
+    QCOMPARE(again.address, u("東京都府中市浅間町"));
 }
 
 QTEST_MAIN(TestPostFind)

@@ -5,6 +5,7 @@
 #include "platform/sys/Sys.h"
 #include "store/PostalStore.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <functional>
@@ -99,6 +100,14 @@ FmPostFind::FmPostFind(QWidget* parent)
 
 FmPostFind::~FmPostFind()
 {
+    // The dialog goes: none of its own steps runs any more, and the focus
+    // leaves its controls while they are all still there. (A control that
+    // still had the focus would lose it while the controls are taken down
+    // one by one, and a prefecture box's leave step would list cities into
+    // boxes already gone.)
+    unloading_ = true;
+    if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f))
+        f->clearFocus();
     Form_Unload();
 }
 
@@ -531,6 +540,8 @@ void FmPostFind::combo_KeyDown(ComboBox* box, int& keyCode)
 
 void FmPostFind::combo_LostFocus(ComboBox* box)
 {
+    if (unloading_)
+        return;
     if (box == cmb都道府県) {
         read市町村();
         都道府県カナ.clear();
