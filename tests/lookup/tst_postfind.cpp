@@ -3,6 +3,7 @@
 // lists, the type-ahead, the local-area preset, the grid's bound, choices
 // on an empty row, missing and read-only files.
 #include "lookup/PostFindTest.h"
+#include "lookup/LookupTest.h"
 
 #include "core/ModVok.h"
 #include "platform/com/ClassFactory.h"
@@ -90,6 +91,9 @@ private slots:
     void escapeInPrefectureForgetsKanaFirst();
     void localAreaPreset_data();
     void localAreaPreset();
+
+    // The grid's columns.
+    void columnsShowWholeNames();
 
     // Bounds, files and input during a listing.
     void gridShowsAtMostItsBound();
@@ -619,6 +623,52 @@ void TestPostFind::localAreaPreset()
 }
 
 // ---- bounds, files, input during a listing -------------------------------------------
+
+void TestPostFind::columnsShowWholeNames()
+{
+    // Names and readings as long as the dictionary has them (the longest
+    // town of Japan Post's file among them), all under codes beginning
+    // with 9 for one prefix search.
+    QVERIFY(QFile::remove(dict));
+    QVERIFY(vktest::MakeYubinFile(
+        dict, {{"9000001", u("北海道"), u("札幌市中央区"), u("大通西（１～１９丁目）"), u("ﾎｯｶｲﾄﾞｳ"),
+                u("ｻｯﾎﾟﾛｼﾁｭｳｵｳｸ"), u("ｵｵﾄﾞｵﾘﾆｼ(1-19ﾁｮｳﾒ)")},
+               {"9000002", u("鹿児島県"), u("南松浦郡新上五島町"), u("青方郷"), u("ｶｺﾞｼﾏｹﾝ"),
+                u("ﾐﾅﾐﾏﾂｳﾗｸﾞﾝｼﾝｶﾐｺﾞﾄｳﾁｮｳ"), u("ｱｵｶﾀｺﾞｳ")},
+               {"9000003", u("長崎県"), u("東彼杵郡東彼杵町"), u("蔵本郷"), u("ﾅｶﾞｻｷｹﾝ"),
+                u("ﾋｶﾞｼｿﾉｷﾞｸﾞﾝﾋｶﾞｼｿﾉｷﾞﾁｮｳ"), u("ｸﾗﾓﾄｺﾞｳ")},
+               {"9000004", u("東京都"), u("渋谷区"),
+                u("桜丘町渋谷サクラステージＳＨＩＢＵＹＡサイドＳＨＩＢＵＹＡタワー１０階"), u("ﾄｳｷｮｳﾄ"),
+                u("ｼﾌﾞﾔｸ"), u("ｻｸﾗｶﾞｵｶﾁｮｳｼﾌﾞﾔｻｸﾗｽﾃｰｼﾞｼﾌﾞﾔｻｲﾄﾞｼﾌﾞﾔﾀﾜｰ10ｶｲ")}}));
+    lookup([](Dialog& d) {
+        auto allWhole = [&d] {
+            for (int c = 0; c < d.grid->columnCount(); ++c) {
+                const QString cut = lookuptest::ColumnCuts(d.grid, c);
+                QVERIFY2(cut.isEmpty(), qPrintable(cut));
+            }
+        };
+        d.searchCode("9");
+        QCOMPARE(d.gridCodes(), QStringList({"9000001", "9000002", "9000003", "9000004", ""}));
+        allWhole();
+        // Short names need no more than the columns' own widths.
+        QTableView* view = d.grid->splitView(0);
+        const int wide = view->columnWidth(6);
+        d.searchCode("9000001");
+        QVERIFY(view->columnWidth(6) < wide);
+        allWhole();
+        QCOMPARE(view->columnWidth(0), d.grid->twipsToPixels(1080));
+
+        // The user widens a column by dragging the edge of its caption; it
+        // keeps that width through the next search.
+        const int before = view->columnWidth(5);
+        lookuptest::DragColumnEdge(d.grid, 5, 60);
+        QVERIFY2(qAbs(view->columnWidth(5) - (before + 60)) <= 2, qPrintable(QString::number(view->columnWidth(5))));
+        const int dragged = view->columnWidth(5);
+        d.searchCode("9");
+        QCOMPARE(view->columnWidth(5), dragged);
+        allWhole();
+    });
+}
 
 void TestPostFind::gridShowsAtMostItsBound()
 {
