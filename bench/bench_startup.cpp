@@ -8,7 +8,9 @@
 // start creates). Then, inside this process: the first start (the files are
 // created), later starts on the same folder, and starts on a data file of
 // realistic size (100,000 estimates of ten lines, 10,000 customers and
-// products), beside plain SQLite checking that file.
+// products): after a clean end, and after an unclean one (the lock file of a
+// copy that died left behind), when both files are checked whole; beside
+// plain SQLite opening that file and checking it whole.
 #include "core/App.h"
 #include "core/FrmMainMenu.h"
 #include "core/ModVok.h"
@@ -89,8 +91,18 @@ bool processStarts()
 
 }  // namespace
 
-static double startOnce(const StartupPlaces& places)
+static double startOnce(const StartupPlaces& places, bool afterUncleanEnd = false)
 {
+    if (afterUncleanEnd) {
+        // What a copy that was killed leaves: its lock file (here as a kill
+        // between making it and writing it leaves it, empty).
+        QDir().mkpath(places.programDir + "/data");
+        QFile lock(DataFolderLockFile(places.programDir + "/data/"));
+        if (!lock.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "cannot write the lock file\n");
+            std::exit(1);
+        }
+    }
     QElapsedTimer t;
     t.start();
     QString err;
@@ -157,17 +169,29 @@ int main(int argc, char** argv)
     }
     const QString dataFile = DataFile;
     CloseSystem();
-    std::vector<double> full, plain;
+    std::vector<double> clean, unclean, plainOpen, plainCheck;
     for (int i = 0; i < 5; ++i)
-        full.push_back(startOnce(places));
+        clean.push_back(startOnce(places));
     for (int i = 0; i < 5; ++i)
-        plain.push_back(bench::timeMs([&] {
+        unclean.push_back(startOnce(places, true));
+    for (int i = 0; i < 5; ++i) {
+        plainOpen.push_back(bench::timeMs([&] {
+            vk::Database db;
+            if (!db.openExisting(dataFile) || !db.scalar("select count(*) from 自社情報").isValid())
+                std::fprintf(stderr, "plain open failed\n");
+        }));
+        plainCheck.push_back(bench::timeMs([&] {
             vk::Database db;
             if (!db.openExisting(dataFile) || db.scalar("PRAGMA quick_check").toString() != "ok")
                 std::fprintf(stderr, "plain check failed\n");
         }));
-    std::printf("start-up on %.0f MB of data (100,000 estimates): median %.1f ms, max %.1f ms; "
-                "plain SQLite open and quick_check of the data file: median %.1f ms\n",
-                QFileInfo(dataFile).size() / 1e6, bench::median(full), bench::maxOf(full), bench::median(plain));
+    }
+    std::printf("start-up on %.0f MB of data (100,000 estimates):\n", QFileInfo(dataFile).size() / 1e6);
+    std::printf("  after a clean end                    median %7.1f ms, max %7.1f ms (budget 200 ms)\n",
+                bench::median(clean), bench::maxOf(clean));
+    std::printf("  plain SQLite: open, read one row     median %7.1f ms\n", bench::median(plainOpen));
+    std::printf("  after an unclean end (whole check)   median %7.1f ms, max %7.1f ms\n", bench::median(unclean),
+                bench::maxOf(unclean));
+    std::printf("  plain SQLite: open, quick_check      median %7.1f ms\n", bench::median(plainCheck));
     return 0;
 }

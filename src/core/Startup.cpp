@@ -151,7 +151,7 @@ bool lockDataFolder(bool* unclean, QString* error)
         if (error)
             *error = msgOtherMachine(before) +
                      QString::fromUtf8("\nそのコンピュータの Vok見積書Pro が終了しているときは、"
-                                       "ロックファイル %1 を削除してから起動してください。")
+                                       "次のロックファイルを削除してから起動してください。\n%1")
                          .arg(QDir::toNativeSeparators(path));
         return false;
     }
@@ -356,9 +356,11 @@ bool OpenSystemFile(vk::Database& db, const QString& path, const QString& kind, 
         return refuse(db, path, "no table " + keyTable(kind), QString::fromUtf8(kNotOurs), error);
 
     if (check == FileCheck::Full) {
-        // Every page and every index: a damaged file is found here rather
-        // than in the middle of the work.
-        const QVector<vk::Row> result = db.rows("PRAGMA integrity_check", {}, &ok);
+        // Every page, every record, the free list: a damaged file is found
+        // here rather than in the middle of the work. (The cross-check of
+        // every index against its table, which takes ten times as long on a
+        // large file, is left to the files that come in and go out.)
+        const QVector<vk::Row> result = db.rows("PRAGMA quick_check", {}, &ok);
         if (!ok)
             return refuse(db, path, db.lastError(), causeOf(db, path, damaged()), error);
         if (result.isEmpty() || result.first().value(0).toString() != QLatin1String("ok")) {

@@ -45,7 +45,8 @@ bool CreateWorkFile(const QString& path, QString* error);
 // How much of a file is checked when it is opened: Ordinary, what every
 // open must (an SQLite file whose header agrees with its size, the tables of
 // this system, the first page of each table), in a time that does not grow
-// with the data; Full, every page and index as well (after an unclean end).
+// with the data; Full, every page and record of the file as well (SQLite's
+// quick_check; after an unclean end).
 enum class FileCheck { Ordinary, Full };
 
 // Opens one of the system's files as an existing file, checks that it is a

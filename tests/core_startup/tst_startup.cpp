@@ -457,7 +457,7 @@ void TestStartup::lockFilesLeftBehind()
         QCOMPARE(rec.last().text, QString("データフォルダ %1 は使用中です。\n"
                                           "別のコンピュータ（%2）で Vok見積書Pro が起動しています。\n"
                                           "そのコンピュータの Vok見積書Pro が終了しているときは、"
-                                          "ロックファイル %3 を削除してから起動してください。")
+                                          "次のロックファイルを削除してから起動してください。\n%3")
                                       .arg(native(QDir::cleanPath(DataDir)),
                                            QString::fromUtf8(content.split('\n').value(2)), native(lockFile)));
         QCOMPARE(rec.last().icon(), int(vk::dlg::vbCritical));
