@@ -96,18 +96,7 @@ int runChild(int argc, char** argv)
 
 // ---- the parent --------------------------------------------------------------------
 
-struct Folder {
-    QTemporaryDir tmp;
-    StartupPlaces places;
-    Folder()
-    {
-        QDir(tmp.path()).mkpath("prog/data");
-        QDir(tmp.path()).mkpath("home");
-        places = {tmp.path() + "/prog", tmp.path() + "/home"};
-    }
-    ~Folder() { CloseSystem(); }
-    QString path(const QString& rel) const { return tmp.path() + "/" + rel; }
-};
+using Folder = vktest::ProgramFolder;
 
 QByteArray fileBytes(const QString& path)
 {
@@ -125,6 +114,20 @@ bool makeDataFile(const QString& path, const QString& company, int customers)
            db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                    "INSERT INTO 顧客マスタ (code, 顧客名, 住所1) SELECT i, '顧客' || i, '住所' || i FROM n",
                    {customers});
+}
+
+// A first start on the folder, then its data file replaced by one of the
+// company "元の会社" with `customers` customers, the system closed again:
+// the data file's path, empty when that failed.
+QString startWithOldData(const Folder& f, int customers)
+{
+    QString err;
+    if (!StartupSystem(f.places, &err))
+        return {};
+    const QString data = DataFile;
+    CloseSystem();
+    QFile::remove(data);
+    return makeDataFile(data, "元の会社", customers) ? data : QString();
 }
 
 // What a data file holds, in short: the company, the customers and their
@@ -224,11 +227,8 @@ void TestDataSwap::readInEndedAtEachStep()
     QFETCH(bool, newData);
     Folder f;
     QString err;
-    QVERIFY2(StartupSystem(f.places, &err), qPrintable(err));
-    const QString data = DataFile;
-    CloseSystem();
-    QFile::remove(data);
-    QVERIFY(makeDataFile(data, "元の会社", 2000));
+    const QString data = startWithOldData(f, 2000);
+    QVERIFY(!data.isEmpty());
     const QString source = f.path("chosen.mdb");
     QVERIFY(makeDataFile(source, "読込む会社", 500));
     const QString before = contentOf(data), chosen = contentOf(source);
@@ -278,11 +278,8 @@ void TestDataSwap::readInBesideJournals()
     QFETCH(QString, left);
     Folder f;
     QString err;
-    QVERIFY2(StartupSystem(f.places, &err), qPrintable(err));
-    const QString data = DataFile;
-    CloseSystem();
-    QFile::remove(data);
-    QVERIFY(makeDataFile(data, "元の会社", 3000));
+    const QString data = startWithOldData(f, 3000);
+    QVERIFY(!data.isEmpty());
     const QString before = contentOf(data);
     const QString source = f.path("chosen.mdb");
     QVERIFY(makeDataFile(source, "読込む会社", 10));
@@ -369,11 +366,8 @@ void TestDataSwap::backupAndRestoreKilled()
     const QString floppy = f.path("floppy");
     QVERIFY(QDir().mkpath(floppy));
     QString err;
-    QVERIFY2(StartupSystem(f.places, &err), qPrintable(err));
-    const QString data = DataFile, dir = DataDir;
-    CloseSystem();
-    QFile::remove(data);
-    QVERIFY(makeDataFile(data, "元の会社", 2000));
+    const QString data = startWithOldData(f, 2000), dir = DataDir;
+    QVERIFY(!data.isEmpty());
     const QString before = contentOf(data);
     QString saved = before;
     if (action == "restore") {

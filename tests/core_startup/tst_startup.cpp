@@ -35,19 +35,7 @@ struct ProbeB : Probe { ProbeB() : Probe("ProbeB") {} };
 vk::FormRegistrar<ProbeA> regA("ProbeA");
 vk::FormRegistrar<ProbeB> regB("ProbeB");
 
-struct Places {
-    QTemporaryDir tmp;
-    StartupPlaces places;
-    Places()
-    {
-        QDir(tmp.path()).mkpath("prog");
-        QDir(tmp.path()).mkpath("home");
-        places = {tmp.path() + "/prog", tmp.path() + "/home"};
-    }
-    // The folder is freed before it is removed.
-    ~Places() { CloseSystem(); }
-    QString path(const QString& rel) const { return tmp.path() + "/" + rel; }
-};
+using Places = vktest::ProgramFolder;
 
 // Writes the 管理 rows of an existing work file.
 void setOverrides(const QString& workFile, const QList<QPair<QVariant, QVariant>>& rows)
