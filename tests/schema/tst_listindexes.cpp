@@ -6,6 +6,7 @@
 #include "core/ModVok.h"
 #include "core/Startup.h"
 #include "estimate/MitumoriList.h"
+#include "estimate_list/common/ListFixture.h"
 #include "platform/db/Schema.h"
 #include "platform/forms/Form.h"
 #include "support/TestSupport.h"
@@ -65,14 +66,6 @@ QStringList indexesOf(vk::Database& db)
     for (const auto& r : db.rows(QStringLiteral("select name from sqlite_master where type = 'index' and tbl_name = ? "
                                                 "order by name"),
                                  {QStringLiteral("見積書ヘッダ")}))
-        out << r.value(0).toString();
-    return out;
-}
-
-QStringList listed()
-{
-    QStringList out;
-    for (const auto& r : WorkDB.rows(QStringLiteral("select 伝票番号 from w見積一覧 order by rowid")))
         out << r.value(0).toString();
     return out;
 }
@@ -263,7 +256,7 @@ void TestListIndexes::searchesUseTheirIndex()
                                      params))
         expected << r.value(0).toString();
     QVERIFY(!expected.isEmpty());
-    QCOMPARE(listed(), expected);
+    QCOMPARE(listtest::ListedNumbers(), expected);
 }
 
 QTEST_MAIN(TestListIndexes)
