@@ -62,9 +62,10 @@ double plainOpen(bench::Plain& p)
             p.data.rows(codes, {std::string(kind)});
         const auto refill = [&](const std::string& table, const std::string& fields,
                                 const std::vector<std::vector<bench::RawValue>>& rows) {
-            std::string marks;
-            for (size_t i = 0; i < rows.front().size(); ++i)
-                marks += i ? ", ?" : "?";
+            std::string marks = "?";
+            for (const char c : fields)
+                if (c == ',')
+                    marks += ", ?";
             p.work.exec("begin immediate");
             p.work.exec("delete from " + table);
             for (const auto& r : rows)
@@ -210,13 +211,12 @@ int main(int argc, char** argv)
         return QStringLiteral("max %1 ms%2").arg(bench::maxOf(v), 0, 'f', 2).arg(budget).toUtf8();
     };
     // Plainly, an open is its data work (plainOpen), done the same way cold
-    // and warm; the whole process stands beside the same.
+    // and warm.
     const double plain = bench::median(plainOpens);
     std::printf("estimate screen over 10,000 customers and products (medians):\n");
     bench::printBeside("open, first in a fresh process (5 processes)", bench::median(coldOpen), plain,
                        spread(coldOpen, "; budget 200 ms").constData());
-    bench::printBeside("  that process, start to end", bench::median(coldProcess), plain,
-                       spread(coldProcess, "").constData());
+    bench::printAlone("  that process, start to end", bench::median(coldProcess), spread(coldProcess, "").constData());
     bench::printBeside("open, first in this process", opens.front(), plain);
     bench::printBeside("open, again in this process (10 more)",
                        bench::median(std::vector<double>(opens.begin() + 1, opens.end())), plain,
