@@ -69,8 +69,9 @@ bool MakeYubinFile(const QString& path, const QList<QStringList>& rows);
 // text when it failed or took longer than 30 seconds.
 QString RunTool(const QString& tool, const QStringList& args);
 
-// An answer for the recorder's "printer" dialog: the printer writes PDF
-// into the file and the dialog is accepted (rejected when it is no printer
+// An answer for the recorder's "printer" dialog, given as a person gives it:
+// the file printer chosen in the dialog's list, the file named, OK pressed;
+// the printer then writes PDF into the file (rejected when it is no printer
 // dialog).
 std::function<int(QDialog*)> PrintToPdf(const QString& path);
 
