@@ -15,12 +15,12 @@ void ShowHint(const QString& formName, const QString& ctlName, const QString& fo
     vk::Forms::show("Hint");
 }
 
-namespace {
-
-void logDriverText(const QString& path, const QString& text)
+void LogDbDetail(const QString& path, const QString& detail)
 {
-    qWarning().noquote() << "PrjVok:" << QDir::toNativeSeparators(path) << ":" << text;
+    qWarning().noquote() << "PrjVok:" << QDir::toNativeSeparators(path) << ":" << detail;
 }
+
+namespace {
 
 void showDbError(const QString& what, const QString& cause)
 {
@@ -37,13 +37,13 @@ QString busyHint(vk::DbFailure failure)
 
 void ReportDbError(const QString& what, const vk::Database& db)
 {
-    logDriverText(db.path(), db.lastError());
+    LogDbDetail(db.path(), db.lastError());
     showDbError(what, DbFailureCause(db.lastFailure(), db.lastError()) + busyHint(db.lastFailure()));
 }
 
 void ReportFileError(const QString& what, const QString& path, const vk::Database& db)
 {
-    logDriverText(path, db.lastError());
+    LogDbDetail(path, db.lastError());
     switch (db.lastFailure()) {
     case vk::DbFailure::Busy:
     case vk::DbFailure::Damaged:
@@ -59,6 +59,6 @@ void ReportFileError(const QString& what, const QString& path, const vk::Databas
 void ReportFileError(const QString& what, const QString& path, const QString& cause, const QString& detail)
 {
     if (!detail.isEmpty())
-        logDriverText(path, detail);
+        LogDbDetail(path, detail);
     showDbError(what, vk::CannotUseFile(path, cause));
 }

@@ -128,6 +128,9 @@ extern int TackStartIdx;
 
 // The cause of a failure in the user's words (platform/db).
 using vk::DbFailureCause;
+// The driver's own words about a file (and the statement that failed), for
+// the developer: to standard error, never into a message box.
+void LogDbDetail(const QString& path, const QString& detail);
 // A failed database write or read, shown to the user with its cause.
 void ReportDbError(const QString& what, const vk::Database& db);
 // The same in the user's words only: a failure of the file itself (held by
