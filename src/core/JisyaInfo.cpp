@@ -3,6 +3,7 @@
 #include "core/ModVok.h"
 #include "core/ScreenParts.h"
 #include "core/msg.h"
+#include "store/CompanySettingsStore.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -116,19 +117,17 @@ void JisyaInfo::Clear自社情報()
 
 void JisyaInfo::Read自社情報()
 {
-    vk::Recordset rs(DataDB, "select * from 自社情報 order by rowid");
-    if (!rs.ok() || rs.bof() || rs.eof())
+    const std::optional<store::CompanySettings> s = store::CompanySettingsStore(DataDB).read();
+    if (!s)
         return;
-    rs.moveFirst();
     // A Null field leaves its box as it is.
-    const std::pair<const char*, ImText*> fields[] = {
-        {"自社名", txt自社名}, {"自社名2", txt自社名2}, {"住所", txt住所},
-        {"電話番号", txt電話番号}, {"FAX", txtFAX}, {"郵便番号", txt郵便番号},
+    const std::pair<const store::Text&, ImText*> fields[] = {
+        {s->自社名, txt自社名}, {s->自社名2, txt自社名2}, {s->住所, txt住所},
+        {s->電話番号, txt電話番号}, {s->FAX, txtFAX}, {s->郵便番号, txt郵便番号},
     };
     for (const auto& [field, box] : fields) {
-        const QVariant v = rs.value(QString::fromUtf8(field));
-        if (!vk::isNullValue(v))
-            box->setText(v.toString());
+        if (field)
+            box->setText(*field);
     }
 }
 
@@ -136,19 +135,15 @@ bool JisyaInfo::Entry自社情報()
 {
     if (!ShowMsg("登録", "確認", kSubject))
         return false;
-    vk::Recordset rs = vk::Recordset::table(DataDB, "自社情報");
-    bool ok = rs.ok();
-    if (ok) {
-        rs.editFirstOrAddNew();
-        // An empty box writes the empty text, never Null.
-        rs.setValue("自社名", NotNull(txt自社名->text()));
-        rs.setValue("自社名2", NotNull(txt自社名2->text()));
-        rs.setValue("住所", NotNull(txt住所->text()));
-        rs.setValue("電話番号", NotNull(txt電話番号->text()));
-        rs.setValue("FAX", NotNull(txtFAX->text()));
-        rs.setValue("郵便番号", NotNull(txt郵便番号->text()));
-        ok = rs.update();
-    }
+    // An empty box writes the empty text, never Null; no other field is touched.
+    store::CompanySettings s;
+    s.自社名 = txt自社名->text();
+    s.自社名2 = txt自社名2->text();
+    s.住所 = txt住所->text();
+    s.電話番号 = txt電話番号->text();
+    s.FAX = txtFAX->text();
+    s.郵便番号 = txt郵便番号->text();
+    const bool ok = store::CompanySettingsStore(DataDB).write(s, store::kCompanyDetailFields);
     if (!ok)
         ReportDbError(QStringLiteral("自社情報を登録"), DataDB);
     txt自社名->setFocus();
@@ -159,14 +154,11 @@ bool JisyaInfo::Delete自社情報()
 {
     if (!ShowMsg("削除", "確認", kSubject))
         return false;
-    // The old row goes and the fresh one comes in one step: never no row,
-    // never two.
-    bool ok = false;
-    {
-        vk::Transaction tx(DataDB);
-        ok = tx.ok() && DataDB.exec("delete from 自社情報") &&
-             DataDB.exec("insert into 自社情報 (自社名) values (?)", {QString("")}) && tx.commit();
-    }
+    // The old row goes and the fresh one, whose 自社名 is the empty text,
+    // comes in one step: never no row, never two.
+    store::CompanySettings fresh;
+    fresh.自社名 = QString();
+    const bool ok = store::CompanySettingsStore(DataDB).replace(fresh, {store::CompanyField::自社名});
     if (!ok) {
         ReportDbError(QStringLiteral("自社情報を削除"), DataDB);
         return false;

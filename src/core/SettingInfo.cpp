@@ -3,6 +3,7 @@
 #include "core/ModVok.h"
 #include "core/ScreenParts.h"
 #include "core/msg.h"
+#include "store/CompanySettingsStore.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -222,13 +223,17 @@ SettingInfo::SettingInfo() : vk::Form(staticFormName())
 
 QList<SettingInfo::Switch> SettingInfo::switches() const
 {
+    using S = store::CompanySettings;
+    using F = store::CompanyField;
     return {
-        {chk顧客登録, "顧客登録"},     {chk担当登録, "担当登録"},     {chk商品登録, "商品登録"},
-        {chk敬称登録, "敬称登録"},     {chk単位登録, "単位登録"},     {chk有効期限, "有効期限"},
-        {chkランク, "ランク"},         {chk税計算, "税計算"},         {chk支払条件, "支払条件"},
-        {Chk商品区分登録, "商品区分"}, {chk受渡場所, "受渡場所"},     {Chk顧客区分登録, "顧客区分"},
-        {Chk粗利表示, "粗利表示"},     {Chk摘要登録, "摘要登録"},     {chk顧客クイック, "顧客クイック"},
-        {chkYubinEria, "YubinLocalEriaSw"},
+        {chk顧客登録, &S::顧客登録, F::顧客登録},         {chk担当登録, &S::担当登録, F::担当登録},
+        {chk商品登録, &S::商品登録, F::商品登録},         {chk敬称登録, &S::敬称登録, F::敬称登録},
+        {chk単位登録, &S::単位登録, F::単位登録},         {chk有効期限, &S::有効期限, F::有効期限},
+        {chkランク, &S::ランク, F::ランク},               {chk税計算, &S::税計算, F::税計算},
+        {chk支払条件, &S::支払条件, F::支払条件},         {Chk商品区分登録, &S::商品区分, F::商品区分},
+        {chk受渡場所, &S::受渡場所, F::受渡場所},         {Chk顧客区分登録, &S::顧客区分, F::顧客区分},
+        {Chk粗利表示, &S::粗利表示, F::粗利表示},         {Chk摘要登録, &S::摘要登録, F::摘要登録},
+        {chk顧客クイック, &S::顧客クイック, F::顧客クイック}, {chkYubinEria, &S::YubinLocalEriaSw, F::YubinLocalEriaSw},
     };
 }
 
@@ -283,38 +288,28 @@ void SettingInfo::Clear設定()
 
 void SettingInfo::Read設定()
 {
-    vk::Recordset rs(DataDB, "select * from 自社情報 order by rowid");
-    if (!rs.ok() || rs.bof() || rs.eof())
+    const std::optional<store::CompanySettings> s = store::CompanySettingsStore(DataDB).read();
+    if (!s)
         return;
-    rs.moveFirst();
 
-    for (const Switch& s : switches()) {
-        const QVariant v = rs.value(QString::fromUtf8(s.field));
-        s.box->setChecked(vk::isNullValue(v) || vk::isTrue(v));
-    }
-    auto number = [&](const char* field, ImNumber* box, const QVariant& ifNull) {
-        const QVariant v = rs.value(QString::fromUtf8(field));
-        box->setValue(vk::isNullValue(v) ? ifNull : v);
-    };
-    number("税率", txt税率, QVariant());
-    number("税率2", txt税率2, QVariant());
-    number("見積書番号max", txt見積番号max, 1);
-
-    const QDateTime d = vk::toDateTime(rs.value("税実施"));
-    if (d.isValid())
-        txt税実施->setDate(d.date());
+    // A Null switch shows as on.
+    for (const Switch& sw : switches())
+        sw.box->setChecked(((*s).*sw.member).value_or(true));
+    const auto number = [](const auto& field) { return field ? QVariant(*field) : QVariant(); };
+    txt税率->setValue(number(s->税率));
+    txt税率2->setValue(number(s->税率2));
+    txt見積番号max->setValue(s->見積書番号max.value_or(1));
+    if (s->税実施)
+        txt税実施->setDate(s->税実施->date());
     else
         txt税実施->setNull();
 
-    auto text = [&](const char* field, ComboBox* box, const QString& ifNull) {
-        box->setText(vk::nzText(rs.value(QString::fromUtf8(field)), ifNull));
-    };
-    text("年号", cmb年号, QStringLiteral("西暦"));
-    text("小数使用", cmb小数使用, QStringLiteral("しない"));
-    text("税区分", cmb税区分, QStringLiteral("外税"));
-    text("税端数", cmb税端数, QStringLiteral("四捨五入"));
-    text("行金額端数", cmb行金額端数, QStringLiteral("四捨五入"));
-    txtYubinEriaName->setText(vk::nzText(rs.value("YubinLocalEria")));
+    cmb年号->setText(s->年号.value_or(QStringLiteral("西暦")));
+    cmb小数使用->setText(s->小数使用.value_or(QStringLiteral("しない")));
+    cmb税区分->setText(s->税区分.value_or(QStringLiteral("外税")));
+    cmb税端数->setText(s->税端数.value_or(QStringLiteral("四捨五入")));
+    cmb行金額端数->setText(s->行金額端数.value_or(QStringLiteral("四捨五入")));
+    txtYubinEriaName->setText(s->YubinLocalEria.value_or(QString()));
 }
 
 bool SettingInfo::Entry設定(bool ask)
@@ -322,37 +317,42 @@ bool SettingInfo::Entry設定(bool ask)
     if (ask && !ShowMsg("登録", "確認", QStringLiteral("自社情報")))
         return false;
 
-    bool ok = false;
-    {
-        vk::Transaction tx(DataDB);
-        vk::Recordset rs = vk::Recordset::table(DataDB, "自社情報");
-        if (tx.ok() && rs.ok()) {
-            rs.editFirstOrAddNew();
-            for (const Switch& s : switches())
-                rs.setValue(QString::fromUtf8(s.field), s.box->isChecked());
-
-            auto orNull = [](const QVariant& v) { return v.isNull() ? QVariant() : v; };
-            rs.setValue("税率", orNull(txt税率->value()));
-            rs.setValue("税率2", orNull(txt税率2->value()));
-            rs.setValue("税実施", orNull(txt税実施->value()));
-            // An empty text leaves these fields as they are.
-            if (!cmb年号->text().isEmpty())
-                rs.setValue("年号", cmb年号->text());
-            if (!cmb税区分->text().isEmpty())
-                rs.setValue("税区分", cmb税区分->text());
-            if (!cmb税端数->text().isEmpty())
-                rs.setValue("税端数", cmb税端数->text());
-            if (!txt見積番号max->value().isNull())
-                rs.setValue("見積書番号max", txt見積番号max->value().toLongLong());
-            // An empty text stores the first choice.
-            rs.setValue("小数使用", cmb小数使用->text().isEmpty() ? QStringLiteral("しない") : cmb小数使用->text());
-            rs.setValue("行金額端数",
-                        cmb行金額端数->text().isEmpty() ? QStringLiteral("四捨五入") : cmb行金額端数->text());
-            rs.setValue("YubinLocalEria",
-                        txtYubinEriaName->text().isEmpty() ? QVariant() : QVariant(txtYubinEriaName->text()));
-            ok = rs.update() && tx.commit();
-        }
+    using F = store::CompanyField;
+    store::CompanySettings s;
+    QList<F> fields;
+    for (const Switch& sw : switches()) {
+        s.*sw.member = sw.box->isChecked();
+        fields << sw.field;
     }
+    // An empty box stores Null.
+    const auto number = [](const QVariant& v) { return v.isNull() ? std::nullopt : std::optional(v.toDouble()); };
+    s.税率 = number(txt税率->value());
+    s.税率2 = number(txt税率2->value());
+    if (const QVariant d = txt税実施->value(); !d.isNull())
+        s.税実施 = QDateTime(d.toDate(), QTime(0, 0), Qt::UTC);
+    fields << F::税率 << F::税率2 << F::税実施;
+    // An empty text leaves these fields as they are.
+    const auto unlessEmpty = [&](const QString& text, store::Text& field, F f) {
+        if (text.isEmpty())
+            return;
+        field = text;
+        fields << f;
+    };
+    unlessEmpty(cmb年号->text(), s.年号, F::年号);
+    unlessEmpty(cmb税区分->text(), s.税区分, F::税区分);
+    unlessEmpty(cmb税端数->text(), s.税端数, F::税端数);
+    if (!txt見積番号max->value().isNull()) {
+        s.見積書番号max = txt見積番号max->value().toLongLong();
+        fields << F::見積書番号max;
+    }
+    // An empty text stores the first choice.
+    s.小数使用 = cmb小数使用->text().isEmpty() ? QStringLiteral("しない") : cmb小数使用->text();
+    s.行金額端数 = cmb行金額端数->text().isEmpty() ? QStringLiteral("四捨五入") : cmb行金額端数->text();
+    if (!txtYubinEriaName->text().isEmpty())
+        s.YubinLocalEria = txtYubinEriaName->text();
+    fields << F::小数使用 << F::行金額端数 << F::YubinLocalEria;
+
+    const bool ok = store::CompanySettingsStore(DataDB).write(s, fields);
     if (!ok)
         ReportDbError(QStringLiteral("設定を登録"), DataDB);
     return ok;

@@ -5,6 +5,13 @@
 #include "platform/forms/Form.h"
 #include "platform/input/Input.h"
 
+#include <optional>
+
+namespace store {
+struct CompanySettings;
+enum class CompanyField;
+}  // namespace store
+
 class QCheckBox;
 class QLabel;
 class QTabWidget;
@@ -41,9 +48,11 @@ public:
     QLabel* Image1;
 
 private:
+    // A check box and the switch of the settings row that it shows.
     struct Switch {
         QCheckBox* box;
-        const char* field;
+        std::optional<bool> store::CompanySettings::*member;
+        store::CompanyField field;
     };
     QList<Switch> switches() const;
 };

@@ -1,24 +1,13 @@
 #include "masters/HosyuDeletes.h"
 
-#include "platform/db/Recordset.h"
 #include "store/CodeListStore.h"
+#include "store/CompanySettingsStore.h"
 #include "store/CustomerStore.h"
 #include "store/EstimateStore.h"
+#include "store/LayoutStore.h"
 #include "store/ProductStore.h"
 
 namespace hosyu {
-
-namespace {
-
-bool run(vk::Database& db, std::initializer_list<const char*> statements)
-{
-    for (const char* sql : statements)
-        if (!db.exec(QString::fromUtf8(sql)))
-            return false;
-    return true;
-}
-
-}  // namespace
 
 bool DelAllMitumoriList(vk::Database& db)
 {
@@ -42,35 +31,38 @@ bool DelAllCodeMaster(vk::Database& db)
 
 bool DeletePrintInfo(vk::Database& db)
 {
-    return run(db, {"delete from 印刷フォーム"});
+    return store::LayoutStore(db).removeAll();
 }
 
 bool Delete自社情報(vk::Database& db)
 {
-    if (!run(db, {"delete from 自社情報"}))
-        return false;
-    vk::Recordset rs = vk::Recordset::table(db, QStringLiteral("自社情報"));
-    if (!rs.ok()) {
-        db.setError(rs.error());
-        return false;
-    }
-    // The row left when the delete did not take place is overwritten.
-    rs.editFirstOrAddNew();
-    const std::pair<const char*, QVariant> reset[] = {
-        {"顧客登録", true},       {"担当登録", true},         {"商品登録", true},
-        {"敬称登録", true},       {"単位登録", true},         {"摘要登録", true},
-        {"有効期限", true},       {"ランク", true},           {"税計算", false},
-        {"商品区分", true},       {"顧客区分", true},         {"受渡場所", true},
-        {"小数使用", QStringLiteral("しない")}, {"行金額端数", QStringLiteral("四捨五入")},
-        {"顧客クイック", true},   {"見積書番号max", 0},       {"粗利表示", true},
+    // The row goes and one of default switches takes its place; every other
+    // field of it is Null.
+    using F = store::CompanyField;
+    store::CompanySettings s;
+    QList<F> fields;
+    const auto set = [&](auto& member, const auto& value, F f) {
+        member = value;
+        fields << f;
     };
-    for (const auto& [field, value] : reset)
-        rs.setValue(QString::fromUtf8(field), value);
-    if (!rs.update()) {
-        db.setError(rs.error());
-        return false;
-    }
-    return true;
+    set(s.顧客登録, true, F::顧客登録);
+    set(s.担当登録, true, F::担当登録);
+    set(s.商品登録, true, F::商品登録);
+    set(s.敬称登録, true, F::敬称登録);
+    set(s.単位登録, true, F::単位登録);
+    set(s.摘要登録, true, F::摘要登録);
+    set(s.有効期限, true, F::有効期限);
+    set(s.ランク, true, F::ランク);
+    set(s.税計算, false, F::税計算);
+    set(s.商品区分, true, F::商品区分);
+    set(s.顧客区分, true, F::顧客区分);
+    set(s.受渡場所, true, F::受渡場所);
+    set(s.小数使用, QStringLiteral("しない"), F::小数使用);
+    set(s.行金額端数, QStringLiteral("四捨五入"), F::行金額端数);
+    set(s.顧客クイック, true, F::顧客クイック);
+    set(s.見積書番号max, qint64(0), F::見積書番号max);
+    set(s.粗利表示, true, F::粗利表示);
+    return store::CompanySettingsStore(db).replace(s, fields);
 }
 
 bool DelKokyaku(vk::Database& db, qint64 code)

@@ -41,27 +41,6 @@ int EstimatePageCount(int lines, int firstPageRows, int nextPageRows)
 
 // ---- the layout cache ----------------------------------------------------------------------
 
-namespace {
-
-void loadField(QString& m, const QVariant& v, const QString& def)
-{
-    m = vk::isNullValue(v) ? def : v.toString();
-}
-void loadField(qint64& m, const QVariant& v, qint64 def)
-{
-    m = vk::isNullValue(v) ? def : qint64(std::llround(v.toDouble()));
-}
-void loadField(double& m, const QVariant& v, double def)
-{
-    m = vk::isNullValue(v) ? def : v.toDouble();
-}
-void loadField(bool& m, const QVariant& v, bool def)
-{
-    m = vk::isNullValue(v) ? def : vk::isTrue(v);
-}
-
-}  // namespace
-
 const PrnFormRec* PrnFormSlot()
 {
     if (PrnFormIdx < 1 || PrnFormIdx >= int(PrnFormCache.size()))
@@ -82,20 +61,15 @@ int Read印刷フォーム(const QString& 型番)
     if (slot == 0)
         return 0;
 
-    QStringList columns;
     bool ok = false;
-    const QVector<vk::Row> rows = DataDB.rows(
-        QStringLiteral("select * from 印刷フォーム where 型番 = ?"), {型番}, &ok, &columns);
-    if (!ok || rows.isEmpty())
+    const std::optional<store::LayoutSettings> row = store::LayoutStore(DataDB).read(型番, &ok);
+    if (!ok || !row)
         return -1;
 
-    const vk::Row& row = rows.first();
-    auto fieldOf = [&](const char* name) -> QVariant {
-        const int c = columns.indexOf(QString::fromUtf8(name));
-        return c < 0 ? QVariant() : row.value(c);
-    };
+    // Every member is written, with its default where the field is Null, so
+    // nothing of an earlier load stays in the slot.
     PrnFormRec rec;
-#define VK_PRNFORM_LOAD(type, name, def) loadField(rec.name, fieldOf(#name), type(def));
+#define VK_PRNFORM_LOAD(type, name, def) rec.name = row->name.value_or(type(def));
     VK_PRNFORM_FIELDS(VK_PRNFORM_LOAD)
 #undef VK_PRNFORM_LOAD
     // The slot stays the key's own, also when the stored key differs in case.

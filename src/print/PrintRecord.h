@@ -8,6 +8,7 @@
 // settings when PrnFormIdx is -1), JisyaRec and its work table; it never
 // reads the estimate screen or the stored estimate.
 #include "store/Estimate.h"
+#include "store/LayoutStore.h"
 
 #include <QString>
 #include <QVariant>
@@ -63,111 +64,8 @@ int PrintTableRowCount();
 int EstimatePageCount(int lines, int firstPageRows, int nextPageRows);
 
 // ---- the layout record 印刷フォーム and its cache ----------------------------------
-// X(type, field, default when the stored field is Null), in the record's
-// declared order. Sizes are points (fractions kept: 10.5), margins tenths of
-// a millimetre, colours Windows RGB numbers.
-#define VK_PRNFORM_FIELDS(X)                                             \
-    X(QString, 型番, QString())                                          \
-    X(QString, タイトル1, QString())                                     \
-    X(QString, タイトル2, QString())                                     \
-    X(QString, タイトル3, QString())                                     \
-    X(qint64, タイトル1色, 0)                                            \
-    X(qint64, タイトル2色, 0)                                            \
-    X(qint64, タイトル3色, 0)                                            \
-    X(QString, タイトル位置, QStringLiteral("右"))                       \
-    X(qint64, LM, 0)                                                     \
-    X(qint64, TM, 0)                                                     \
-    X(qint64, T1, 0)                                                     \
-    X(qint64, T2, 0)                                                     \
-    X(qint64, T3, 0)                                                     \
-    X(qint64, TM1, 0)                                                    \
-    X(qint64, TM2, 0)                                                    \
-    X(qint64, TM3, 0)                                                    \
-    X(QString, 自社名, QString())                                        \
-    X(QString, 自社名フォント, QStringLiteral("ＭＳ Ｐ明朝"))            \
-    X(double, 自社名サイズ, 11)                                          \
-    X(bool, 自社名太字, false)                                           \
-    X(qint64, 自社名TM, 0)                                               \
-    X(qint64, 自社名LM, 0)                                               \
-    X(qint64, 自社名H, 0)                                                \
-    X(qint64, 自社名W, 0)                                                \
-    X(qint64, 自社名色, 0)                                               \
-    X(QString, 自社名2, QString())                                       \
-    X(QString, 自社名2フォント, QStringLiteral("ＭＳ Ｐ明朝"))           \
-    X(double, 自社名2サイズ, 12)                                         \
-    X(qint64, 自社名2TM, 0)                                              \
-    X(qint64, 自社名2LM, 0)                                              \
-    X(qint64, 自社名2H, 0)                                               \
-    X(qint64, 自社名2W, 0)                                               \
-    X(qint64, 自社名2色, 0)                                              \
-    X(bool, 自社情報印刷, true)                                          \
-    X(QString, 自社情報, QString())                                      \
-    X(QString, 自社情報フォント, QStringLiteral("ＭＳ Ｐ明朝"))          \
-    X(double, 自社情報サイズ, 11)                                        \
-    X(qint64, 自社情報TM, 0)                                             \
-    X(qint64, 自社情報LM, 0)                                             \
-    X(qint64, 自社情報H, 0)                                              \
-    X(qint64, 自社情報W, 0)                                              \
-    X(qint64, 自社情報色, 0)                                             \
-    X(qint64, 白紙罫線色, 0)                                             \
-    X(QString, 顧客名フォント, QStringLiteral("ＭＳ Ｐ明朝"))            \
-    X(double, 顧客名サイズ, 16)                                          \
-    X(bool, 顧客名太字, false)                                           \
-    X(qint64, 顧客名TM, 0)                                               \
-    X(qint64, 顧客名LM, 0)                                               \
-    X(qint64, 顧客名H, 0)                                                \
-    X(qint64, 顧客名W, 0)                                                \
-    X(qint64, 顧客名色, 0)                                               \
-    X(QString, 顧客情報フォント, QStringLiteral("ＭＳ Ｐ明朝"))          \
-    X(double, 顧客情報サイズ, 11)                                        \
-    X(qint64, 顧客情報TM, 0)                                             \
-    X(qint64, 顧客情報LM, 0)                                             \
-    X(qint64, 顧客情報H, 0)                                              \
-    X(qint64, 顧客情報W, 0)                                              \
-    X(qint64, 顧客情報色, 0)                                             \
-    X(bool, 顧客電話番号印刷, false)                                     \
-    X(bool, 顧客FAX番号印刷, false)                                      \
-    X(bool, 数量計印刷, true)                                            \
-    X(QString, 領収書自社名フォント, QStringLiteral("ＭＳ Ｐ明朝"))      \
-    X(double, 領収書自社名サイズ, 14)                                    \
-    X(QString, 領収書自社情報フォント, QStringLiteral("ＭＳ Ｐ明朝"))    \
-    X(double, 領収書自社情報サイズ, 11)                                  \
-    X(QString, 領収書顧客名フォント, QStringLiteral("ＭＳ Ｐ明朝"))      \
-    X(double, 領収書顧客名サイズ, 14)                                    \
-    X(QString, 領収書金額フォント, QStringLiteral("ＭＳ Ｐ明朝"))        \
-    X(double, 領収書金額サイズ, 20)                                      \
-    X(bool, 領収書番号印刷, false)                                       \
-    X(QString, 印鑑タイトル1, QString())                                 \
-    X(QString, 印鑑タイトル2, QString())                                 \
-    X(QString, 印鑑タイトル3, QString())                                 \
-    X(QString, 印鑑タイトル4, QString())                                 \
-    X(bool, ロゴ使用, false)                                             \
-    X(QString, ロゴパス, QString())                                      \
-    X(qint64, ロゴ位置X, 0)                                              \
-    X(qint64, ロゴ位置Y, 0)                                              \
-    X(qint64, ロゴH, 0)                                                  \
-    X(qint64, ロゴW, 0)                                                  \
-    X(bool, ロゴズーム, false)                                           \
-    X(QString, 日付フォント, QStringLiteral("ＭＳ Ｐ明朝"))              \
-    X(qint64, 日付色, 0)                                                 \
-    X(QString, 品名1フォント, QStringLiteral("ＭＳ Ｐ明朝"))             \
-    X(QString, 品名2フォント, QStringLiteral("ＭＳ Ｐ明朝"))             \
-    X(QString, 品名3フォント, QStringLiteral("ＭＳ Ｐ明朝"))             \
-    X(qint64, 品名1色, 0)                                                \
-    X(qint64, 品名2色, 0)                                                \
-    X(qint64, 品名3色, 0)                                                \
-    X(bool, 単価1印刷, true)                                             \
-    X(bool, 数量1印刷, true)                                             \
-    X(bool, 金額1印刷, true)                                             \
-    X(bool, 単価2印刷, true)                                             \
-    X(bool, 数量2印刷, true)                                             \
-    X(bool, 金額2印刷, true)                                             \
-    X(bool, 単価3印刷, true)                                             \
-    X(bool, 数量3印刷, true)                                             \
-    X(bool, 金額3印刷, true)                                             \
-    X(qint64, タイトル文字色, 16777215)
-
-// One row of 印刷フォーム as the reports read it. A default-constructed record
+// One row of 印刷フォーム as the reports read it (the fields of
+// VK_PRNFORM_FIELDS, store/LayoutStore.h). A default-constructed record
 // holds the values the loader gives Null fields; 型番 "" marks a free slot.
 struct PrnFormRec {
 #define VK_PRNFORM_MEMBER(type, name, def) type name = def;

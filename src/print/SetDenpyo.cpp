@@ -3,6 +3,7 @@
 #include "core/ModVok.h"
 #include "core/ScreenParts.h"
 #include "core/msg.h"
+#include "store/CompanySettingsStore.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -112,29 +113,17 @@ void SetDenpyo::Forminit()
 
 void SetDenpyo::Read伝票設定()
 {
-    vk::Recordset rs(DataDB, QStringLiteral("select 見積書用紙 from 自社情報 order by rowid"));
-    if (!rs.ok() || rs.isEmpty())
-        return;
-    rs.moveFirst();
-    cmb見積書用紙->setText(vk::nzText(rs.value("見積書用紙"), kDefaultPaper));
+    if (const auto s = store::CompanySettingsStore(DataDB).read())
+        cmb見積書用紙->setText(s->見積書用紙.value_or(kDefaultPaper));
 }
 
 bool SetDenpyo::Entry伝票設定()
 {
     if (!ShowMsg("登録", "確認", QStringLiteral("伝票設定")))
         return false;
-    bool ok = false;
-    {
-        vk::Transaction tx(DataDB);
-        vk::Recordset rs = vk::Recordset::table(DataDB, QStringLiteral("自社情報"), QStringLiteral("order by rowid"));
-        if (tx.ok() && rs.ok()) {
-            rs.editFirstOrAddNew();
-            rs.setValue("見積書用紙", NotNull(cmb見積書用紙->text()));
-            ok = rs.update() && tx.commit();
-            if (!ok && !rs.error().isEmpty())
-                DataDB.setError(rs.error());
-        }
-    }
+    store::CompanySettings s;
+    s.見積書用紙 = cmb見積書用紙->text();
+    const bool ok = store::CompanySettingsStore(DataDB).write(s, {store::CompanyField::見積書用紙});
     if (!ok)
         ReportDbError(QStringLiteral("伝票設定を登録"), DataDB);
     return ok;
@@ -142,11 +131,8 @@ bool SetDenpyo::Entry伝票設定()
 
 void SetDenpyo::Read伝票用紙()
 {
-    vk::Recordset rs(DataDB, QStringLiteral("select 見積書用紙 from 自社情報 order by rowid"));
-    if (!rs.ok() || rs.isEmpty())
-        return;
-    rs.moveFirst();
-    JisyaRec.見積書用紙 = vk::nzText(rs.value("見積書用紙"), kDefaultPaper);
+    if (const auto s = store::CompanySettingsStore(DataDB).read())
+        JisyaRec.見積書用紙 = s->見積書用紙.value_or(kDefaultPaper);
 }
 
 void SetDenpyo::cmd登録_Click()

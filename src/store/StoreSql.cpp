@@ -2,6 +2,8 @@
 
 #include "platform/db/Recordset.h"
 
+#include <cmath>
+
 namespace store::detail {
 
 std::optional<vk::Row> firstRow(vk::Database& db, const QString& fields, const QString& table,
@@ -67,6 +69,125 @@ QString readingCondition(const QString& field, const QStringList& prefixes, QVar
         params << p << p;
     }
     return any.join(QStringLiteral(" or "));
+}
+
+QVariant NamedRow::value(const QString& field) const
+{
+    // Field names match without letter case, as the table's do.
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).compare(field, Qt::CaseInsensitive) == 0)
+            return values.value(i);
+    return {};
+}
+
+std::optional<NamedRow> firstNamedRow(vk::Database& db, const QString& table, const QString& condition,
+                                      const QVariantList& params, bool* ok)
+{
+    NamedRow row;
+    bool good = false;
+    const auto rows = db.rows(QStringLiteral("select * from %1%2 order by rowid limit 1")
+                                  .arg(vk::quoteId(table),
+                                       condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition),
+                              params, &good, &row.columns);
+    setOk(ok, good);
+    if (!good || rows.isEmpty())
+        return std::nullopt;
+    row.values = rows.first();
+    return row;
+}
+
+bool writeFirstRow(vk::Database& db, const QString& table, const QString& condition, const QVariantList& params,
+                   const QStringList& columns, const QVariantList& values)
+{
+    const QString where = condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition;
+    return inTransaction(db, [&] {
+        bool ok = false;
+        const QVariant rowid = vk::Statement(db, QStringLiteral("select rowid from %1%2 order by rowid limit 1")
+                                                     .arg(vk::quoteId(table), where))
+                                   .scalar(params, &ok);
+        if (!ok)
+            return false;
+        if (columns.isEmpty() && rowid.isValid())
+            return true;
+        QStringList quoted;
+        for (const QString& c : columns)
+            quoted << vk::quoteId(c);
+        if (rowid.isValid())
+            return vk::Statement(db, QStringLiteral("update %1 set %2 = ? where rowid = ?")
+                                         .arg(vk::quoteId(table), quoted.join(QStringLiteral(" = ?, "))))
+                .exec(values + QVariantList{rowid});
+        if (columns.isEmpty())
+            return db.exec(QStringLiteral("insert into %1 default values").arg(vk::quoteId(table)));
+        return vk::Statement(db, QStringLiteral("insert into %1 (%2) values (%3)")
+                                     .arg(vk::quoteId(table), quoted.join(QStringLiteral(", ")),
+                                          QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))))
+            .exec(values);
+    });
+}
+
+bool replaceAllRows(vk::Database& db, const QString& table, const QStringList& columns, const QVariantList& values)
+{
+    return inTransaction(db, [&] {
+        return db.exec(QStringLiteral("delete from %1").arg(vk::quoteId(table))) &&
+               writeFirstRow(db, table, QString(), {}, columns, values);
+    });
+}
+
+void loadValue(std::optional<QString>& m, const QVariant& v)
+{
+    m = textOf(v);
+}
+
+void loadValue(std::optional<double>& m, const QVariant& v)
+{
+    m = vk::isNullValue(v) ? std::nullopt : std::optional<double>(vk::nzDouble(v));
+}
+
+void loadValue(std::optional<qint64>& m, const QVariant& v)
+{
+    if (vk::isNullValue(v)) {
+        m.reset();
+        return;
+    }
+    bool whole = false;
+    const qint64 n = v.toLongLong(&whole);
+    m = whole ? n : qint64(std::llround(vk::nzDouble(v)));
+}
+
+void loadValue(std::optional<bool>& m, const QVariant& v)
+{
+    m = flagOf(v);
+}
+
+void loadValue(std::optional<QDateTime>& m, const QVariant& v)
+{
+    const QDateTime d = dateTimeOf(v);
+    m = d.isValid() ? std::optional<QDateTime>(d) : std::nullopt;
+}
+
+QVariant boundValue(const std::optional<QString>& m)
+{
+    return bindText(m);
+}
+
+QVariant boundValue(const std::optional<double>& m)
+{
+    return m ? QVariant(*m) : QVariant();
+}
+
+QVariant boundValue(const std::optional<qint64>& m)
+{
+    return m ? QVariant(*m) : QVariant();
+}
+
+QVariant boundValue(const std::optional<bool>& m)
+{
+    return m ? QVariant(*m ? 1 : 0) : QVariant();
+}
+
+QVariant boundValue(const std::optional<QDateTime>& m)
+{
+    return m && m->isValid() ? QVariant(m->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant();
 }
 
 }  // namespace store::detail

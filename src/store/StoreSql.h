@@ -1,6 +1,7 @@
 #pragma once
 // Inner helpers of the stores.
 #include "platform/db/Database.h"
+#include "store/Values.h"
 
 #include <optional>
 #include <type_traits>
@@ -47,6 +48,61 @@ bool nextCodeOf(vk::Database& db, const QString& table, qint64* code);
 // no prefix, the field holds no reading (Null or empty). The prefixes are
 // appended to params.
 QString readingCondition(const QString& field, const QStringList& prefixes, QVariantList& params);
+
+// A row with its column names, as "select *" gives it: a field is found by
+// its name whatever the table holds beside it; a field the table lacks
+// reads as Null.
+struct NamedRow {
+    QStringList columns;
+    vk::Row values;
+    QVariant value(const QString& field) const;
+};
+
+// The first row (by rowid) of table where condition holds for params, every
+// row qualifying when condition is empty; nullopt when there is none, or
+// when the query failed (ok false then).
+std::optional<NamedRow> firstNamedRow(vk::Database& db, const QString& table, const QString& condition,
+                                      const QVariantList& params, bool* ok);
+
+// Writes values into the named columns of the first row (by rowid) of table
+// where condition holds for params (every row when condition is empty), or
+// adds a row holding only those columns when no row qualifies. Other
+// columns of the row stay as they are. One transaction.
+bool writeFirstRow(vk::Database& db, const QString& table, const QString& condition, const QVariantList& params,
+                   const QStringList& columns, const QVariantList& values);
+
+// Replaces every row of table by one row holding only these columns (the
+// others Null), in one transaction: the table never holds no row or two.
+bool replaceAllRows(vk::Database& db, const QString& table, const QStringList& columns, const QVariantList& values);
+
+// The fields of the records read whole from their table (the company
+// settings, the layout rows): Null reads as nullopt. A whole number stored
+// with a fraction is rounded to the nearest (a half away from zero), as a
+// number box shows it; a text that is no number reads as 0.
+void loadValue(std::optional<QString>& m, const QVariant& v);
+void loadValue(std::optional<double>& m, const QVariant& v);
+void loadValue(std::optional<qint64>& m, const QVariant& v);
+void loadValue(std::optional<bool>& m, const QVariant& v);
+void loadValue(std::optional<QDateTime>& m, const QVariant& v);  // a text that is no date: nullopt
+// Their bound forms: nullopt binds Null, a flag 1 or 0, a date and time the
+// text "yyyy-MM-dd HH:mm:ss", a text as text (an empty one never as Null).
+QVariant boundValue(const std::optional<QString>& m);
+QVariant boundValue(const std::optional<double>& m);
+QVariant boundValue(const std::optional<qint64>& m);
+QVariant boundValue(const std::optional<bool>& m);
+QVariant boundValue(const std::optional<QDateTime>& m);
+
+// The column names and bound values of the given fields of a record: the
+// record's store declares columnOf(Field) and boundOf(record, Field) beside
+// its field type.
+template <class Record, class Field>
+void columnsAndValues(const Record& r, const QList<Field>& fields, QStringList* columns, QVariantList* values)
+{
+    for (Field f : fields) {
+        *columns << columnOf(f);
+        *values << boundOf(r, f);
+    }
+}
 
 inline void setOk(bool* ok, bool v)
 {
