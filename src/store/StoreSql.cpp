@@ -2,8 +2,6 @@
 
 #include "platform/db/Recordset.h"
 
-#include <cmath>
-
 namespace store::detail {
 
 std::optional<vk::Row> firstRow(vk::Database& db, const QString& fields, const QString& table,
@@ -145,13 +143,7 @@ void loadValue(std::optional<double>& m, const QVariant& v)
 
 void loadValue(std::optional<qint64>& m, const QVariant& v)
 {
-    if (vk::isNullValue(v)) {
-        m.reset();
-        return;
-    }
-    bool whole = false;
-    const qint64 n = v.toLongLong(&whole);
-    m = whole ? n : qint64(std::llround(vk::nzDouble(v)));
+    m = wholeOf(v);
 }
 
 void loadValue(std::optional<bool>& m, const QVariant& v)
