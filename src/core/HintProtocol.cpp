@@ -17,12 +17,9 @@ void ShowHint(const QString& formName, const QString& ctlName, const QString& fo
 
 QString DbFailureCause(vk::DbFailure failure, const QString& otherwise)
 {
-    switch (failure) {
-    case vk::DbFailure::Busy: return QString::fromUtf8("ほかのプログラムが使用中です。");
-    case vk::DbFailure::Damaged:
-    case vk::DbFailure::NotADatabase: return QString::fromUtf8("ファイルが壊れています。");
-    default: return otherwise;
-    }
+    if (failure == vk::DbFailure::None || failure == vk::DbFailure::Other)
+        return otherwise;
+    return vk::failureText(failure);
 }
 
 void LogDbDetail(const QString& path, const QString& detail)
@@ -32,8 +29,7 @@ void LogDbDetail(const QString& path, const QString& detail)
 
 void ReportDbError(const QString& what, const vk::Database& db)
 {
-    LogDbDetail(db.path(), db.lastError());
-    QString cause = DbFailureCause(db.lastFailure(), db.lastError());
+    QString cause = db.userError();
     if (db.lastFailure() == vk::DbFailure::Busy)
         cause += QString::fromUtf8("しばらくしてからやり直してください。");
     vk::dlg::MsgBox(QString::fromUtf8("%1できませんでした。\n%2").arg(what, cause),

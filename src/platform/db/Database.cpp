@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -180,6 +182,24 @@ QVariant Database::bindable(const QVariant& v)
     }
 }
 
+QString failureText(DbFailure failure)
+{
+    switch (failure) {
+    case DbFailure::Busy: return QString::fromUtf8("ほかのプログラムが使用中です。");
+    case DbFailure::Damaged:
+    case DbFailure::NotADatabase: return QString::fromUtf8("ファイルが壊れています。");
+    case DbFailure::Full: return QString::fromUtf8("ディスクの空き容量が足りません。");
+    case DbFailure::ReadOnly: return QString::fromUtf8("ファイルに書き込めません（書き込みが許可されていません）。");
+    default: return QString::fromUtf8("データベースの処理に失敗しました。");
+    }
+}
+
+QString Database::userError() const
+{
+    qWarning().noquote() << "PrjVok:" << QDir::toNativeSeparators(path()) << ":" << lastError_;
+    return failureText(failure_);
+}
+
 void Database::setError(const QSqlError& e)
 {
     // The driver gives SQLite's result code.
@@ -199,6 +219,10 @@ void Database::setError(const QString& e, int sqliteCode)
         failure_ = DbFailure::Damaged;
     else if (code == 26)  // SQLITE_NOTADB
         failure_ = DbFailure::NotADatabase;
+    else if (code == 13)  // SQLITE_FULL
+        failure_ = DbFailure::Full;
+    else if (code == 8)  // SQLITE_READONLY
+        failure_ = DbFailure::ReadOnly;
     else
         failure_ = DbFailure::Other;
 }

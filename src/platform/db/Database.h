@@ -30,8 +30,13 @@ class Prepared;
 
 // What stopped the last statement of a connection, as far as the user must
 // know it: another program holds the file, the file is damaged, the file is
-// no SQLite database at all, or anything else.
-enum class DbFailure { None, Busy, Damaged, NotADatabase, Other };
+// no SQLite database at all, the disk is full, the file cannot be written,
+// or anything else.
+enum class DbFailure { None, Busy, Damaged, NotADatabase, Full, ReadOnly, Other };
+
+// A failure kind in the user's words (Japanese, one sentence). The driver's
+// own text is for standard error, never for a message box.
+QString failureText(DbFailure failure);
 
 class Database {
 public:
@@ -75,6 +80,9 @@ public:
     // The kind of the last failure; like lastError() it stays until the next
     // failure (None before the first).
     DbFailure lastFailure() const { return failure_; }
+    // The last failure as the user is told it (failureText of its kind); the
+    // driver's text goes to standard error with the file's path.
+    QString userError() const;
     // Takes the reason and the kind of a failure from the driver's error.
     void setError(const QSqlError& e);
     // A failure with SQLite's result code (the kind comes from its primary code).

@@ -139,7 +139,7 @@ bool WorkTableModel::load(int row) const
             .rows(ids, &good);
     auto* self = const_cast<WorkTableModel*>(this);
     if (!good) {
-        self->lastError_ = db_->lastError();
+        self->lastError_ = db_->userError();
         return false;
     }
     for (const Row& r : raw) {
@@ -162,7 +162,7 @@ bool WorkTableModel::refresh()
                                                  tail_.trimmed().isEmpty() ? QStringLiteral("order by rowid") : tail_),
                                         params_, &good);
     if (!good) {
-        lastError_ = db_->lastError();
+        lastError_ = db_->userError();
         beginResetModel();
         rowids_.clear();
         rows_.clear();
@@ -268,7 +268,7 @@ bool WorkTableModel::setValue(int row, int col, const QVariant& v)
         const QString sql = QStringLiteral("insert into %1 (%2) values (?)")
                                 .arg(quoteId(table_), quoteId(fields_.at(col)));
         if (!db_->exec(sql, {bound})) {
-            lastError_ = db_->lastError();
+            lastError_ = db_->userError();
             return false;
         }
         const qint64 id = db_->lastInsertRowid().toLongLong();
@@ -302,7 +302,7 @@ bool WorkTableModel::setValue(int row, int col, const QVariant& v)
     const QString sql = QStringLiteral("update %1 set %2 = ? where rowid = ?")
                             .arg(quoteId(table_), quoteId(fields_.at(col)));
     if (!db_->exec(sql, {bound, rowids_.at(row)})) {
-        lastError_ = db_->lastError();
+        lastError_ = db_->userError();
         return false;
     }
     // Keep what the table holds now (type affinity may have changed the value).
@@ -340,7 +340,7 @@ bool WorkTableModel::deleteRow(int row)
         return false;
     }
     if (!db_->exec(QStringLiteral("delete from %1 where rowid = ?").arg(quoteId(table_)), {rowids_.at(row)})) {
-        lastError_ = db_->lastError();
+        lastError_ = db_->userError();
         return false;
     }
     const bool shown = row < exposed_;
