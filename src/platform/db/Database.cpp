@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -42,6 +43,66 @@ QString likeLiteral(const QString& text)
         out += c;
     }
     return out;
+}
+
+QString DbFailureCause(DbFailure failure, const QString& otherwise)
+{
+    switch (failure) {
+    case DbFailure::Busy: return QStringLiteral("ほかのプログラムが使用中です。");
+    case DbFailure::Damaged:
+    case DbFailure::NotADatabase: return QStringLiteral("ファイルが壊れています。");
+    case DbFailure::Full: return QStringLiteral("ディスクの空き容量が足りません。");
+    case DbFailure::ReadOnly: return QStringLiteral("ファイルに書き込めません（書き込みが許可されていません）。");
+    default: return otherwise;
+    }
+}
+
+QString FileFailureCause(const Database& db, const QString& path, const QString& otherwise)
+{
+    // Every SQLite file begins with these 16 bytes; a file that has them but
+    // does not open is a damaged database, not a foreign file.
+    if (db.lastFailure() == DbFailure::NotADatabase) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3", 16))
+            return NotThisSystemsDatabase();
+    }
+    return DbFailureCause(db.lastFailure(), otherwise);
+}
+
+QString NotThisSystemsDatabase()
+{
+    return QStringLiteral("このシステムのデータベースではありません。");
+}
+
+QString CannotUseFile(const QString& path, const QString& cause)
+{
+    return QStringLiteral("ファイル %1 は使用できません。\n%2").arg(QDir::toNativeSeparators(path), cause);
+}
+
+bool OpenSystemDatabase(Database& db, const QString& path, const QString& table, const QString& otherwise,
+                        QString* cause)
+{
+    if (!QFileInfo(path).isFile()) {
+        db.close();
+        db.setError(QStringLiteral("file not found: %1").arg(path));
+        if (cause)
+            *cause = QStringLiteral("ファイルが見つかりません。");
+        return false;
+    }
+    bool ok = db.openExisting(path);
+    bool has = false;
+    if (ok)
+        has = db.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"),
+                        {table}, &ok)
+                  .toInt() > 0;
+    if (ok && has)
+        return true;
+    if (cause)
+        *cause = ok ? NotThisSystemsDatabase() : FileFailureCause(db, path, otherwise);
+    if (ok)
+        db.setError(QStringLiteral("no table %1").arg(table));
+    db.close();
+    return false;
 }
 
 Database::Database() : connName_(QStringLiteral("vk_conn_%1").arg(++g_connSeq)) {}
@@ -184,14 +245,7 @@ QVariant Database::bindable(const QVariant& v)
 
 QString failureText(DbFailure failure)
 {
-    switch (failure) {
-    case DbFailure::Busy: return QString::fromUtf8("ほかのプログラムが使用中です。");
-    case DbFailure::Damaged:
-    case DbFailure::NotADatabase: return QString::fromUtf8("ファイルが壊れています。");
-    case DbFailure::Full: return QString::fromUtf8("ディスクの空き容量が足りません。");
-    case DbFailure::ReadOnly: return QString::fromUtf8("ファイルに書き込めません（書き込みが許可されていません）。");
-    default: return QString::fromUtf8("データベースの処理に失敗しました。");
-    }
+    return DbFailureCause(failure, QStringLiteral("データベースの処理に失敗しました。"));
 }
 
 QString Database::userError() const
