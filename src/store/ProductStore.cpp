@@ -265,7 +265,7 @@ bool same(const QVariant& a, const QVariant& b)
 
 bool ProductStore::registerLines(QVector<EstimateLine>& lines)
 {
-    QVector<qint64> codes(lines.size());
+    QVector<std::optional<qint64>> codes(lines.size());
     const bool done = inTransaction(db_, [&] {
         // The stored products of the lines' names, read in a few statements.
         QStringList names;
@@ -319,7 +319,7 @@ bool ProductStore::registerLines(QVector<EstimateLine>& lines)
             QVector<Registered>& rows = byName[nameKey(l.storedName())];
             Registered* match = nullptr;
             for (Registered& r : rows)
-                if (l.商品コード != 0 && r.code == l.商品コード) {
+                if (l.商品コード.value_or(0) != 0 && r.code == *l.商品コード) {
                     match = &r;
                     break;
                 }
