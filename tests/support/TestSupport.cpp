@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -206,9 +208,21 @@ std::function<int(QDialog*)> PrintToPdf(const QString& path)
         auto* pd = qobject_cast<QPrintDialog*>(d);
         if (!pd)
             return int(QDialog::Rejected);
-        pd->printer()->setOutputFormat(QPrinter::PdfFormat);
-        pd->printer()->setOutputFileName(path);
-        return int(QDialog::Accepted);
+        // As a person does it: the dialog open, the file printer (the last
+        // entry of its printer list) chosen, the file named in its box, OK.
+        // The dialog then sets its printer up from what it shows, the sheet
+        // included.
+        pd->show();
+        auto* printers = pd->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* file = pd->findChild<QLineEdit*>(QStringLiteral("filename"));
+        auto* buttons = pd->findChild<QDialogButtonBox*>();
+        QPushButton* ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+        if (!printers || !file || !ok)
+            return int(QDialog::Rejected);
+        printers->setCurrentIndex(printers->count() - 1);
+        file->setText(path);
+        ok->click();
+        return pd->result();
     };
 }
 

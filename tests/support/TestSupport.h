@@ -74,8 +74,8 @@ QString RunTool(const QString& tool, const QStringList& args);
 // body's answer is the child's exit code; the child ends right after it,
 // without the test's clean-up. The child hides every window first (it
 // cannot draw), so its body calls the procedures rather than clicking
-// buttons. With addressSpace > 0 the child may map at
-// most that many bytes beyond what it shares with the test when it starts.
+// buttons. With addressSpace > 0 the child may map at most that many bytes
+// beyond what it shares with the test when it starts.
 struct ChildRun {
     bool exited = false;   // ended by itself, with exitCode
     int exitCode = -1;
@@ -89,8 +89,9 @@ ChildRun RunInChild(const std::function<int()>& body, qint64 addressSpace = 0);
 // The exit code of a child whose body threw (for one, memory ran out).
 constexpr int kChildThrew = 97;
 
-// An answer for the recorder's "printer" dialog: the printer writes PDF
-// into the file and the dialog is accepted (rejected when it is no printer
+// An answer for the recorder's "printer" dialog, given as a person gives it:
+// the file printer chosen in the dialog's list, the file named, OK pressed;
+// the printer then writes PDF into the file (rejected when it is no printer
 // dialog).
 std::function<int(QDialog*)> PrintToPdf(const QString& path);
 
