@@ -13,7 +13,9 @@
 //   opening the same two files and doing what a start must do: check that
 //   each is a file of this system and of which schema, read the work file's
 //   management row and the company settings.
-// A full check of the data file (quick_check) is shown for comparison.
+// A full check of the data file (quick_check) is shown for comparison, and
+// on the large data file the start after an unclean end (the lock file of a
+// copy that died left behind), which checks both files whole, beside it.
 #include "BenchSupport.h"
 #include "RawSqlite.h"
 #include "core/App.h"
@@ -108,8 +110,17 @@ double plainCheck(const QString& dataFile)
 
 }  // namespace
 
-static double startOnce(const StartupPlaces& places)
+static double startOnce(const StartupPlaces& places, bool afterUncleanEnd = false)
 {
+    if (afterUncleanEnd) {
+        // What a copy that was killed leaves: its lock file (here as a kill
+        // between making it and writing it leaves it, empty).
+        QFile lock(DataFolderLockFile(places.programDir + "/data/"));
+        if (!lock.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "cannot write the lock file\n");
+            std::exit(1);
+        }
+    }
     QElapsedTimer t;
     t.start();
     QString err;
@@ -223,5 +234,13 @@ int main(int argc, char** argv)
     std::printf("(filled 10,000 customers, 10,000 products, 100,000 estimates of ten lines in %.0f ms)\n", filling);
     if (!report("10,000 customers and products, 100,000 estimates", program, env, places, dataDir))
         return 1;
+    std::vector<double> unclean, check;
+    for (int i = 0; i < 5; ++i) {
+        unclean.push_back(startOnce(places, true));
+        check.push_back(plainCheck(dataDir + "/VokData2K.mdb"));
+    }
+    bench::printBeside("start-up after an unclean end (whole check)", bench::median(unclean), bench::median(check),
+                       QStringLiteral("median of 5, max %1 ms").arg(bench::maxOf(unclean), 0, 'f', 1).toUtf8().constData(),
+                       "quick_check");
     return 0;
 }
