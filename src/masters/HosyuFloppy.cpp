@@ -19,7 +19,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/lzh/Lzh.h"
-#include "platform/sys/DiskFile.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/Sys.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "core/DataFileSwap.h"
 #include "core/Startup.h"
 #include "platform/lzh/Lzh.h"
-#include "platform/sys/DiskFile.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/Sys.h"
 
 #include <QDir>
@@ -238,7 +238,7 @@ public:
     explicit StepLog(const QString& file) : file_(file) {}
     void record()
     {
-        vk::sys::setStepHook([this](const QString& step) {
+        vk::sys::setWorkPointHook([this](const QString& step) {
             steps_ << step;
             return true;
         });
@@ -320,7 +320,7 @@ void TestHosyuFloppy::init()
 
 void TestHosyuFloppy::cleanup()
 {
-    vk::sys::setStepHook({});
+    vk::sys::setWorkPointHook({});
     vk::sys::setFreeSpaceHook({});
     rec.reset();
     data.reset();
@@ -1089,7 +1089,7 @@ void TestHosyuFloppy::backupDiesAtEachStep()
         if (killed) {
             const vktest::ChildRun run = vktest::RunInChild([&] {
                 int n = 0;
-                vk::sys::setStepHook([&](const QString&) {
+                vk::sys::setWorkPointHook([&](const QString&) {
                     if (n++ == i)
                         ::raise(SIGKILL);
                     return true;
@@ -1100,9 +1100,9 @@ void TestHosyuFloppy::backupDiesAtEachStep()
             QVERIFY2(run.signal == SIGKILL, qPrintable(at));
         } else {
             int n = 0;
-            vk::sys::setStepHook([&](const QString&) { return n++ != i; });
+            vk::sys::setWorkPointHook([&](const QString&) { return n++ != i; });
             f->FDDBuckUp(f);
-            vk::sys::setStepHook({});
+            vk::sys::setWorkPointHook({});
             // Told as done only with the new set on the disk whole.
             if (rec->texts().contains("保存が終了しました。"))
                 QVERIFY2(fileBytes(fdd->disk(1) + "vokctl") == "VoamddNum = 1" &&
@@ -1135,9 +1135,10 @@ void TestHosyuFloppy::backupDiesAtEachStep()
     qInfo("%s: %d of %d steps tried", killed ? "killed" : "failing", tried, total);
 }
 
-// A restore that dies at any step of its own work (before the data file is
-// swapped) leaves the data file as it was, and the next restore goes
-// through.
+// A restore killed at any step of its work, the swap of the data file
+// included: after a start of the program the data file holds either the
+// data as it was or the data of the set, whole, and nothing of the dead run
+// is left; the next restore goes through.
 void TestHosyuFloppy::restoreDiesAtEachStep()
 {
     Hosyu* f = open();
@@ -1147,6 +1148,7 @@ void TestHosyuFloppy::restoreDiesAtEachStep()
     QCOMPARE(rec->texts().last(), QString("保存が終了しました。"));
     const QStringList saved = dump(DataDB);
     QVERIFY(vktest::DataExec("delete from 見積書"));
+    const QStringList changed = dump(DataDB);
 
     // The steps of a whole run (which reads the set in), then the data
     // changed again.
@@ -1154,20 +1156,22 @@ void TestHosyuFloppy::restoreDiesAtEachStep()
     StepLog log(fdd->root.filePath("steps"));
     log.record();
     f->RestoreVO();
-    vk::sys::setStepHook({});
+    vk::sys::setWorkPointHook({});
     QCOMPARE(rec->texts().last(), QString("読込が終了しました。"));
     QVERIFY(vktest::DataExec("delete from 見積書"));
     log.save();
     const QStringList steps = log.load();
-    QVERIFY2(steps.size() >= 4, qPrintable(steps.join("\n")));
+    QVERIFY2(steps.size() >= 8, qPrintable(steps.join("\n")));
 
+    int replaced = 0;
     for (int i = 0; i < steps.size(); ++i) {
         const QString at = QString("step %1 of %2: %3").arg(i + 1).arg(steps.size()).arg(steps.at(i));
-        const QByteArray before = fileBytes(DataFile);
+        f = open();
+        QVERIFY(f);
         rec->clear();
         const vktest::ChildRun run = vktest::RunInChild([&] {
             int n = 0;
-            vk::sys::setStepHook([&](const QString&) {
+            vk::sys::setWorkPointHook([&](const QString&) {
                 if (n++ == i)
                     ::raise(SIGKILL);
                 return true;
@@ -1176,17 +1180,30 @@ void TestHosyuFloppy::restoreDiesAtEachStep()
             return 0;
         });
         QVERIFY2(run.signal == SIGKILL, qPrintable(at));
-        QVERIFY2(fileBytes(DataFile) == before, qPrintable(at));
-        vk::Database check;
-        QVERIFY2(check.openExisting(DataFile) && dump(check).size() > 0, qPrintable(at));
+        // The program starts again.
+        vk::Forms::unloadAll();
+        QString err;
+        QVERIFY2(StartupSystem(data->places(), &err), qPrintable(at + "\n" + err));
+        const QStringList now = dump(DataDB);
+        QVERIFY2(now == changed || now == saved, qPrintable(at));
+        for (const QString& left : QDir(DataDir).entryList({"vokrestore-*", "vokdata.lzh", "*.new"}))
+            QFAIL(qPrintable(at + ": " + left + " left"));
+        if (now == saved) {
+            ++replaced;
+            QVERIFY(vktest::DataExec("delete from 見積書"));
+        }
     }
-    // Started again: the set is read in, and its joined archive goes.
+    QVERIFY(replaced >= 1);
+    // And once more, through to the end.
+    f = open();
+    QVERIFY(f);
     rec->clear();
     f->RestoreVO();
     QCOMPARE(rec->texts().last(), QString("読込が終了しました。"));
     QCOMPARE(dump(DataDB), saved);
     QVERIFY(!QFile::exists(DataDir + "vokdata.lzh"));
-    qInfo("restore killed at %lld steps", qlonglong(steps.size()));
+    qInfo("restore killed at %lld steps, %d of them after the data file was replaced", qlonglong(steps.size()),
+          replaced);
 }
 
 QTEST_MAIN(TestHosyuFloppy)

@@ -52,6 +52,8 @@ public:
     QString path(const QString& name) const { return dir() + name; }
     bool ok() const { return ok_; }
     QString error() const { return error_; }
+    // The places it was started on (to start the system on it again).
+    const StartupPlaces& places() const { return folder_.places; }
 
 private:
     ProgramFolder folder_;

@@ -3,7 +3,7 @@
 // the header again here.
 #include "platform/lzh/Lzh.h"
 
-#include "platform/sys/DiskFile.h"
+#include "platform/sys/Files.h"
 
 #include <QDebug>
 #include <QFile>

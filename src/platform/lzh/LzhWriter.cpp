@@ -9,7 +9,7 @@
 // of the distance. Bits are written from the most significant end.
 #include "platform/lzh/Lzh.h"
 
-#include "platform/sys/DiskFile.h"
+#include "platform/sys/Files.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "platform/sys/Sys.h"
 
-#include "platform/sys/DiskFile.h"
+#include "platform/sys/Files.h"
 
 #include <QApplication>
 #include <QDesktopServices>
