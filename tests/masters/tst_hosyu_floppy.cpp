@@ -1098,6 +1098,12 @@ void TestHosyuFloppy::backupDiesAtEachStep()
                 return 0;
             });
             QVERIFY2(run.signal == SIGKILL, qPrintable(at));
+            // The program starts again.
+            vk::Forms::unloadAll();
+            QString err;
+            QVERIFY2(StartupSystem(data->places(), &err), qPrintable(at + "\n" + err));
+            f = open();
+            QVERIFY(f);
         } else {
             int n = 0;
             vk::sys::setWorkPointHook([&](const QString&) { return n++ != i; });
@@ -1114,6 +1120,11 @@ void TestHosyuFloppy::backupDiesAtEachStep()
             QVERIFY2(wrong.isEmpty(), qPrintable(at + "\n" + wrong));
         }
         QVERIFY2(fileBytes(DataFile) == dataFile, qPrintable(at));
+        // Nothing of the run is left in the data folder but the parts of a
+        // set of several disks.
+        for (const QString& left :
+             QDir(DataDir).entryList({"vokbackup-*", "vokdata.lzh*", "vokctl*"}, QDir::AllEntries | QDir::NoDotAndDotDot))
+            QFAIL(qPrintable(at + ": " + left + " left"));
 
         // Again, through to the end: the new set, and nothing else.
         rec->clear();
