@@ -1,9 +1,11 @@
 # The two commands of the README. Both install what is missing, configure and
 # build; a second run on a current tree reinstalls and rebuilds nothing.
+# `make run` builds only the program, its lookup plug-ins and the postal
+# dictionary; `make test` builds the tests as well.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: run test build setup bench
+.PHONY: run test build program setup bench
 
 setup:
 	@BUILD=$(BUILD) ./scripts/setup.sh
@@ -14,7 +16,10 @@ $(BUILD)/CMakeCache.txt: CMakeLists.txt | setup
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+program: setup $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target program
+
+run: program
 	$(BUILD)/PrjVok
 
 test: build

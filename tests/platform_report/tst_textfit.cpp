@@ -216,10 +216,16 @@ void TestTextFit::neighbourBoxesShareTheirStrip_data()
     QTest::newRow("apart: each its own box") << 1772.0 << 0.0 << QString::fromUtf8("合計金額") << 1436.0 << 1772.0 << false;
     QTest::newRow("on another line: each its own box") << 1200.0 << 400.0 << QString::fromUtf8("合計金額") << 1436.0
                                                        << 1200.0 << false;
-    QTest::newRow("an empty label takes no room") << 1200.0 << 0.0 << QString() << 1318.0 << 1200.0 << false;
+    // Boxes one above the other that overlap by a few twips (the amount's
+    // top 15 twips inside the label's box) print apart: each its own box.
+    QTest::newRow("just below the label: each its own box") << 1200.0 << 340.0 << QString::fromUtf8("合計金額") << 1436.0
+                                                            << 1200.0 << false;
+    QTest::newRow("an empty label takes no room") << 1200.0 << 0.0 << QString() << 1436.0 << 1200.0 << false;
     // A label on its colour keeps its whole box; the amount keeps off it.
     QTest::newRow("filled label keeps its box") << 800.0 << 0.0 << QString::fromUtf8("合計金額") << 1436.0 << 1436.0
                                                 << true;
+    QTest::newRow("just below a filled label: its own box") << 800.0 << 340.0 << QString::fromUtf8("合計金額") << 1436.0
+                                                            << 800.0 << true;
 }
 
 void TestTextFit::neighbourBoxesShareTheirStrip()

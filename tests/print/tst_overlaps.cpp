@@ -1,19 +1,114 @@
-// Every estimate layout with the longest texts the screens let through: no
-// text prints over another (a label over the amount beside it), with the tax
-// block on and off.
+// Every estimate layout and every list report with the longest texts the
+// screens let through: every text prints whole inside its box, at its
+// designed place, and over no other (a label over the amount beside it, an
+// address block pushed aside by the name above it); the estimate layouts
+// with the tax block on and off.
+#include "core/ModVok.h"
+#include "estimate/RptEstimateList.h"
+#include "masters/RptKokyaku.h"
+#include "masters/syohin/RptSyohinList.h"
 #include "support/PrintFixture.h"
 #include "support/PrintTest.h"
 #include "support/ReportChecks.h"
 
 #include <QtTest>
+#include <functional>
 
 using namespace prntest;
+
+namespace {
+
+using ReportMaker = std::function<std::unique_ptr<vk::rpt::Report>()>;
+
+// What the checks find on every page of a run.
+QString PageFaults(const vk::rpt::Document& d)
+{
+    QStringList out;
+    for (int p = 0; p < d.pageCount(); ++p) {
+        const QStringList faults = vktest::TextFitFaults(d.pages[p]) + vktest::TextPlaceFaults(d.pages[p]) +
+                                   vktest::TextOverlaps(d.pages[p]);
+        if (!faults.isEmpty())
+            out << QStringLiteral("page %1:").arg(p + 1) << faults;
+    }
+    return out.join('\n');
+}
+
+// A text of n characters made of the given head and more ideographs.
+QString Wide(const char* head, int n)
+{
+    QString s = QString::fromUtf8(head);
+    const QString more = QStringLiteral("東西南北中央本館別館第一営業部支店号室");
+    while (s.size() < n)
+        s += more.at(s.size() % more.size());
+    return s.left(n);
+}
+
+// The list reports' work tables and header texts with the longest texts the
+// screens let in (a customer registered from an estimate keeps the
+// estimate's 40-character name and 30-character addresses; code-list texts
+// are 40 characters, the product screen takes 255), then a short row.
+bool FillLongestLists()
+{
+    const QString name = Wide("株式会社山田商店東京本社営業本部", 40);
+    const QString kana = QString(15, QChar(0x3042));
+    const QString zip = QStringLiteral("12345678901234");
+    const QString addr1 = Wide("東京都千代田区丸の内一丁目", 30);
+    const QString addr2 = Wide("山田ビル三階", 30);
+    const QString tel = QStringLiteral("(03)11112-2222");
+    const QString code = Wide("御中", 40);
+    const QString product = Wide("高性能業務用カラー複合機", 255);
+    PrnListKokyaku = name;
+    PrnListFrom = QStringLiteral("2019/04/30");
+    PrnListTo = QStringLiteral("2019/12/31");
+    PrnKubunTitle = Wide("小売", 40);
+    JisyaRec.年号 = QStringLiteral("和暦");
+    bool ok = WorkDB.begin();
+    const auto add = [&](const QString& sql, const QVariantList& values) {
+        ok = ok && WorkDB.exec(sql, values);
+    };
+    const QString customer = "insert into w顧客一覧印刷 (code, 顧客名, ふりがな, 郵便番号, 住所1, 住所2, 電話番号, FAX, 顧客区分, 敬称) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    add("insert into w見積一覧 (日付, 伝票番号, 顧客コード, 顧客名, 担当者, 金額, ランク) values (?, ?, ?, ?, ?, ?, ?)",
+        {QStringLiteral("2019-04-30 00:00:00"), QStringLiteral("9999999999"), 999999999, name, code,
+         999999999999.0, code});
+    add("insert into w見積一覧 (日付, 伝票番号, 顧客コード, 顧客名, 担当者, 金額, ランク) values (?, ?, ?, ?, ?, ?, ?)",
+        {QStringLiteral("2024-03-05 00:00:00"), QStringLiteral("1"), 1, QStringLiteral("山田"), QStringLiteral("佐藤"),
+         100, QStringLiteral("A")});
+    add(customer,
+        {999999999, name, kana, zip, addr1, addr2, tel, tel, code, code});
+    add(customer,
+        {1, QStringLiteral("山田"), QStringLiteral("やまだ"), QStringLiteral("1000001"), QStringLiteral("東京都"),
+         QStringLiteral("1-1"), QStringLiteral("03-1111-1111"), QVariant(), QStringLiteral("小売"), QStringLiteral("様")});
+    add("insert into w顧客マスタ (code, 顧客名, ふりがな, 郵便番号, 住所1, 住所2, 電話番号, FAX, 顧客区分, 敬称, 税区分, "
+        "税端数, 備考, クイック読込) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {999999999, name, kana, zip, addr1, addr2, tel, tel, code, code, QStringLiteral("非課税"),
+         QStringLiteral("四捨五入"), Wide("備考", 255), 1});
+    add("insert into w顧客マスタ (code, 顧客名) values (?, ?)", {1, QStringLiteral("山田")});
+    add("insert into wタックシール印刷 (code, 郵便番号, 顧客名, 住所1, 住所2) values (?, ?, ?, ?, ?)",
+        {999999999, zip, name + QStringLiteral("　") + code, addr1, addr2});
+    add("insert into wタックシール印刷 (code, 郵便番号, 顧客名, 住所1, 住所2) values (?, ?, ?, ?, ?)",
+        {1, QStringLiteral("100-0001"), QStringLiteral("山田　様"), QStringLiteral("東京都"), QStringLiteral("1-1")});
+    add("insert into w商品マスタ (code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, ふりがな, 非課税) "
+        "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {999999999, product, Wide("区分", 255), Wide("ケース", 255), 99999999.99, 99999999.99, -99999999.99,
+         QString(255, QChar(0x3044)), 1});
+    add("insert into w商品マスタ (code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, ふりがな, 非課税) "
+        "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {1, QStringLiteral("品"), QStringLiteral("区分"), QStringLiteral("個"), 100, 60, 40, QStringLiteral("しな"), 0});
+    return ok && WorkDB.commit();
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(ReportMaker)
 
 class TestLayoutOverlaps : public vktest::ReportTest {
     Q_OBJECT
 private slots:
     void longestTextsKeepApart_data();
     void longestTextsKeepApart();
+    void listReportsKeepApart_data();
+    void listReportsKeepApart();
 };
 
 void TestLayoutOverlaps::longestTextsKeepApart_data()
@@ -38,10 +133,30 @@ void TestLayoutOverlaps::longestTextsKeepApart()
     const std::unique_ptr<vk::rpt::Report> r = make();
     const vk::rpt::Document d = r->run();
     QVERIFY(d.pageCount() > 0);
-    for (int p = 0; p < d.pageCount(); ++p) {
-        const QStringList over = vktest::TextOverlaps(d.pages[p]);
-        QVERIFY2(over.isEmpty(), qPrintable(QStringLiteral("page %1:\n").arg(p + 1) + over.join('\n')));
-    }
+    const QString faults = PageFaults(d);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults));
+}
+
+void TestLayoutOverlaps::listReportsKeepApart_data()
+{
+    QTest::addColumn<ReportMaker>("make");
+    QTest::newRow("estimate list") << ReportMaker([] { return std::make_unique<rpt見積一覧>(); });
+    QTest::newRow("customer list") << ReportMaker([] { return std::make_unique<rpt顧客一覧>(); });
+    QTest::newRow("customer details") << ReportMaker([] { return std::make_unique<rpt顧客詳細>(); });
+    QTest::newRow("address labels") << ReportMaker([] { return std::make_unique<rptTack2601>(); });
+    QTest::newRow("product list") << ReportMaker([] { return std::make_unique<rpt商品リスト>(); });
+}
+
+void TestLayoutOverlaps::listReportsKeepApart()
+{
+    QFETCH(ReportMaker, make);
+    QVERIFY(FillLongestLists());
+    const std::unique_ptr<vk::rpt::Report> r = make();
+    const vk::rpt::Document d = r->run();
+    QVERIFY2(r->lastError().isEmpty(), qPrintable(r->lastError()));
+    QVERIFY(d.pageCount() > 0);
+    const QString faults = PageFaults(d);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults));
 }
 
 QTEST_MAIN(TestLayoutOverlaps)

@@ -606,6 +606,19 @@ void TestA4Report::taxBlock()
         QCOMPARE(p.find("lbl合計")->rect.top(), T + 4000);
         QCOMPARE(line->p1, QPointF(L + 283, T + 4310));
         QCOMPARE(line->p2, QPointF(L + (layout == TypeA ? 4860 : 4500), T + 4310));
+        // The three labels, designed alike at one left edge, print from it,
+        // each on its whole box: at its natural width, or condensed to the
+        // box's width where it is wider (never to a strip of the box).
+        if (layout == TypeA) {
+            for (const char* n : {"lbl税抜計", "lbl税", "lbl合計"}) {
+                const Item* label = p.find(n);
+                QVERIFY(label && label->lines.size() == 1);
+                const auto& l = label->lines[0];
+                QCOMPARE(l.rect.left(), L + 354);
+                QVERIFY2(l.scaleX == 1 || qAbs(l.rect.width() - 1347) < 0.5,
+                         qPrintable(QStringLiteral("%1: %2 twips wide at %3").arg(n).arg(l.rect.width()).arg(l.scaleX)));
+            }
+        }
     } else {
         QCOMPARE(p.find("txt税抜計")->text, QString());
         QCOMPARE(p.find("txt税額")->text, QString());

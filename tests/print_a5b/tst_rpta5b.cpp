@@ -211,10 +211,14 @@ void TestRptA5B::totals_data()
     QTest::addColumn<QString>("total");
     QTest::addColumn<QRectF>("totalBox");
     QTest::addColumn<bool>("note");
-    QTest::newRow("tax on") << true << "外税" << "110,000" << QRectF(1200, 2450, 2622, 320) << false;
-    QTest::newRow("tax off, 外税") << false << "外税" << "110,000" << QRectF(800, 1860, 2622, 320) << true;
-    QTest::newRow("tax off, 内税") << false << "内税" << "110,000" << QRectF(800, 1860, 2622, 320) << false;
-    QTest::newRow("empty total") << true << "外税" << "" << QRectF(1200, 2450, 2622, 320) << false;
+    // The rule: with the tax lines at its designed height, between the tax
+    // and the total; without them under the total.
+    QTest::addColumn<QLineF>("rule");
+    const QLineF sum(283, 2409, 3500, 2409), under(283, 2190, 3500, 2190);
+    QTest::newRow("tax on") << true << "外税" << "110,000" << QRectF(1200, 2450, 2622, 320) << false << sum;
+    QTest::newRow("tax off, 外税") << false << "外税" << "110,000" << QRectF(800, 1860, 2622, 320) << true << under;
+    QTest::newRow("tax off, 内税") << false << "内税" << "110,000" << QRectF(800, 1860, 2622, 320) << false << under;
+    QTest::newRow("empty total") << true << "外税" << "" << QRectF(1200, 2450, 2622, 320) << false << sum;
 }
 
 void TestRptA5B::totals()
@@ -224,6 +228,7 @@ void TestRptA5B::totals()
     QFETCH(QString, total);
     QFETCH(QRectF, totalBox);
     QFETCH(bool, note);
+    QFETCH(QLineF, rule);
     JisyaRec.税計算 = tax;
     PrnMitumori.税区分 = taxClass;
     PrnMitumori.合計 = total;
@@ -245,9 +250,11 @@ void TestRptA5B::totals()
     } else {
         QVERIFY(!d.find(0, "lbl税") && !d.find(0, "lbl税抜計"));
         QCOMPARE(d.find(0, "lbl合計")->rect.top(), kTop + 1850);
-        QCOMPARE(d.find(0, "Line合計")->p1, QPointF(kLeft + 283, kTop + 2190));
         QCOMPARE(d.text(0, "txt税抜計"), QString());
     }
+    const Item* line = d.find(0, "Line合計");
+    QVERIFY(line);
+    QCOMPARE(QLineF(line->p1, line->p2), rule.translated(kLeft, kTop));
 }
 
 void TestRptA5B::titleAndFonts_data()

@@ -316,11 +316,9 @@ void TestA5fgReport::firstPageHeaderA5()
         QCOMPARE(p.find("lbl税抜計")->rect, QRectF(L + 90, T + 1850, 1346, 300));
         QCOMPARE(p.find("lbl税")->rect, QRectF(L + 90, T + 2150, 1346, 300));
         QCOMPARE(p.find("lbl合計")->rect, QRectF(L + 90, T + 2450, 1346, 300));
-        const Item* line = p.find("Line合計");
-        QCOMPARE(line->p1.x(), L + 283);
-        QCOMPARE(line->p2.x(), L + 3500);
-        // Under the total and above the heading band.
-        QVERIFY(line->p1.y() >= T + 2450 + 300 && line->p1.y() < T + 2820);
+        // The rule at its designed height, between the tax and the total.
+        QCOMPARE(p.find("Line合計")->p1, QPointF(L + 283, T + 2409));
+        QCOMPARE(p.find("Line合計")->p2, QPointF(L + 3500, T + 2409));
     } else {
         QVERIFY(!p.find("lbl税") && !p.find("lbl税抜計"));
         QVERIFY(p.find("txt税抜計")->text.isEmpty() && p.find("txt税額")->text.isEmpty());

@@ -100,6 +100,84 @@ inline QStringList TextFitFaults(const vk::rpt::Page& page)
     return out;
 }
 
+// The texts of a page that do not start at their designed place: a text's
+// lines keep to its box by its alignment (left-aligned lines start at the
+// box's left edge, right-aligned ones end at its right edge, centred ones
+// stand in its middle), and a side of the box gives way only to a column
+// rule that runs through the box near that side (up to the rule clearance
+// past it) or to a text of the same band that really shares its height:
+// one whose lines (all of its box where it is filled) share more than the
+// foot of an em with the text's lines and whose box reaches over that side
+// (up to the far edge of that box). Boxes drawn one above the other that
+// overlap by a few twips are no such neighbours.
+inline QStringList TextPlaceFaults(const vk::rpt::Page& page)
+{
+    using vk::rpt::Align;
+    using vk::rpt::Item;
+    constexpr double eps = 0.5;   // twips
+    constexpr double foot = 0.2;  // of the smaller em
+    const auto covers = [](const Item& it) {
+        QList<QRectF> out;
+        if (it.filled)
+            out << it.rect;
+        else
+            for (const auto& l : it.lines)
+                out << l.rect;
+        return out;
+    };
+    const auto shareHeight = [&](const Item& a, const Item& b) {
+        for (const QRectF& ra : covers(a))
+            for (const QRectF& rb : covers(b))
+                if (std::min(ra.bottom(), rb.bottom()) - std::max(ra.top(), rb.top()) > foot * std::min(a.em, b.em))
+                    return true;
+        return false;
+    };
+    QStringList out;
+    for (const Item& it : page.items) {
+        if (it.kind != Item::Kind::Text || it.lines.isEmpty())
+            continue;
+        const QString who = it.section + "/" + it.name + " \"" + QString(it.text).replace('\n', "|") + "\": ";
+        const QRectF box = it.room.isNull() ? it.rect : it.room;
+        double mostLeft = it.rect.left(), leastRight = it.rect.right();
+        for (const Item& o : page.items) {
+            if (&o == &it || o.section != it.section)
+                continue;
+            if (o.kind == Item::Kind::Line && std::abs(o.p1.x() - o.p2.x()) < eps &&
+                o.lineStyle != vk::rpt::LineStyle::Transparent) {
+                const double x = o.p1.x();
+                const bool across = std::min(o.p1.y(), o.p2.y()) < it.rect.bottom() - eps &&
+                                    std::max(o.p1.y(), o.p2.y()) > it.rect.top() + eps;
+                if (!across || x <= it.rect.left() || x >= it.rect.right())
+                    continue;
+                if (x - it.rect.left() <= it.rect.right() - x)
+                    mostLeft = std::max(mostLeft, x + vk::rpt::kRuleClearance);
+                else
+                    leastRight = std::min(leastRight, x - vk::rpt::kRuleClearance);
+            } else if (o.kind == Item::Kind::Text && !o.lines.isEmpty() && shareHeight(it, o)) {
+                if (o.rect.left() <= it.rect.left() + eps && o.rect.right() > it.rect.left())
+                    mostLeft = std::max(mostLeft, o.rect.right());
+                if (o.rect.right() >= it.rect.right() - eps && o.rect.left() < it.rect.right())
+                    leastRight = std::min(leastRight, o.rect.left());
+            }
+        }
+        if (box.left() > mostLeft + eps)
+            out << who + QStringLiteral("its room starts %1 twips right of its designed left edge %2")
+                             .arg(box.left() - it.rect.left()).arg(it.rect.left());
+        if (box.right() < leastRight - eps)
+            out << who + QStringLiteral("its room ends %1 twips left of its designed right edge %2")
+                             .arg(it.rect.right() - box.right()).arg(it.rect.right());
+        for (int i = 0; i < it.lines.size(); ++i) {
+            const QRectF& l = it.lines[i].rect;
+            const double off = it.align == Align::Left    ? l.left() - box.left()
+                               : it.align == Align::Right ? box.right() - l.right()
+                                                          : l.center().x() - box.center().x();
+            if (std::abs(off) > eps)
+                out << who + QStringLiteral("line %1 stands %2 twips off its place in its room").arg(i + 1).arg(off);
+        }
+    }
+    return out;
+}
+
 // The texts of a page that print over each other: pairs of lines of two
 // text items whose em boxes, as wide as they print, overlap. Lines that only
 // share the foot of an em (below the baseline, where figures and kana leave

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -45,17 +47,25 @@ int ModalRecorder::messageBox(const vk::dlg::MessageBoxCall& call)
     return answer;
 }
 
+ProgramFolder::ProgramFolder()
+{
+    QDir(tmp.path()).mkpath("prog/data");
+    QDir(tmp.path()).mkpath("home");
+    places = {tmp.path() + "/prog", tmp.path() + "/home"};
+}
+
+ProgramFolder::~ProgramFolder()
+{
+    CloseSystem();
+}
+
 DataFolder::DataFolder()
 {
-    if (!tmp_.isValid()) {
+    if (!folder_.tmp.isValid()) {
         error_ = "no temporary folder";
         return;
     }
-    // The program's folder is the temporary folder; its data folder is data/.
-    QDir(tmp_.path()).mkpath("prog/data");
-    QDir(tmp_.path()).mkpath("home");
-    StartupPlaces places{tmp_.path() + "/prog", tmp_.path() + "/home"};
-    ok_ = StartupSystem(places, &error_);
+    ok_ = StartupSystem(folder_.places, &error_);
 }
 
 DataFolder::~DataFolder()
@@ -113,9 +123,21 @@ std::function<int(QDialog*)> PrintToPdf(const QString& path)
         auto* pd = qobject_cast<QPrintDialog*>(d);
         if (!pd)
             return int(QDialog::Rejected);
-        pd->printer()->setOutputFormat(QPrinter::PdfFormat);
-        pd->printer()->setOutputFileName(path);
-        return int(QDialog::Accepted);
+        // As a person does it: the dialog open, the file printer (the last
+        // entry of its printer list) chosen, the file named in its box, OK.
+        // The dialog then sets its printer up from what it shows, the sheet
+        // included.
+        pd->show();
+        auto* printers = pd->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* file = pd->findChild<QLineEdit*>(QStringLiteral("filename"));
+        auto* buttons = pd->findChild<QDialogButtonBox*>();
+        QPushButton* ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+        if (!printers || !file || !ok)
+            return int(QDialog::Rejected);
+        printers->setCurrentIndex(printers->count() - 1);
+        file->setText(path);
+        ok->click();
+        return pd->result();
     };
 }
 

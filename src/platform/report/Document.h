@@ -42,14 +42,22 @@ struct Font {
 // that prints its lines at a smaller size. A line wider than its box is
 // condensed horizontally to the box's width. A column rule (a vertical line
 // of the same band) that runs through a box keeps the text to the wider side
-// of it, kRuleClearance away; a text box of the band that reaches over one
-// side of a box takes its half of the strip they share, the box the rest
-// (a filled box, where the other is not, keeps all of it).
-// So every text prints whole and inside its box, never cut, wrapped away or
-// drawn over its neighbour.
+// of it, kRuleClearance away. Where the text of a box would print over the
+// text of another box of the band that reaches over one of its sides (a
+// total moved into its label's box), each takes its half of the strip the
+// two boxes share; a filled box, where the other is not, keeps all of it,
+// and the other text keeps off its colour. Boxes drawn one above the other
+// that overlap by a few twips are no such neighbours: their lines share no
+// more than the foot of an em (kOverprintFoot), and each text keeps its place.
+// So every text prints whole and inside its box, at its designed place,
+// never cut, wrapped away or drawn over its neighbour.
 constexpr double kDrawnPitch = 1.0;      // em
 constexpr double kTightestPitch = 0.92;  // em: the ideographs of two lines stay apart
 constexpr double kRuleClearance = 60;    // twips between a column rule and the text it bounds
+// Of the smaller em: two lines that share no more of their height than this
+// (the foot of the em, below the baseline, where figures and kana leave the
+// paper blank) do not print over each other.
+constexpr double kOverprintFoot = 0.2;
 
 struct TextLine {
     QString text;

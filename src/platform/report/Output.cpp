@@ -3,6 +3,7 @@
 #include "platform/report/Report.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QGraphicsView>
 #include <QPainter>
 #include <QPdfWriter>
@@ -28,6 +29,32 @@ void SetSheet(QPrinter& printer, const Document& doc)
                                           QPageSize::FuzzyMatch));
     if (nearest.isValid())
         printer.setPageLayout(QPageLayout(nearest, layout.orientation(), QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+}
+
+// The printer dialog (seam kind "printer") over the document's pages, then
+// the pages chosen there on the document's own sheet, whatever printer or
+// file was chosen (the dialog sets its printer up with the sheet it shows,
+// which need not be the document's). A cancel prints nothing and says
+// nothing; a printer that cannot start is reported.
+bool PrintThroughDialog(const Document& doc, QPrinter& printer, QWidget* parent)
+{
+    int from = 0, to = int(doc.pages.size()) - 1;
+    {
+        QPrintDialog dlg(&printer, parent);
+        dlg.setMinMax(1, int(doc.pages.size()));
+        if (vk::dlg::execModal(&dlg, QStringLiteral("printer")) != QDialog::Accepted)
+            return false;
+    }
+    SetSheet(printer, doc);
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = printer.fromPage() - 1;
+        to = std::min(to, std::max(from, printer.toPage() - 1));
+    }
+    if (!PaintDocument(doc, printer, from, to)) {
+        vk::dlg::showError(QString::fromUtf8("印刷できませんでした。"));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -63,6 +90,22 @@ PreviewDialog::PreviewDialog(const Document& doc, std::unique_ptr<QPrinter> prin
     connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
         PaintDocument(doc_, *p, 0, int(doc_.pages.size()) - 1);
     });
+    // The print button prints as the report's own print does: through the
+    // printer dialog of the seam and on the document's sheet (Qt's own runs
+    // its dialog past the seam and prints on whatever sheet the dialog set,
+    // Letter for the A5 sheet). The preview closes after a print, as Qt's.
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* a : findChildren<QAction*>()) {
+        if (a->text() != printText || !a->objectName().isEmpty())
+            continue;
+        a->setObjectName(QStringLiteral("printAction"));
+        a->disconnect(this);
+        connect(a, &QAction::triggered, this, [this] {
+            if (PrintThroughDialog(doc_, *printer_, this))
+                accept();
+        });
+        break;
+    }
     // The preview fills the screen and shows the page at the window's width,
     // readable at once (Qt opens a small window with the whole page in it).
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -133,24 +176,7 @@ bool Report::print(QWidget* parent)
     if (!readyToShow(*this))
         return false;
     auto printer = MakePrinter(doc_);
-    int from = 0, to = int(doc_.pages.size()) - 1;
-    {
-        QPrintDialog dlg(printer.get(), parent);
-        dlg.setMinMax(1, int(doc_.pages.size()));
-        if (vk::dlg::execModal(&dlg, QStringLiteral("printer")) != QDialog::Accepted)
-            return false;
-    }
-    // The report's paper holds whatever printer was chosen.
-    SetSheet(*printer, doc_);
-    if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
-        from = printer->fromPage() - 1;
-        to = std::min(to, std::max(from, printer->toPage() - 1));
-    }
-    if (!PaintDocument(doc_, *printer, from, to)) {
-        vk::dlg::showError(QString::fromUtf8("印刷できませんでした。"));
-        return false;
-    }
-    return true;
+    return PrintThroughDialog(doc_, *printer, parent);
 }
 
 bool Report::writePdf(const QString& path)

@@ -308,12 +308,10 @@ void Report::bindSection(Section& s)
 
 namespace {
 
-// The part of a text control's box its text keeps to: the box, less the
-// narrower side of every column rule of the band that runs through it, and
-// less its half of the strip it shares with a text box of the band that
-// reaches over one of its sides (a label drawn into the amount beside it),
-// or all of the strip where only that box is filled.
-QRectF TextRoom(const Control& c, const QVector<const Line*>& rules, const QVector<const Control*>& texts)
+// The part of a text control's box its text keeps to beside the band's
+// column rules: the box, less the narrower side of every rule that runs
+// through it.
+QRectF RuleRoom(const Control& c, const QVector<const Line*>& rules)
 {
     QRectF room(c.left, c.top, c.width, c.height);
     for (const Line* l : rules) {
@@ -327,16 +325,51 @@ QRectF TextRoom(const Control& c, const QVector<const Line*>& rules, const QVect
         else
             room.setRight(std::max(rx - kRuleClearance, room.left()));
     }
-    // A filled box (a label on its colour) keeps all of its box; beside it
-    // the other text yields the whole strip.
-    auto filled = [](const Control* t) { return static_cast<const TextControl*>(t)->backStyle == BackStyle::Normal; };
-    const double left = c.left, right = c.left + c.width;
-    for (const Control* n : texts) {
-        const double nl = n->left, nr = n->left + n->width;
-        const bool beside = n != &c && n->top < c.top + c.height - kEps && n->top + n->height > c.top + kEps;
-        if (!beside)
+    return room;
+}
+
+// What of the page a laid text covers: a filled box all of its box (its
+// colour), any other its lines.
+QVector<QRectF> Footprint(const Item& it)
+{
+    if (it.filled)
+        return {it.rect};
+    QVector<QRectF> out;
+    for (const TextLine& l : it.lines)
+        out << l.rect;
+    return out;
+}
+
+// Whether two laid texts print over each other: what they cover shares some
+// width and more than the foot of the smaller em.
+bool PrintOver(const Item& a, const Item& b)
+{
+    if (a.lines.isEmpty() || b.lines.isEmpty())
+        return false;
+    const double foot = kOverprintFoot * std::min(a.em, b.em);
+    for (const QRectF& ra : Footprint(a)) {
+        for (const QRectF& rb : Footprint(b)) {
+            const QRectF both = ra & rb;
+            if (both.width() > kEps && both.height() > foot)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The room of a laid text beside the texts of its band that it prints over
+// and whose box reaches over one of its sides: its half of the strip the
+// two boxes share, none of it beside a filled box, all of it where only its
+// own box is filled.
+QRectF SharedRoom(const Item& c, const QVector<const Item*>& band)
+{
+    QRectF room = c.room.isNull() ? c.rect : c.room;
+    const double left = c.rect.left(), right = c.rect.right();
+    for (const Item* n : band) {
+        if (n == &c || !PrintOver(c, *n))
             continue;
-        const double share = filled(n) == filled(&c) ? 0.5 : filled(n) ? 1.0 : 0.0;
+        const double nl = n->rect.left(), nr = n->rect.right();
+        const double share = n->filled == c.filled ? 0.5 : n->filled ? 1.0 : 0.0;
         if (nl <= left && nr > left + kEps && nr < right)
             room.setLeft(std::min(std::max(room.left(), left + (nr - left) * share), room.right()));
         else if (nr >= right && nl < right - kEps && nl > left)
@@ -365,24 +398,15 @@ void Report::place(Run& r, Section& s, double x, double y)
         pg.items << it;
     }
     const QVector<Control*> controls = s.controls();
-    QVector<const Line*> rules;         // the band's column rules
-    QVector<const Control*> texts;      // and its texts that print something
+    QVector<const Line*> rules;  // the band's column rules
     for (const Control* c : controls) {
-        if (!c->visible)
-            continue;
-        if (c->kind() == Control::Kind::Line) {
+        if (c->visible && c->kind() == Control::Kind::Line) {
             const auto* l = static_cast<const Line*>(c);
             if (std::abs(l->x1 - l->x2) < kEps && l->lineStyle != LineStyle::Transparent)
                 rules << l;
-        } else if (c->kind() == Control::Kind::Label) {
-            if (!static_cast<const Label*>(c)->caption.isEmpty())
-                texts << c;
-        } else if (c->kind() == Control::Kind::TextBox) {
-            const auto* tb = static_cast<const TextBox*>(c);
-            if (!tb->text.isEmpty() || tb->summary == Summary::PageNumber || tb->summary == Summary::PageCount)
-                texts << c;
         }
     }
+    const int first = int(pg.items.size());
     for (Control* c : controls) {
         if (!c->visible)
             continue;
@@ -395,7 +419,7 @@ void Report::place(Run& r, Section& s, double x, double y)
             auto* t = static_cast<TextControl*>(c);
             it.kind = Item::Kind::Text;
             it.rect = QRectF(x + c->left, y + c->top, c->width, c->height);
-            it.room = TextRoom(*c, rules, texts).translated(x, y);
+            it.room = RuleRoom(*c, rules).translated(x, y);
             it.font = t->font;
             it.align = t->alignment;
             it.valign = t->verticalAlignment;
@@ -442,6 +466,27 @@ void Report::place(Run& r, Section& s, double x, double y)
         }
         }
         pg.items << it;
+    }
+
+    // Texts that would print over each other share the strip of their boxes:
+    // the rooms are taken from the texts as laid so far, then laid anew.
+    const QVector<Item>& placed = pg.items;
+    QVector<const Item*> band;
+    for (int i = first; i < placed.size(); ++i) {
+        if (placed[i].kind == Item::Kind::Text)
+            band << &placed[i];
+    }
+    QVector<QPair<int, QRectF>> shared;  // item index, its room
+    for (int i = first; i < placed.size(); ++i) {
+        if (placed[i].kind != Item::Kind::Text)
+            continue;
+        const QRectF room = SharedRoom(placed[i], band);
+        if (room != placed[i].room)
+            shared << qMakePair(i, room);
+    }
+    for (const auto& [index, room] : shared) {
+        pg.items[index].room = room;
+        LayOutText(pg.items[index]);
     }
 }
 

@@ -141,10 +141,11 @@ void Rpt見積書A5::PlaceFirstPage()
 TaxBlock Rpt見積書A5::TaxPlaces()
 {
     // The totals under the customer: with the tax lines the three amounts
-    // one under the other, the underline 330 twips below the total's top as
-    // without them.
+    // one under the other and the rule at its designed height, drawn
+    // between the tax and the total as under a sum; without them the total
+    // alone with the rule under it.
     TaxBlock tax;
-    tax.taxOn = {1850, 2150, 2450, 320, 1850, 2150, 2450, QLineF(283, 2780, 3500, 2780), 1200, 300};
+    tax.taxOn = {1850, 2150, 2450, 320, 1850, 2150, 2450, QLineF(283, 2409, 3500, 2409), 1200, 300};
     tax.taxOff = {1860, 1850, QLineF(283, 2190, 3500, 2190), 800, 320, 2400};
     return tax;
 }
