@@ -30,9 +30,10 @@
 
 #include <QApplication>
 #include <QProcess>
-#include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -199,16 +200,14 @@ int openScreen(int argc, char** argv, const Screen& s, const StartupPlaces& plac
 // The child: plain SQLite doing the same rows, read from the data file and
 // written into the work table one by one, or (insertSelect) in one
 // INSERT … SELECT with the data file attached. Prints the milliseconds.
-int plainCopy(const Screen& s, const std::string& dataFile, const std::string& workFile, bool insertSelect)
+int plainCopy(const Screen& s, const std::string& dataFile, const std::string& workFile, const bench::Writes& dataWrites,
+              const bench::Writes& workWrites, bool insertSelect)
 {
     bench::RawSqlite data(dataFile), work(workFile);
-    if (!data.ok() || !work.ok())
-        return 1;
-    // The program's work connection: a write-ahead log (kept in the file)
-    // without a disk flush per statement; the data connection as SQLite
-    // opens it. Both with their schema read.
-    if (!work.exec("PRAGMA synchronous = NORMAL") || !work.exec("select count(*) from sqlite_master") ||
-        !data.exec("select count(*) from sqlite_master"))
+    // Each connection writes as the program's to its file does, and has
+    // read its schema.
+    if (!data.ok() || !work.ok() || !bench::sameWrites(data, dataWrites) || !bench::sameWrites(work, workWrites) ||
+        !work.exec("select count(*) from sqlite_master") || !data.exec("select count(*) from sqlite_master"))
         return 1;
 
     const Clock clock;
@@ -296,21 +295,25 @@ int main(int argc, char** argv)
 {
     // bench_firstopen open <screen> <program folder> <home folder>
     // bench_firstopen plain|plain-insert-select <screen> <data file> <work file>
-    if (argc == 5) {
+    //                 <data journal> <data synchronous> <work journal> <work synchronous>
+    if (argc == 5 && std::strcmp(argv[1], "open") == 0) {
         const Screen* s = screenOf(argv[2]);
-        if (!s)
+        return s ? openScreen(argc, argv, *s, {QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4])}) : 2;
+    }
+    if (argc == 9) {
+        const Screen* s = screenOf(argv[2]);
+        const bool insertSelect = std::strcmp(argv[1], "plain-insert-select") == 0;
+        if (!s || (!insertSelect && std::strcmp(argv[1], "plain") != 0))
             return 2;
-        if (std::strcmp(argv[1], "open") == 0)
-            return openScreen(argc, argv, *s, {QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4])});
-        if (std::strcmp(argv[1], "plain") == 0 || std::strcmp(argv[1], "plain-insert-select") == 0)
-            return plainCopy(*s, argv[3], argv[4], std::strcmp(argv[1], "plain") != 0);
-        return 2;
+        return plainCopy(*s, argv[3], argv[4], {argv[5], std::atoi(argv[6])}, {argv[7], std::atoi(argv[8])},
+                         insertSelect);
     }
 
     bench::Run run(argc, argv);
     if (!run.start())
         return 1;
     const QString dataFile = DataFile, workFile = WorkFile;
+    const bench::Writes dataWrites = bench::writesOf(DataDB.handle()), workWrites = bench::writesOf(WorkDB.handle());
     {
         bench::RawSqlite raw(dataFile.toStdString());
         for (const char* sql : kGenerate)
@@ -319,11 +322,18 @@ int main(int argc, char** argv)
     }
     CloseSystem();  // the children take the data folder
 
-    std::printf("first open over %d rows, each sample a process of its own (%d samples):\n", kRows, kSamples);
+    std::printf("first open over %d rows, each sample a process of its own (%d samples)\n", kRows, kSamples);
+    std::printf("both sides: data file %s; work file %s\n", dataWrites.text().c_str(), workWrites.text().c_str());
     for (const Screen& s : kScreens) {
         const QStringList open = {"open", s.key, run.folder.places.programDir, run.folder.places.homeDir};
-        const QStringList plain = {"plain", s.key, dataFile, workFile};
-        const QStringList plainInsert = {"plain-insert-select", s.key, dataFile, workFile};
+        const QStringList files = {dataFile,
+                                   workFile,
+                                   QString::fromStdString(dataWrites.journal),
+                                   QString::number(dataWrites.synchronous),
+                                   QString::fromStdString(workWrites.journal),
+                                   QString::number(workWrites.synchronous)};
+        const QStringList plain = QStringList{"plain", s.key} + files;
+        const QStringList plainInsert = QStringList{"plain-insert-select", s.key} + files;
         // The first open leaves the list in the work table, as a last session would.
         if (sample(open).wall < 0)
             return 1;
