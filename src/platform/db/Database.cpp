@@ -397,15 +397,15 @@ QStringList Database::columnsOf(const QString& table)
     return cols;
 }
 
-bool Database::attach(const QString& path, const QString& alias)
+bool Database::attach(const QString& path, const QString& alias, bool readOnly)
 {
     // The file must exist: an ATTACH of a missing file would create it.
     if (!QFileInfo(path).isFile()) {
         setError(QStringLiteral("file not found: %1").arg(path));
         return false;
     }
-    // Opened as a URI with mode=rw, as the connections are: never created.
-    return exec("ATTACH DATABASE ? AS " + quoteId(alias), {urlFor(path, "rw")});
+    // Opened as a URI with mode=rw (as the connections are) or ro: never created.
+    return exec("ATTACH DATABASE ? AS " + quoteId(alias), {urlFor(path, readOnly ? "ro" : "rw")});
 }
 
 bool Database::detach(const QString& alias)

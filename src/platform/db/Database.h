@@ -72,7 +72,9 @@ public:
     QStringList columnsOf(const QString& table);
 
     // ATTACH another file under an alias; the path is a bound parameter.
-    bool attach(const QString& path, const QString& alias);
+    // readOnly: the file is opened for reading only, so that no statement
+    // or transaction of this connection writes it or locks it for writing.
+    bool attach(const QString& path, const QString& alias, bool readOnly = false);
     bool detach(const QString& alias);
 
     QString lastError() const { return lastError_; }
