@@ -63,14 +63,18 @@ bool InstallQtTranslations()
     return true;
 }
 
-int RunVok(int argc, char** argv)
+void PrepareApplication()
 {
-    QApplication app(argc, argv);
     QApplication::setApplicationName("PrjVok");
     InstallFontSubstitutions();
     InstallQtTranslations();
     QApplication::setFont(QFont("IPAPGothic", 10));
+}
 
+int RunVok(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    PrepareApplication();
     if (const int code = StartVok(DefaultStartupPlaces()))
         return code;
     if (qEnvironmentVariableIsSet("VOK_QUIT_AFTER_FIRST_PAINT"))
