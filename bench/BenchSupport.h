@@ -5,16 +5,21 @@
 #include "core/App.h"
 #include "core/ModVok.h"
 #include "core/Startup.h"
+#include "RawSqlite.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -117,11 +122,84 @@ inline double timeMs(const std::function<void()>& f)
     return t.nsecsElapsed() / 1e6;
 }
 
-// A figure beside plain SQLite's for the same work, and their ratio.
-inline void printBeside(const char* what, double ms, double plain)
+// Every figure of the benchmarks is printed by this one line: the figure,
+// the same work done plainly (plain SQLite through its C library, or the
+// yardstick named), and their ratio. A note follows when given.
+inline void printBeside(const char* what, double ms, double plain, const char* note = "",
+                        const char* plainName = "plain SQLite")
 {
-    std::printf("  %-44s %8.2f ms   plain SQLite %8.2f ms   ratio %5.2f\n", what, ms, plain, ms / plain);
+    std::printf("  %-46s %9.2f ms   %-14s %9.2f ms   ratio %6.2f%s%s\n", what, ms, plainName, plain,
+                plain > 0 ? ms / plain : 0.0, *note ? "   " : "", note);
 }
+
+// A figure that has no plain counterpart (laying out a report, painting a
+// grid), in the same columns.
+inline void printAlone(const char* what, double ms, const char* note = "")
+{
+    std::printf("  %-46s %9.2f ms   %-14s %12s   %12s%s%s\n", what, ms, "", "-", "", *note ? "   " : "", note);
+}
+
+// How a connection writes: its journal mode and synchronous setting.
+struct Writes {
+    std::string journal;
+    int synchronous = -1;
+    std::string text() const { return "journal " + journal + ", synchronous " + std::to_string(synchronous); }
+};
+
+inline Writes writesOf(const QSqlDatabase& db)
+{
+    Writes w;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next())
+        w.journal = q.value(0).toString().toStdString();
+    if (q.exec(QStringLiteral("PRAGMA synchronous")) && q.next())
+        w.synchronous = q.value(0).toInt();
+    return w;
+}
+
+// The settings of another Qt SQL connection of this process on a file (a
+// lookup library's own connection), other than the program's own.
+inline std::optional<Writes> writesOnFile(const QString& path, const vk::Database& except)
+{
+    const QString file = QFileInfo(path).canonicalFilePath();
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        const QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (!db.isOpen() || db.connectionName() == except.handle().connectionName())
+            continue;
+        QString opened = QUrl(db.databaseName()).toLocalFile();
+        if (opened.isEmpty())
+            opened = db.databaseName();
+        if (QFileInfo(opened).canonicalFilePath() == file)
+            return writesOf(db);
+    }
+    return std::nullopt;
+}
+
+// Plain SQLite writes as the given connection does; false (with a message)
+// when it cannot be set so.
+inline bool sameWrites(RawSqlite& raw, const Writes& w)
+{
+    if (raw.setWrites(w.journal, w.synchronous) && raw.journalMode() == w.journal && raw.synchronous() == w.synchronous)
+        return true;
+    std::fprintf(stderr, "plain SQLite cannot write as the program does (%s)\n", w.text().c_str());
+    return false;
+}
+
+inline bool sameWrites(RawSqlite& raw, const vk::Database& db)
+{
+    return sameWrites(raw, writesOf(db.handle()));
+}
+
+// Plain SQLite on the program's data file and work file, each connection
+// writing as the program's connection to that file does.
+struct Plain {
+    RawSqlite data{DataFile.toStdString()};
+    RawSqlite work{WorkFile.toStdString()};
+    // False (with a message) when a file does not open or a setting does not take.
+    bool ok() { return data.ok() && work.ok() && sameWrites(data, DataDB) && sameWrites(work, WorkDB); }
+    // The settings both sides run with, for the benchmark's heading.
+    std::string text() { return "data file: " + writesOf(DataDB.handle()).text() + "; work file: " + writesOf(WorkDB.handle()).text(); }
+};
 
 // The median milliseconds of `runs` runs of f.
 inline double medianMs(int runs, const std::function<void()>& f)

@@ -37,6 +37,17 @@ public:
     bool ok() const { return db_ != nullptr; }
     sqlite3* handle() const { return db_; }
 
+    // How this connection writes: journal mode and synchronous setting, as
+    // the program's connection to the same file has them (see
+    // bench::sameWrites), so that both sides pay the same disk work.
+    bool setWrites(const std::string& journalMode, int synchronous)
+    {
+        return exec("PRAGMA journal_mode = " + journalMode) &&
+               exec("PRAGMA synchronous = " + std::to_string(synchronous));
+    }
+    std::string journalMode() { return text("PRAGMA journal_mode"); }
+    int synchronous() { return std::stoi("0" + text("PRAGMA synchronous")); }
+
     // The statement of this text, prepared once.
     sqlite3_stmt* stmt(const std::string& sql)
     {
@@ -119,6 +130,19 @@ public:
     }
 
 private:
+    // The first column of the first row as text ("" when there is none).
+    std::string text(const std::string& sql)
+    {
+        const auto r = rows(sql);
+        if (r.empty() || r[0].empty())
+            return {};
+        if (const auto* t = std::get_if<std::string>(&r[0][0]))
+            return *t;
+        if (const auto* n = std::get_if<long long>(&r[0][0]))
+            return std::to_string(*n);
+        return {};
+    }
+
     sqlite3* db_ = nullptr;
     std::map<std::string, sqlite3_stmt*> stmts_;
 };

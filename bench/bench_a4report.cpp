@@ -48,7 +48,10 @@ void measure(const char* name, const QString& pdf)
         r.writePdf(pdf);
         write.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("%-10s layout of 100 lines: %7.2f ms   PDF: %7.2f ms\n", name, bench::median(layout), bench::median(write));
+    bench::printAlone(qPrintable(QStringLiteral("%1 layout of 100 lines").arg(QString::fromUtf8(name))),
+                      bench::median(layout));
+    bench::printAlone(qPrintable(QStringLiteral("%1 PDF of 100 lines").arg(QString::fromUtf8(name))),
+                      bench::median(write));
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "platform/forms/Form.h"
 
 #include <QRandomGenerator>
-#include <QSqlQuery>
 #include <cstdio>
 
 namespace {
@@ -40,23 +39,17 @@ bool generate()
 }
 
 // Plain SQLite: the same rows from the data file into the work table.
-void plainCopy(const QString& where, const QString& order)
+void plainCopy(bench::Plain& plain, const std::string& where, const std::string& order)
 {
-    WorkDB.begin();
-    WorkDB.exec("delete from w顧客一覧");
-    QSqlQuery sel(DataDB.handle());
-    sel.setForwardOnly(true);
-    sel.exec("select code, 顧客名, ふりがな, 郵便番号, 住所1, 住所2, 電話番号, FAX, 顧客区分, 敬称 from 顧客マスタ " + where +
-             " order by " + order);
-    QSqlQuery ins(WorkDB.handle());
-    ins.prepare("insert into w顧客一覧 (code, 顧客名, ふりがな, 郵便番号, 住所1, 住所2, 電話番号, FAX, 顧客区分, 敬称) "
-                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    while (sel.next()) {
-        for (int c = 0; c < 10; ++c)
-            ins.bindValue(c, sel.value(c));
-        ins.exec();
-    }
-    WorkDB.commit();
+    const auto rows = plain.data.rows("select code, 顧客名, ふりがな, 郵便番号, 住所1, 住所2, 電話番号, FAX, 顧客区分, 敬称 "
+                                      "from 顧客マスタ " + where + " order by " + order);
+    plain.work.exec("begin immediate");
+    plain.work.exec("delete from w顧客一覧");
+    for (const auto& r : rows)
+        plain.work.exec("insert into w顧客一覧 (code, 顧客名, ふりがな, 郵便番号, 住所1, 住所2, 電話番号, FAX, 顧客区分, 敬称) "
+                        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                        r);
+    plain.work.exec("commit");
 }
 
 }  // namespace
@@ -65,6 +58,9 @@ int main(int argc, char** argv)
 {
     bench::Run run(argc, argv);
     if (!run.start("customers", generate))
+        return 1;
+    bench::Plain plainSide;
+    if (!plainSide.ok())
         return 1;
     QElapsedTimer open;
     open.start();
@@ -78,16 +74,17 @@ int main(int argc, char** argv)
 
     struct Case {
         const char* what;
-        QString kubun, order, where, plainOrder;
+        QString kubun, order;
+        std::string where, plainOrder;
     };
     const Case cases[] = {
         {"all, code order", "", "", "", "code"},
         {"all, by reading", "", QString::fromUtf8("ふりがな順"), "", "ふりがな, rowid"},
         {"all, newest first", "", QString::fromUtf8("新規登録順"), "", "code desc"},
         {"one class (2,000), by name", QString::fromUtf8("製造"), QString::fromUtf8("顧客名順"),
-         QString::fromUtf8("where 顧客区分 = '製造'"), "顧客名, rowid"},
+         "where 顧客区分 = '製造'", "顧客名, rowid"},
     };
-    std::printf("list read into w顧客一覧 (median of 9):\n");
+    std::printf("list read into w顧客一覧 (median of 9; %s):\n", plainSide.text().c_str());
     for (const Case& c : cases) {
         const double ms = bench::medianMs(9, [&] {
             screen->cmb顧客区分選択->setText(c.kubun);
@@ -95,8 +92,8 @@ int main(int argc, char** argv)
             screen->Read顧客一覧();
         });
         const int rows = WorkDB.scalar("select count(*) from w顧客一覧").toInt();
-        const double plain = bench::medianMs(9, [&] { plainCopy(c.where, c.plainOrder); });
-        std::printf("  %-32s %6d rows  %7.1f ms   plain SQLite %7.1f ms  (budget 200 ms)\n", c.what, rows, ms, plain);
+        const double plain = bench::medianMs(9, [&] { plainCopy(plainSide, c.where, c.plainOrder); });
+        bench::printBeside(c.what, ms, plain, QStringLiteral("%1 rows; budget 200 ms").arg(rows).toUtf8().constData());
     }
 
     // Labels for 1,000 marked customers from position 5.
@@ -106,37 +103,26 @@ int main(int argc, char** argv)
     WorkDB.exec("update w顧客一覧 set チェック = 1 where code <= ?", {kMarked});
     const double rows = bench::medianMs(9, [&] { screen->FillTackSheet(5); });
     const double plainRows = bench::medianMs(9, [&] {
-        WorkDB.begin();
-        WorkDB.exec("delete from wタックシール印刷");
-        QSqlQuery ins(WorkDB.handle());
-        ins.prepare("insert into wタックシール印刷 (code, 郵便番号, 顧客名, 住所1, 住所2) values (?, ?, ?, ?, ?)");
-        for (int i = 0; i < 5; ++i) {
-            for (int c = 0; c < 5; ++c)
-                ins.bindValue(c, QVariant());
-            ins.exec();
-        }
-        QSqlQuery sel(WorkDB.handle());
-        sel.setForwardOnly(true);
-        sel.exec("select code, 郵便番号, 顧客名 || '　' || coalesce(trim(敬称), '様'), 住所1, 住所2 from w顧客一覧 "
-                 "where チェック = 1 order by rowid");
-        QVector<QVariantList> all;
-        while (sel.next())
-            all.push_back({sel.value(0), sel.value(1), sel.value(2), sel.value(3), sel.value(4)});
-        for (const auto& r : all) {
-            for (int c = 0; c < 5; ++c)
-                ins.bindValue(c, r[c]);
-            ins.exec();
-        }
-        WorkDB.commit();
+        bench::RawSqlite& work = plainSide.work;
+        work.exec("begin immediate");
+        work.exec("delete from wタックシール印刷");
+        const std::string insert = "insert into wタックシール印刷 (code, 郵便番号, 顧客名, 住所1, 住所2) values (?, ?, ?, ?, ?)";
+        for (int i = 0; i < 5; ++i)
+            work.exec(insert, {{}, {}, {}, {}, {}});
+        const auto all = work.rows("select code, 郵便番号, 顧客名 || '　' || coalesce(trim(敬称), '様'), 住所1, 住所2 "
+                                   "from w顧客一覧 where チェック = 1 order by rowid");
+        for (const auto& r : all)
+            work.exec(insert, r);
+        work.exec("commit");
     });
     int pages = 0;
     const double layout = bench::medianMs(5, [&] {
         rptTack2601 r;
         pages = r.run().pageCount();
     });
-    std::printf("labels for %d customers from position 5: rows %.1f ms (plain SQLite %.1f ms), "
-                "report layout %.1f ms, %d pages\n",
-                kMarked, rows, plainRows, layout, pages);
+    std::printf("labels for %d customers from position 5:\n", kMarked);
+    bench::printBeside("label rows", rows, plainRows);
+    bench::printAlone("report layout", layout, QStringLiteral("%1 pages").arg(pages).toUtf8().constData());
     if (argc > 1) {
         rptTack2601 r;
         if (r.writePdf(QString::fromLocal8Bit(argv[1])))

@@ -90,8 +90,8 @@ QPushButton* kanaButton(QDialog* d, const QString& caption)
 
 void print(const Figure& f)
 {
-    std::printf("  %-40s %5d rows  median %7.2f ms  max %7.2f ms   plain SQLite %7.2f ms\n", f.what, f.rows,
-                bench::median(f.ms), bench::maxOf(f.ms), f.plain);
+    const QByteArray note = QStringLiteral("%1 rows, max %2 ms").arg(f.rows).arg(bench::maxOf(f.ms), 0, 'f', 2).toUtf8();
+    bench::printBeside(f.what, bench::median(f.ms), f.plain, note.constData());
 }
 
 }  // namespace
@@ -113,9 +113,14 @@ int main(int argc, char** argv)
     if (!QTest::qWaitForWindowActive(&caller))
         std::fprintf(stderr, "the calling window did not become active\n");
 
-    bench::RawSqlite rawData(DataFile.toStdString());
-    bench::RawSqlite rawWork(WorkFile.toStdString());
+    bench::Plain plainSide;
+    if (!plainSide.ok())
+        return 1;
+    bench::RawSqlite &rawData = plainSide.data, &rawWork = plainSide.work;
     rawWork.exec("attach database '" + DataFile.toStdString() + "' as d");  // the path holds no quote here
+    // The customer lookup writes its list into the work file through a
+    // connection of its own: the plain side writes as that one does.
+    std::optional<bench::Writes> lookupWrites;
 
     // ---- products -------------------------------------------------------------------
     Figure prodKana("products: kana button か"), prodName("products: name contains 1 (F5)");
@@ -152,6 +157,7 @@ int main(int argc, char** argv)
         auto* name = d->findChild<vk::input::ImText*>("txt顧客名");
         QPushButton* ka = kanaButton(d, QStringLiteral("か"));
         const auto shown = [grid] { return grid->model()->rows(); };
+        lookupWrites = bench::writesOnFile(WorkFile, WorkDB);
         measure(custKana, grid, [&] { QTest::mouseClick(ka, Qt::LeftButton); }, shown);
         name->setText(QStringLiteral("1"));
         name->setFocus();
@@ -166,6 +172,12 @@ int main(int argc, char** argv)
             return true;
         }))
         return 1;
+    if (!lookupWrites) {
+        std::fprintf(stderr, "the customer lookup's connection to the work file was not found\n");
+        return 1;
+    }
+    if (!bench::sameWrites(rawWork, *lookupWrites))
+        return 1;
     const auto copyPlain = [&](const std::string& where) {
         return bench::medianMs(kRuns, [&] {
             rawWork.exec("delete from w顧客参照");
@@ -178,8 +190,8 @@ int main(int argc, char** argv)
     custAll.plain = copyPlain("");
 
     std::printf("lookups over %d products and %d customers (%d runs each, from the click or key to the grid "
-                "painted):\n",
-                kRows, kRows, kRuns);
+                "painted; the customer lookup's work file and the plain side with %s):\n",
+                kRows, kRows, kRuns, lookupWrites->text().c_str());
     for (const Figure* f : {&prodKana, &prodName, &custKana, &custName, &custAll})
         print(*f);
     std::printf(" budget: each under 100 ms\n");

@@ -129,15 +129,17 @@ int main(int argc, char** argv)
     const qint64 gzSize = QFileInfo(snapshot + ".gz").size();
     std::printf("data file: %.1f MB (%lld bytes), %lld estimates\n", mb, QFileInfo(snapshot).size(),
                 DataDB.scalar("select count(*) from 見積書ヘッダ").toLongLong());
-    std::printf("snapshot of the data file (VACUUM INTO)   %8.1f ms\n", bench::median(snap));
-    std::printf("pack -lh5-  (our writer)                  %8.1f ms  %9lld bytes  %5.1f%%  %2lld disks\n",
-                bench::median(pack), lzhSize, 100.0 * lzhSize / QFileInfo(snapshot).size(),
-                (lzhSize + 1439999) / 1440000);
-    std::printf("gzip -6     (yardstick)                   %8.1f ms  %9lld bytes  %5.1f%%\n", bench::median(gz), gzSize,
-                100.0 * gzSize / QFileInfo(snapshot).size());
-    std::printf("read-back check of the archive (CRC)      %8.1f ms\n", bench::median(check));
-    std::printf("unpack      (libarchive, CRC checked)     %8.1f ms\n", bench::median(unpack));
-    std::printf("gzip -d     (yardstick)                   %8.1f ms\n", bench::median(gunz));
+    bench::printAlone("snapshot of the data file (VACUUM INTO)", bench::median(snap));
+    const QByteArray sizes = QStringLiteral("%1 bytes, %2%, %3 disks; gzip %4 bytes, %5%")
+                                 .arg(lzhSize)
+                                 .arg(100.0 * lzhSize / QFileInfo(snapshot).size(), 0, 'f', 1)
+                                 .arg((lzhSize + 1439999) / 1440000)
+                                 .arg(gzSize)
+                                 .arg(100.0 * gzSize / QFileInfo(snapshot).size(), 0, 'f', 1)
+                                 .toUtf8();
+    bench::printBeside("pack -lh5- (our writer)", bench::median(pack), bench::median(gz), sizes.constData(), "gzip -6");
+    bench::printAlone("read-back check of the archive (CRC)", bench::median(check));
+    bench::printBeside("unpack (libarchive, CRC checked)", bench::median(unpack), bench::median(gunz), "", "gzip -d");
     CloseSystem();
     return 0;
 }

@@ -2,8 +2,9 @@
 // and product screens fill their work tables (w顧客一覧, w商品マスタ) from the
 // stores and open the grid kit's grid on them. Prints the store's list read
 // beside plain SQLite's same query, the fill of the work table, and the time
-// from binding the grid to its first paint, beside reading every row of the
-// work table (what a grid that reads all its rows at once would do first).
+// from binding the grid to its first paint, beside plain SQLite reading every
+// row of the work table (what a grid that reads all its rows at once would do
+// first).
 #include "BenchSupport.h"
 #include "RawSqlite.h"
 #include "core/App.h"
@@ -102,11 +103,6 @@ void plainFill(bench::RawSqlite& work, const std::string& table, const QStringLi
     work.exec("commit");
 }
 
-void line(const char* what, double ms)
-{
-    std::printf("  %-44s %8.2f ms\n", what, ms);
-}
-
 // A master's row in the work table, as the screen writes it.
 vk::Row workRow(const store::Customer& c)
 {
@@ -151,7 +147,7 @@ struct Master {
         }));
         fillPlain.push_back(bench::timeMs([&] { plainFill(rawWork, table.toStdString(), fields, plainRows); }));
         open.push_back(openToFirstPaint(table));
-        all.push_back(bench::timeMs([&] { WorkDB.rows("select rowid, * from " + table + " order by rowid"); }));
+        all.push_back(bench::timeMs([&] { rawWork.rows("select rowid, * from " + table.toStdString() + " order by rowid"); }));
     }
 
     void print() const
@@ -159,8 +155,9 @@ struct Master {
         std::printf("%s\n", title);
         bench::printBeside(readWhat, bench::median(list), bench::median(plain));
         bench::printBeside("work table filled from it", bench::median(fill), bench::median(fillPlain));
-        line("grid bound to the work table, to its first paint", bench::median(open));
-        line("  (reading every row of the work table alone)", bench::median(all));
+        // Plainly, a grid that has its rows has read every row of its table.
+        bench::printBeside("grid bound to the work table, to its first paint", bench::median(open),
+                           bench::median(all), "(plain: every row of the work table read)");
     }
 };
 
@@ -171,11 +168,11 @@ int main(int argc, char** argv)
     bench::Run run(argc, argv);
     if (!run.start())
         return 1;
-    bench::RawSqlite raw(DataFile.toStdString());
-    if (!raw.ok() || !generate(raw) || !makeCustomerTable())
+    bench::Plain plainSide;
+    if (!plainSide.ok())
         return 1;
-    bench::RawSqlite rawWork(WorkFile.toStdString());
-    if (!rawWork.ok())
+    bench::RawSqlite &raw = plainSide.data, &rawWork = plainSide.work;
+    if (!generate(raw) || !makeCustomerTable())
         return 1;
 
     // Customers in ふりがな order, products in 商品名 order.
@@ -203,7 +200,7 @@ int main(int argc, char** argv)
         products.measure(raw, rawWork);
     }
 
-    std::printf("master lists over %d rows (median of %d):\n", kRows, kRuns);
+    std::printf("master lists over %d rows (median of %d; %s):\n", kRows, kRuns, plainSide.text().c_str());
     customers.print();
     products.print();
     std::printf(" budget: a screen over 10,000 rows opens within 200 ms (list read + fill + first paint)\n");

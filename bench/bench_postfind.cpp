@@ -147,9 +147,11 @@ int main(int argc, char** argv)
             int plainRows = 0;
             const double plain = plainMs(raw, p.sql, p.params, &plainRows);
             const QByteArray what = QStringLiteral("%1: %2 rows").arg(QString::fromUtf8(p.what)).arg(shown).toUtf8();
-            bench::printBeside(what.constData(), bench::median(ms), plain);
-            std::printf("  %-44s %8.2f ms max%s\n", "", bench::maxOf(ms),
-                        plainRows == shown ? "" : "   (plain SQLite read other rows!)");
+            const QByteArray note = QStringLiteral("max %1 ms%2")
+                                        .arg(bench::maxOf(ms), 0, 'f', 2)
+                                        .arg(plainRows == shown ? "" : "; plain SQLite read other rows!")
+                                        .toUtf8();
+            bench::printBeside(what.constData(), bench::median(ms), plain, note.constData());
         }
     });
     if (!bench::openLookup<lookup::ClsPostFind>("postal", [&](lookup::ClsPostFind& find) {

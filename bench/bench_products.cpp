@@ -87,9 +87,10 @@ int main(int argc, char** argv)
     if (!run.start("products", generate))
         return 1;
     vk::dlg::Recorder answers;  // the register's question answered Yes
-    bench::RawSqlite rawData(DataFile.toStdString()), rawWork(WorkFile.toStdString());
-    if (!rawData.ok() || !rawWork.ok())
+    bench::Plain plainSide;
+    if (!plainSide.ok())
         return 1;
+    bench::RawSqlite &rawData = plainSide.data, &rawWork = plainSide.work;
 
     // Opening: set-up, clear, the whole list (the screen shown).
     syohin* f = nullptr;
@@ -98,8 +99,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "syohin is not registered\n");
         return 1;
     }
-    std::printf("product screen over %d products (medians of 9; plain SQLite beside):\n", kProducts);
-    std::printf("  %-44s %8.2f ms   (budget 200 ms)\n", "open the screen (first show)", open);
+    std::printf("product screen over %d products (medians of 9; plain SQLite beside, both with %s):\n", kProducts,
+                plainSide.text().c_str());
+    // Plainly, an open is the list read into the work table.
+    const double plainOpen = bench::medianMs(9, [&] { plainRead(rawData, rawWork, {}); });
+    bench::printBeside("open the screen (first show)", open, plainOpen, "(budget 200 ms)");
 
     const double read = bench::medianMs(9, [&] { f->Read商品マスタ(); });
     const double plain = bench::medianMs(9, [&] { plainRead(rawData, rawWork, {}); });
@@ -121,7 +125,11 @@ int main(int argc, char** argv)
     const double plainChanged = bench::timeMs([&] { plainRegister(rawData, rawWork); });
     bench::printBeside("register all rows, every price changed", regChanged, plainChanged);
     const double button = bench::medianMs(5, [&] { f->cmd登録_Click(); });
-    std::printf("  %-44s %8.2f ms\n", "the register button: register, read again", button);
+    const double plainButton = bench::medianMs(5, [&] {
+        plainRegister(rawData, rawWork);
+        plainRead(rawData, rawWork, {});
+    });
+    bench::printBeside("the register button: register, read again", button, plainButton);
 
     vk::Forms::unloadAll();
     return 0;

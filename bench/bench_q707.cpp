@@ -1,7 +1,8 @@
 // The stationery Q-707: the text fitting over 10,000 product names, and a
 // 100-line estimate built into the stationery's print table, laid out (page
 // model) and written as PDF. Prints medians; the print table's build beside
-// plain SQLite writing the same rows.
+// plain SQLite (its C library) writing the same rows with the work file's
+// settings.
 #include "BenchSupport.h"
 #include "core/App.h"
 #include "core/ModVok.h"
@@ -11,8 +12,6 @@
 #include "store/Estimate.h"
 
 #include <QRandomGenerator>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <cstdio>
 #include <vector>
 
@@ -54,35 +53,20 @@ QVector<store::EstimateLine> estimateLines(int lines)
     return out;
 }
 
-// The same rows written by plain SQLite through Qt SQL: delete and insert
-// the print table's rows in one transaction.
-double plainSqlite(const QString& file, int rows)
+// The same rows written by plain SQLite: delete and insert the print
+// table's rows in one transaction, on the work file.
+double plainSqlite(bench::RawSqlite& work, int rows)
 {
-    double ms = 0;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain"));
-        db.setDatabaseName(file);
-        if (!db.open())
-            return -1;
-        ms = bench::timeMs([&] {
-            db.transaction();
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("delete from w見積書明細印刷"));
-            q.prepare(QStringLiteral("insert into w見積書明細印刷 (商品名, 数量, 数量小数部, 単価, 単価小数部, 単位, 金額, "
-                                     "数量負, 単価負) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-            for (int i = 0; i < rows; ++i) {
-                for (const QVariant& v : {QVariant(QStringLiteral("品名")), QVariant(3), QVariant(QStringLiteral("25")),
-                                          QVariant(1280), QVariant(QStringLiteral("50")), QVariant(QStringLiteral("個")),
-                                          QVariant(4161.63), QVariant(0), QVariant(0)})
-                    q.addBindValue(v);
-                q.exec();
-            }
-            db.commit();
-        });
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("plain"));
-    return ms;
+    return bench::timeMs([&] {
+        work.exec("begin immediate");
+        work.exec("delete from w見積書明細印刷");
+        for (int i = 0; i < rows; ++i)
+            work.exec("insert into w見積書明細印刷 (商品名, 数量, 数量小数部, 単価, 単価小数部, 単位, 金額, 数量負, 単価負) "
+                      "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                      {std::string("品名"), 3LL, std::string("25"), 1280LL, std::string("50"), std::string("個"), 4161.63,
+                       0LL, 0LL});
+        work.exec("commit");
+    });
 }
 
 }  // namespace
@@ -91,6 +75,9 @@ int main(int argc, char** argv)
 {
     bench::Run run(argc, argv);
     if (!run.start())
+        return 1;
+    bench::Plain plainSide;
+    if (!plainSide.ok())
         return 1;
 
     // The fitting: 10,000 names, each a fit as the stationery's detail does it.
@@ -109,8 +96,9 @@ int main(int argc, char** argv)
             }
         }));
     }
-    std::printf("fitting 10,000 product names: %7.2f ms (%.2f us a name); sizes 12..5:", bench::median(fit),
-                bench::median(fit) * 1000 / names.size());
+    bench::printAlone("fitting 10,000 product names", bench::median(fit),
+                      QStringLiteral("%1 us a name").arg(bench::median(fit) * 1000 / names.size(), 0, 'f', 2).toUtf8().constData());
+    std::printf("  sizes 12..5:");
     for (int s = 12; s >= 5; --s)
         std::printf(" %d", sizes[s]);
     std::printf("\n");
@@ -129,14 +117,15 @@ int main(int argc, char** argv)
     int pages = 0;
     for (int i = 0; i < 15; ++i) {
         build.push_back(bench::timeMs([&] { Build見積書明細印刷(lines); }));
-        plain.push_back(plainSqlite(WorkFile, 102));
+        plain.push_back(plainSqlite(plainSide.work, 102));
         rpt見積書707 r;
         layout.push_back(bench::timeMs([&] { pages = r.run().pageCount(); }));
         write.push_back(bench::timeMs([&] { r.writePdf(pdf); }));
     }
-    bench::printBeside("Q-707 print table of 100 lines", bench::median(build), bench::median(plain));
-    std::printf("Q-707 layout of 100 lines (%d pages): %7.2f ms   PDF: %7.2f ms\n", pages, bench::median(layout),
-                bench::median(write));
-    std::printf(" budget: a 100-line estimate report laid out within 200 ms\n");
+    std::printf("Q-707, a 100-line estimate (median of 15; %s):\n", plainSide.text().c_str());
+    bench::printBeside("print table of 100 lines", bench::median(build), bench::median(plain));
+    bench::printAlone("layout of 100 lines", bench::median(layout),
+                      QStringLiteral("%1 pages; budget 200 ms").arg(pages).toUtf8().constData());
+    bench::printAlone("PDF of it", bench::median(write));
     return 0;
 }

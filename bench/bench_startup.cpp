@@ -1,14 +1,23 @@
 // Start-up to the shown main menu: folder choice, the folder lock, both files
 // opened and checked, company settings loaded, main menu created and shown.
-// Measures the whole program as a process, from its start to the first paint
-// of its main menu, against the smallest Qt Widgets program showing one
-// window measured the same way (both end after their first paint when the
-// environment variable VOK_QUIT_AFTER_FIRST_PAINT is set; the program runs
-// from a copy in a temporary program folder, whose data folder its first
-// start creates). Then, inside this process: the first start (the files are
-// created), later starts on the same folder, and starts on a data file of
-// realistic size (100,000 estimates of ten lines, 10,000 customers and
-// products), beside plain SQLite checking that file.
+// Measured on an empty data folder (as the first start leaves it) and on a
+// data file of realistic size (10,000 customers and products, 100,000
+// estimates of ten lines), each two ways:
+// - the whole program as a process, from its start to the first paint of its
+//   main menu, beside the smallest Qt Widgets program showing one window
+//   measured the same way (both end after their first paint when the
+//   environment variable VOK_QUIT_AFTER_FIRST_PAINT is set; the program runs
+//   from a copy in a temporary program folder, whose data folder its first
+//   start creates);
+// - the start inside this process, beside plain SQLite (its C library)
+//   opening the same two files and doing what a start must do: check that
+//   each is a file of this system and of which schema, read the work file's
+//   management row and the company settings.
+// A full check of the data file (quick_check) is shown for comparison, and
+// on the large data file the start after an unclean end (the lock file of a
+// copy that died left behind), which checks both files whole, beside it.
+#include "BenchSupport.h"
+#include "RawSqlite.h"
 #include "core/App.h"
 #include "core/FrmMainMenu.h"
 #include "core/ModVok.h"
@@ -22,9 +31,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include "BenchSupport.h"
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -48,49 +57,70 @@ double runOnce(const QString& program, const QProcessEnvironment& env)
     return t.nsecsElapsed() / 1e6;
 }
 
-// The program and the one-window program as processes, to their first paint.
-bool processStarts()
-{
-    QTemporaryDir tmp;
-    QDir(tmp.path()).mkpath("prog/data");
-    QDir(tmp.path()).mkpath("home");
-    const QString program = tmp.filePath("prog/PrjVok");
-    if (!QFile::copy(QStringLiteral(VOK_PROGRAM), program)) {
-        std::fprintf(stderr, "cannot copy %s\n", VOK_PROGRAM);
-        return false;
-    }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VOK_QUIT_AFTER_FIRST_PAINT", "1");
-    env.insert("HOME", tmp.filePath("home"));
-    if (!env.contains("QT_QPA_PLATFORM"))
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+// The program and the one-window program as processes, to their first
+// paint: medians of 15 runs each, and the longest run of the program.
+struct ProcessFigures {
+    double program = 0, programMax = 0, oneWindow = 0;
+};
 
-    const double first = runOnce(program, env);  // creates the data and work files
-    if (first < 0)
-        return false;
+std::optional<ProcessFigures> processStarts(const QString& program, const QProcessEnvironment& env)
+{
     std::vector<double> vok, qt;
     for (int i = 0; i < 15; ++i) {
         const double a = runOnce(program, env);
         const double b = runOnce(QStringLiteral(VOK_ONE_WINDOW), env);
         if (a < 0 || b < 0)
-            return false;
+            return std::nullopt;
         vok.push_back(a);
         qt.push_back(b);
     }
-    const double mv = bench::median(vok), mq = bench::median(qt);
-    std::printf("start-up, process to the first paint (median of 15, %s):\n", qPrintable(env.value("QT_QPA_PLATFORM")));
-    std::printf("  first start (files created)          %7.1f ms\n", first);
-    std::printf("  PrjVok to its shown main menu        %7.1f ms   (max %.1f ms, budget 200 ms)\n", mv,
-                bench::maxOf(vok));
-    std::printf("  a Qt Widgets program with one window %7.1f ms\n", mq);
-    std::printf("  ratio                                %7.2f\n", mv / mq);
-    return true;
+    return ProcessFigures{bench::median(vok), bench::maxOf(vok), bench::median(qt)};
+}
+
+// What a start must do with the two files, by plain SQLite: open each, see
+// that it is a file of this system (its key table) and which schema it has,
+// read the management row of the work file (and set the work file's way of
+// writing) and the company settings of the data file.
+double plainStart(const QString& dataDir)
+{
+    return bench::timeMs([&] {
+        bench::RawSqlite work((dataDir + "/VokWork2K.mdb").toStdString());
+        bool ok = work.ok() && !work.rows("select count(*) from sqlite_master where type = 'table' and name = '管理'").empty() &&
+                  !work.rows("PRAGMA user_version").empty() && work.setWrites("wal", 1) &&
+                  !work.rows("select * from 管理 order by rowid").empty();
+        bench::RawSqlite data((dataDir + "/VokData2K.mdb").toStdString());
+        ok = ok && data.ok() &&
+             !data.rows("select count(*) from sqlite_master where type = 'table' and name = '自社情報'").empty() &&
+             !data.rows("PRAGMA user_version").empty() && !data.rows("select * from 自社情報 limit 1").empty();
+        if (!ok)
+            std::fprintf(stderr, "plain start failed\n");
+    });
+}
+
+// A full check of the data file by plain SQLite.
+double plainCheck(const QString& dataFile)
+{
+    return bench::timeMs([&] {
+        bench::RawSqlite data(dataFile.toStdString());
+        const auto r = data.rows("PRAGMA quick_check");
+        if (r.empty() || !std::holds_alternative<std::string>(r[0][0]) || std::get<std::string>(r[0][0]) != "ok")
+            std::fprintf(stderr, "plain check failed\n");
+    });
 }
 
 }  // namespace
 
-static double startOnce(const StartupPlaces& places)
+static double startOnce(const StartupPlaces& places, bool afterUncleanEnd = false)
 {
+    if (afterUncleanEnd) {
+        // What a copy that was killed leaves: its lock file (here as a kill
+        // between making it and writing it leaves it, empty).
+        QFile lock(DataFolderLockFile(places.programDir + "/data/"));
+        if (!lock.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "cannot write the lock file\n");
+            std::exit(1);
+        }
+    }
     QElapsedTimer t;
     t.start();
     QString err;
@@ -106,8 +136,9 @@ static double startOnce(const StartupPlaces& places)
     return ms;
 }
 
-// Fills the data file of the started system with stored estimates and masters.
-static bool fill()
+// Fills a data file with stored estimates and masters, by plain SQLite in one
+// transaction.
+static bool fill(const QString& dataFile)
 {
     const char* const steps[] = {
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
@@ -126,48 +157,90 @@ static bool fill()
         "SELECT i / 10 + 1, i % 10000 + 1, '佐藤', 1, '2020-01-01 10:00:00', i % 10, i % 10000 + 1, "
         "'商品' || (i % 10000 + 1), '個', 1200, 3, 3600, 800, 1200, 0, '備考', 0 FROM n",
     };
-    vk::Transaction tx(DataDB);
+    bench::RawSqlite raw(dataFile.toStdString());
+    if (!raw.ok() || !raw.exec("begin immediate"))
+        return false;
     for (const char* sql : steps)
-        if (!tx.ok() || !DataDB.exec(QString::fromUtf8(sql)))
+        if (!raw.exec(sql))
             return false;
-    return tx.commit();
+    return raw.exec("commit");
+}
+
+// One data set: the program as a process beside the one-window program, and
+// the start in this process beside plain SQLite; medians.
+static bool report(const char* what, const QString& program, const QProcessEnvironment& env,
+                   const StartupPlaces& places, const QString& dataDir)
+{
+    const auto processes = processStarts(program, env);
+    if (!processes)
+        return false;
+    std::vector<double> inside, plain, check;
+    for (int i = 0; i < 15; ++i) {
+        inside.push_back(startOnce(places));
+        plain.push_back(plainStart(dataDir));
+        check.push_back(plainCheck(dataDir + "/VokData2K.mdb"));
+    }
+    std::printf("start-up on %s (data file %.1f MB; median of 15, %s):\n", what,
+                QFileInfo(dataDir + "/VokData2K.mdb").size() / 1e6, qPrintable(env.value("QT_QPA_PLATFORM")));
+    bench::printBeside("PrjVok, process to its shown main menu", processes->program, processes->oneWindow,
+                       QStringLiteral("max %1 ms; budget 200 ms").arg(processes->programMax, 0, 'f', 1).toUtf8().constData(),
+                       "Qt one window");
+    bench::printBeside("start-up in this process", bench::median(inside), bench::median(plain),
+                       QStringLiteral("max %1 ms").arg(bench::maxOf(inside), 0, 'f', 1).toUtf8().constData());
+    bench::printAlone("  (a full check of the data file, plain SQLite)", bench::median(check), "PRAGMA quick_check");
+    return true;
 }
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     InstallFontSubstitutions();
-    if (!processStarts())
-        return 1;
-    const bench::Folder tmp;
-    const StartupPlaces& places = tmp.places;
 
-    const double first = startOnce(places);
-    std::vector<double> runs;
-    for (int i = 0; i < 20; ++i)
-        runs.push_back(startOnce(places));
+    // The first start inside this process creates the files.
+    {
+        const bench::Folder fresh;
+        bench::printAlone("start-up in this process, first start (files created)", startOnce(fresh.places));
+    }
 
-    std::printf("start-up inside this process, first start (files created): %.1f ms\n", first);
-    std::printf("start-up to shown main menu: median %.1f ms, max %.1f ms (budget 200 ms)\n",
-                bench::median(runs), bench::maxOf(runs));
-
-    if (!tmp.start() || !fill()) {
-        std::fprintf(stderr, "filling the data file failed: %s\n", qPrintable(DataDB.lastError()));
+    QTemporaryDir tmp;
+    QDir(tmp.path()).mkpath("prog/data");
+    QDir(tmp.path()).mkpath("home");
+    const QString program = tmp.filePath("prog/PrjVok");
+    if (!QFile::copy(QStringLiteral(VOK_PROGRAM), program)) {
+        std::fprintf(stderr, "cannot copy %s\n", VOK_PROGRAM);
         return 1;
     }
-    const QString dataFile = DataFile;
-    CloseSystem();
-    std::vector<double> full, plain;
-    for (int i = 0; i < 5; ++i)
-        full.push_back(startOnce(places));
-    for (int i = 0; i < 5; ++i)
-        plain.push_back(bench::timeMs([&] {
-            vk::Database db;
-            if (!db.openExisting(dataFile) || db.scalar("PRAGMA quick_check").toString() != "ok")
-                std::fprintf(stderr, "plain check failed\n");
-        }));
-    std::printf("start-up on %.0f MB of data (100,000 estimates): median %.1f ms, max %.1f ms; "
-                "plain SQLite open and quick_check of the data file: median %.1f ms\n",
-                QFileInfo(dataFile).size() / 1e6, bench::median(full), bench::maxOf(full), bench::median(plain));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VOK_QUIT_AFTER_FIRST_PAINT", "1");
+    env.insert("HOME", tmp.filePath("home"));
+    if (!env.contains("QT_QPA_PLATFORM"))
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+    const double first = runOnce(program, env);  // creates the data and work files
+    if (first < 0)
+        return 1;
+    bench::printAlone("PrjVok, process, first start (files created)", first);
+
+    const StartupPlaces places{tmp.filePath("prog"), tmp.filePath("home")};
+    const QString dataDir = tmp.filePath("prog/data");
+    if (!report("an empty data folder", program, env, places, dataDir))
+        return 1;
+    double filling = 0;
+    bool filled = false;
+    filling = bench::timeMs([&] { filled = fill(dataDir + "/VokData2K.mdb"); });
+    if (!filled) {
+        std::fprintf(stderr, "filling the data file failed\n");
+        return 1;
+    }
+    std::printf("(filled 10,000 customers, 10,000 products, 100,000 estimates of ten lines in %.0f ms)\n", filling);
+    if (!report("10,000 customers and products, 100,000 estimates", program, env, places, dataDir))
+        return 1;
+    std::vector<double> unclean, check;
+    for (int i = 0; i < 5; ++i) {
+        unclean.push_back(startOnce(places, true));
+        check.push_back(plainCheck(dataDir + "/VokData2K.mdb"));
+    }
+    bench::printBeside("start-up after an unclean end (whole check)", bench::median(unclean), bench::median(check),
+                       QStringLiteral("median of 5, max %1 ms").arg(bench::maxOf(unclean), 0, 'f', 1).toUtf8().constData(),
+                       "quick_check");
     return 0;
 }

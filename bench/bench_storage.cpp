@@ -326,9 +326,9 @@ int main(int argc, char** argv)
     bench::printBeside("store save (with registration)", bench::median(storeSaves), bench::median(rawSaves));
     bench::printBeside("  the same, not waiting for the disk", bench::median(storeSavesNoSync), bench::median(rawSavesNoSync));
     bench::printBeside("store read", bench::median(storeReads), bench::median(rawReads));
-    std::printf("  %-44s %8.2f ms   (check, save, the screen reset for the next estimate)\n",
-                "the whole 登録 click", bench::median(clicks));
-    std::printf("  %-44s %8.2f ms\n", "the whole read on the screen", bench::median(reads));
+    bench::printAlone("the whole 登録 click", bench::median(clicks),
+                      "(check, save, the screen reset for the next estimate)");
+    bench::printAlone("the whole read on the screen", bench::median(reads));
     if (!answers.messages.isEmpty())
         std::printf("messages shown: %d (first: %s)\n", int(answers.messages.size()),
                     qPrintable(answers.messages.first().text));

@@ -81,11 +81,13 @@ int RunVok(int argc, char** argv)
 
 int StartVok(const StartupPlaces& places)
 {
-    QString error;
-    if (!StartupSystem(places, &error)) {
+    QString error, notice;
+    if (!StartupSystem(places, &error, &notice)) {
         vk::dlg::MsgBox(error, vk::dlg::vbOKOnly | vk::dlg::vbCritical, QString::fromUtf8("Vok見積書Pro"));
         return 1;
     }
+    if (!notice.isEmpty())
+        vk::dlg::MsgBox(notice, vk::dlg::vbOKOnly | vk::dlg::vbInformation, QString::fromUtf8("Vok見積書Pro"));
     vk::Forms::show("FrmMainMenu");
     return 0;
 }

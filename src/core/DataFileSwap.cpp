@@ -3,11 +3,13 @@
 #include "core/ModVok.h"
 #include "core/Startup.h"
 #include "platform/db/Database.h"
+#include "platform/sys/Files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
+
+using vk::sys::PassWorkPoint;
 
 namespace {
 
@@ -43,11 +45,8 @@ bool sameFile(const QString& a, const QString& b)
     return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
-// Renames over an existing file in one step.
-bool replaceFile(const QString& from, const QString& to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
+// The files SQLite keeps beside a database file while it writes it.
+const char* const kSideFiles[] = {"-journal", "-wal", "-shm"};
 
 }  // namespace
 
@@ -69,18 +68,42 @@ bool CheckDataFile(const QString& path, const QString& shownName, QString* error
     if (head(path, 16) != QByteArray("SQLite format 3\0", 16))
         return fail(error, QStringLiteral("%1 はこのシステムのデータファイルではありません。").arg(name));
     vk::Database db;
+    // The driver's words go to standard error; the message says what the
+    // file is.
+    auto refused = [&](const QString& detail) {
+        LogDbDetail(path, detail);
+        switch (db.lastFailure()) {
+        case vk::DbFailure::Busy: return fail(error, QStringLiteral("%1 はほかのプログラムが使用中です。").arg(name));
+        case vk::DbFailure::Other: return fail(error, QStringLiteral("%1 を読み込めません。").arg(name));
+        default: return fail(error, QStringLiteral("%1 は壊れています。").arg(name));
+        }
+    };
     if (!db.openExisting(path))
-        return fail(error, QStringLiteral("%1 はこのシステムのデータファイルではありません。%2").arg(name, db.lastError()));
+        return refused(db.lastError());
     for (const char* t : kDataTables) {
         if (!db.hasTable(QString::fromUtf8(t)))
             return fail(error, QStringLiteral("%1 はこのシステムのデータファイルではありません（表 %2 がありません）。")
                                    .arg(name, QString::fromUtf8(t)));
     }
     bool ok = false;
-    const QString check = db.scalar(QStringLiteral("PRAGMA integrity_check"), {}, &ok).toString();
-    if (!ok || check != QLatin1String("ok"))
-        return fail(error, QStringLiteral("%1 は壊れています。%2").arg(name, ok ? check : db.lastError()));
+    const QVector<vk::Row> check = db.rows(QStringLiteral("PRAGMA integrity_check"), {}, &ok);
+    if (!ok)
+        return refused(db.lastError());
+    if (check.isEmpty() || check.first().value(0).toString() != QLatin1String("ok")) {
+        QStringList lines;
+        for (const vk::Row& r : check)
+            lines << r.value(0).toString();
+        LogDbDetail(path, lines.join('\n'));
+        return fail(error, QStringLiteral("%1 は壊れています。").arg(name));
+    }
     return true;
+}
+
+void RemoveDatabaseFile(const QString& path)
+{
+    QFile::remove(path);
+    for (const char* side : kSideFiles)
+        QFile::remove(path + QLatin1String(side));
 }
 
 bool SnapshotDataFile(const QString& dest, QString* error)
@@ -89,10 +112,15 @@ bool SnapshotDataFile(const QString& dest, QString* error)
         return fail(error, QStringLiteral("%1 を作成できません。").arg(shown(dest)));
     // VACUUM INTO writes the database as one read transaction sees it.
     if (!DataDB.exec(QStringLiteral("VACUUM INTO ?"), {QFileInfo(dest).absoluteFilePath()})) {
-        const QString why = DataDB.lastError();
+        LogDbDetail(DataFile, DataDB.lastError());
+        const vk::DbFailure why = DataDB.lastFailure();
         QFile::remove(dest);
-        return fail(error, QStringLiteral("%1 に書き込めません。%2").arg(shown(dest), why));
+        if (why == vk::DbFailure::Damaged || why == vk::DbFailure::NotADatabase)
+            return fail(error, QStringLiteral("データファイル %1 は壊れています。").arg(shown(DataFile)));
+        return fail(error, QStringLiteral("%1 に書き込めません。").arg(shown(dest)));
     }
+    // The copy is read whole before anything is made of it: a damaged data
+    // file is never handed on.
     if (!CheckDataFile(dest, dest, error)) {
         QFile::remove(dest);
         return false;
@@ -125,10 +153,13 @@ bool CopyDataFileTo(const QString& path, QString* error)
     const QString part = path + QStringLiteral(".part");
     if (!SnapshotDataFile(part, error))
         return false;
-    if (!replaceFile(part, path)) {
+    // On the disk before it takes the name: a file already there is replaced
+    // by a whole copy or not at all.
+    if (!vk::sys::SyncFile(part) || !vk::sys::RenameOver(part, path)) {
         QFile::remove(part);
         return fail(error, QStringLiteral("%1 に書き込めません。").arg(shown(path)));
     }
+    vk::sys::SyncFolder(QFileInfo(path).absolutePath());
     return true;
 }
 
@@ -142,48 +173,77 @@ bool TakeInDataFile(const QString& source, QString* error, const QString& shownN
         return CheckDataFile(source, name, error);
 
     const QString target = DataFile;
+    const QString folder = QFileInfo(target).absolutePath();
     const QString fresh = target + QStringLiteral(".new");
     const QString bak = target + QStringLiteral(".bak");
-    QFile::remove(fresh);
-    if (!QFile::copy(source, fresh)) {
-        QFile::remove(fresh);
-        return fail(error, QStringLiteral("%1 を %2 にコピーできません。").arg(shown(name), shown(fresh)));
-    }
-    if (QFileInfo(fresh).size() != QFileInfo(source).size()) {
-        QFile::remove(fresh);
-        return fail(error, QStringLiteral("%1 を最後までコピーできません。").arg(shown(name)));
-    }
+
+    // 1. The new file beside the data file, checked and on the disk.
+    RemoveDatabaseFile(fresh);
+    auto dropFresh = [&](const QString& why) {
+        RemoveDatabaseFile(fresh);
+        return fail(error, why);
+    };
+    if (!PassWorkPoint(QStringLiteral("copy")) || !QFile::copy(source, fresh))
+        return dropFresh(QStringLiteral("%1 を %2 にコピーできません。").arg(shown(name), shown(fresh)));
+    if (QFileInfo(fresh).size() != QFileInfo(source).size())
+        return dropFresh(QStringLiteral("%1 を最後までコピーできません。").arg(shown(name)));
     if (!CheckDataFile(fresh, name, error)) {
-        QFile::remove(fresh);
+        RemoveDatabaseFile(fresh);
         return false;
     }
+    {
+        // A rollback journal, as the data file keeps: no write-ahead log of
+        // the chosen file's own comes to lie beside the data file.
+        vk::Database db;
+        if (!db.openExisting(fresh) ||
+            db.scalar(QStringLiteral("PRAGMA journal_mode = DELETE")).toString().compare("delete", Qt::CaseInsensitive) != 0) {
+            LogDbDetail(fresh, db.lastError());
+            db.close();
+            return dropFresh(QStringLiteral("%1 を %2 にコピーできません。").arg(shown(name), shown(fresh)));
+        }
+    }
+    if (!PassWorkPoint(QStringLiteral("sync new")) || !vk::sys::SyncFile(fresh))
+        return dropFresh(QStringLiteral("%1 を %2 にコピーできません。").arg(shown(name), shown(fresh)));
+
+    // 2. The data file to this swap alone. Whether another program uses it
+    // is SQLite's to say: an exclusive transaction of the program's own
+    // connection that cannot start. Taking it rolls a journal that a writer
+    // left hot back into the file first; a journal still beside the file
+    // then is not hot and belongs to nobody.
+    if (!DataDB.isOpen())
+        return dropFresh(QStringLiteral("データファイル %1 を開けません。").arg(shown(target)));
+    const QString inUse = QStringLiteral("データファイル %1 は使用中です。").arg(shown(target));
+    const QString mode = DataDB.scalar(QStringLiteral("PRAGMA journal_mode = DELETE")).toString();
+    if (mode.compare("delete", Qt::CaseInsensitive) != 0 || !DataDB.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
+        LogDbDetail(target, DataDB.lastError());
+        return dropFresh(inUse);
+    }
+    auto giveUp = [&](const QString& why) {
+        DataDB.exec(QStringLiteral("ROLLBACK"));
+        return dropFresh(why);
+    };
+    for (const char* side : kSideFiles)
+        QFile::remove(target + QLatin1String(side));
+
+    // 3. The old file keeps a second name first, then the new file takes
+    // the data file's name in one rename: at every moment the data file is
+    // there, the old one or the new one.
+    if (!PassWorkPoint(QStringLiteral("keep backup")) || !vk::sys::KeepSecondName(target, bak) ||
+        !vk::sys::SyncFolder(folder))
+        return giveUp(QStringLiteral("%1 を %2 として残せません。").arg(shown(target), shown(bak)));
+    if (!PassWorkPoint(QStringLiteral("rename")) || !vk::sys::RenameOver(fresh, target))
+        return giveUp(QStringLiteral("%1 を置き換えられません。").arg(shown(target)));
+    vk::sys::SyncFolder(folder);
+    DataDB.close();  // gives the old file up; nothing was written to it
 
     QString reopenError;
-    DataDB.close();
-    // A journal left beside the file belongs to the old data file; it must
-    // never meet the new one.
-    if (QFileInfo::exists(target + QStringLiteral("-journal")) || QFileInfo::exists(target + QStringLiteral("-wal"))) {
-        QFile::remove(fresh);
-        ReopenDataFile(&reopenError);
-        return fail(error, QStringLiteral("データファイル %1 は使用中です。").arg(shown(target)));
-    }
-    if (QFileInfo::exists(bak))
-        QFile::remove(bak);
-    if (!replaceFile(target, bak)) {
-        QFile::remove(fresh);
-        ReopenDataFile(&reopenError);
-        return fail(error, QStringLiteral("%1 を %2 にできません。").arg(shown(target), shown(bak)));
-    }
-    if (!replaceFile(fresh, target)) {
-        replaceFile(bak, target);
-        QFile::remove(fresh);
-        ReopenDataFile(&reopenError);
-        return fail(error, QStringLiteral("%1 を置き換えられません。").arg(shown(target)));
-    }
-    if (!ReopenDataFile(&reopenError)) {
-        // Back to the old file.
+    if (!PassWorkPoint(QStringLiteral("reopen")) || !ReopenDataFile(&reopenError)) {
+        // Back to the old file, which the backup name still holds.
         DataDB.close();
-        replaceFile(bak, target);
+        if (reopenError.isEmpty())
+            reopenError = QStringLiteral("データファイル %1 を開けません。").arg(shown(target));
+        if (vk::sys::KeepSecondName(bak, fresh) && vk::sys::RenameOver(fresh, target))
+            vk::sys::SyncFolder(folder);
         ReopenDataFile(nullptr);
         return fail(error, reopenError);
     }

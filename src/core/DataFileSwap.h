@@ -13,8 +13,12 @@ bool IsJetDatabase(const QString& path);
 // False with a message naming `shownName` and what the file is instead.
 bool CheckDataFile(const QString& path, const QString& shownName, QString* error);
 
-// Writes a consistent snapshot of the data file in use to dest, which must
-// not exist yet, and checks it.
+// Removes a database file and the files SQLite keeps beside it.
+void RemoveDatabaseFile(const QString& path);
+
+// Writes a consistent snapshot of the data file in use to dest (a file
+// there is replaced) and checks it whole: a damaged data file gives no
+// snapshot.
 bool SnapshotDataFile(const QString& dest, QString* error);
 
 // Writes a snapshot of the data file in use to path. A file already there is
@@ -23,10 +27,13 @@ bool SnapshotDataFile(const QString& dest, QString* error);
 bool CopyDataFileTo(const QString& path, QString* error);
 
 // Replaces the data file in use (DataFile) by a copy of source: the copy is
-// made beside the data file and checked first (the data file itself, a Jet
-// file and a file that is no data file of this system are refused), then the
-// connection is closed, the old file is kept as DataFile + ".bak", the copy
-// takes its name, and DataDB is reopened with the company settings loaded
-// again. On any failure the data file in use is left as it was and open.
+// made beside the data file as DataFile + ".new", checked (the data file
+// itself, a Jet file and a file that is no data file of this system are
+// refused) and written to the disk; the connection is closed and the data
+// file taken in an exclusive transaction (refused as in use when another
+// program holds it); the old file keeps the second name DataFile + ".bak",
+// the copy takes the data file's name in one rename, and DataDB is reopened
+// with the company settings loaded again. At no moment is the data file
+// missing. On any failure the data file in use is left as it was and open.
 // Messages name the file as `shownName` (by default the source's path).
 bool TakeInDataFile(const QString& source, QString* error, const QString& shownName = {});

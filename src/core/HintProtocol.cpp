@@ -25,9 +25,14 @@ QString DbFailureCause(vk::DbFailure failure, const QString& otherwise)
     }
 }
 
+void LogDbDetail(const QString& path, const QString& detail)
+{
+    qWarning().noquote() << "PrjVok:" << QDir::toNativeSeparators(path) << ":" << detail;
+}
+
 void ReportDbError(const QString& what, const vk::Database& db)
 {
-    qWarning().noquote() << "PrjVok:" << QDir::toNativeSeparators(db.path()) << ":" << db.lastError();
+    LogDbDetail(db.path(), db.lastError());
     QString cause = DbFailureCause(db.lastFailure(), db.lastError());
     if (db.lastFailure() == vk::DbFailure::Busy)
         cause += QString::fromUtf8("しばらくしてからやり直してください。");

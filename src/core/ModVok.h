@@ -124,5 +124,8 @@ extern int TackStartIdx;
 // The cause of a failure in the user's words: the file is in use by another
 // program, or damaged; `otherwise` for any other failure.
 QString DbFailureCause(vk::DbFailure failure, const QString& otherwise);
+// The driver's own words about a file (and the statement that failed), for
+// the developer: to standard error, never into a message box.
+void LogDbDetail(const QString& path, const QString& detail);
 // A failed database write or read, shown to the user with its cause.
 void ReportDbError(const QString& what, const vk::Database& db);

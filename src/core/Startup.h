@@ -20,31 +20,45 @@ void ChooseFolders(const StartupPlaces& places);
 // EnvYubinPath and EnvFDDPath.
 void ReadDataEnv();
 
-// The whole start-up: folders, the lock of the data folder, work file,
-// overrides, data file, company settings. On the default data folder, missing
-// work and data files are created with their tables and initial rows.
-// Returns false with a message naming the folder or the file and the cause
-// when the data is in use or a file cannot be used (the driver's own words
-// go to standard error); nothing is created at an override path.
-bool StartupSystem(const StartupPlaces& places, QString* error);
+// The whole start-up: folders, the lock of the data folder, what copies that
+// died left behind, work file, overrides, data file, company settings. On the
+// default data folder, missing work and data files are created with their
+// tables and initial rows; a missing data file beside its ".new" or ".bak" is
+// taken back from the sound one of them (`notice` then says so) and never
+// replaced by an empty one. Returns false with a message naming the folder
+// or the file and the cause when the data is in use or a file cannot be used
+// (the driver's own words go to standard error); nothing is created at an
+// override path. Both files are checked whole when the copy before ended
+// without removing its lock file; otherwise only what a start must check.
+bool StartupSystem(const StartupPlaces& places, QString* error, QString* notice = nullptr);
 
 // The lock file that keeps a second copy of the program off a data folder.
 QString DataFolderLockFile(const QString& dataDir);
 // Closes both connections and gives the data folder free for another copy.
+// After a start-up that went through, the lock file goes too (the mark of a
+// clean end); otherwise it stays for the next start to find.
 void CloseSystem();
 
 // Creates a new data file or work file with every table and its initial rows.
 bool CreateDataFile(const QString& path, QString* error);
 bool CreateWorkFile(const QString& path, QString* error);
+// How much of a file is checked when it is opened: Ordinary, what every
+// open must (an SQLite file whose header agrees with its size, the tables of
+// this system, the first page of each table), in a time that does not grow
+// with the data; Full, every page and record of the file as well (SQLite's
+// quick_check; after an unclean end).
+enum class FileCheck { Ordinary, Full };
+
 // Opens one of the system's files as an existing file, checks that it is a
 // database of this system (kind "data" or "work") and brings its tables up to
 // date.
-bool OpenSystemFile(vk::Database& db, const QString& path, const QString& kind, QString* error);
+bool OpenSystemFile(vk::Database& db, const QString& path, const QString& kind, QString* error,
+                    FileCheck check = FileCheck::Ordinary);
 
 // Closes the data-file connection and opens DataFile (at start-up, and again
 // after the file was replaced), then loads the company settings from it. False with a
 // message naming the path when the file cannot be used.
-bool ReopenDataFile(QString* error);
+bool ReopenDataFile(QString* error, FileCheck check = FileCheck::Ordinary);
 
 // The exit of the main menu: closes both connections and frees the data
 // folder, unloads every other form from the last loaded to the first, ends

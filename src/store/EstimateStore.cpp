@@ -257,7 +257,12 @@ bool EstimateStore::removeAll()
 
 QVector<EstimateStore::ListRow> EstimateStore::list(const ListQuery& q, bool* ok)
 {
-    QString sql = QStringLiteral("select 日付, 伝票番号, 顧客コード, 顧客名, 担当者, 金額, ランク from 見積書ヘッダ");
+    static const QString kSelect =
+        QStringLiteral("select 日付, 伝票番号, 顧客コード, 顧客名, 担当者, 金額, ランク from 見積書ヘッダ where ");
+    const auto toRow = [](const vk::Row& r) {
+        return ListRow{textOf(r.value(0)), vk::nzText(r.value(1)), wholeOf(r.value(2)), textOf(r.value(3)),
+                       textOf(r.value(4)), textOf(r.value(6)), moneyOf(r.value(5))};
+    };
     QStringList where;
     QVariantList params;
     if (!q.customerName.isEmpty()) {
@@ -273,20 +278,61 @@ QVector<EstimateStore::ListRow> EstimateStore::list(const ListQuery& q, bool* ok
         where << QStringLiteral("日付 < ?");
         params << dayKey(q.to.addDays(1));
     }
-    if (!where.isEmpty())
-        sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
-    switch (q.order) {
-    case ListQuery::Order::Rank: sql += QStringLiteral(" order by ランク"); break;
-    case ListQuery::Order::Person: sql += QStringLiteral(" order by 担当者"); break;
-    case ListQuery::Order::Date: sql += QStringLiteral(" order by 日付"); break;
-    }
-    sql += QStringLiteral(" limit ?");
-    params << qMax(0, q.limit);
+    const int limit = qMax(0, q.limit);
+    // Rows of the conditions and one more (extra) condition in the given
+    // order, at most `room` of them, appended to out.
+    QVector<ListRow> out;
+    bool good = true;
+    const auto take = [&](const QString& extra, const QVariantList& extraParams, const QString& order, int room) {
+        QStringList conditions = where;
+        if (!extra.isEmpty())
+            conditions.prepend(extra);
+        const QString sql = kSelect + (conditions.isEmpty() ? QStringLiteral("1") : conditions.join(" and ")) +
+                            QStringLiteral(" order by ") + order + QStringLiteral(" limit ?");
+        const auto rows = vk::Statement(db_, sql).rows(extraParams + params + QVariantList{room}, &good);
+        for (const vk::Row& r : rows)
+            out.push_back(toRow(r));
+        return good;
+    };
 
-    return detail::mapRows(vk::Statement(db_, sql).rows(params, ok), [](const vk::Row& r) {
-        return ListRow{textOf(r.value(0)), vk::nzText(r.value(1)), wholeOf(r.value(2)), textOf(r.value(3)),
-                       textOf(r.value(4)), textOf(r.value(6)), moneyOf(r.value(5))};
-    });
+    const bool byGroup = q.order != ListQuery::Order::Date && q.customerName.isEmpty();
+    if (!byGroup) {
+        // By date the date index serves every period; a customer's estimates
+        // are few and come from the customer's own index, sorted after.
+        const QString order = q.order == ListQuery::Order::Rank     ? QStringLiteral("ランク")
+                              : q.order == ListQuery::Order::Person ? QStringLiteral("担当者")
+                                                                    : QStringLiteral("日付");
+        take({}, {}, order, limit);
+        setOk(ok, good);
+        return good ? out : QVector<ListRow>{};
+    }
+
+    // By rank (person): one rank after the other, each a date range of the
+    // (rank, date) index, until the list is full; the empty rank comes first,
+    // as the order puts it. Whatever the period and however the estimates are
+    // spread over the ranks, only listed rows are looked up. Past kMaxGroups
+    // ranks the rest comes from one statement: a period closed on both sides
+    // from the date index (its rows sorted), an open one along the (rank,
+    // date) index.
+    constexpr int kMaxGroups = 200;
+    const QString col = q.order == ListQuery::Order::Rank ? QStringLiteral("ランク") : QStringLiteral("担当者");
+    const QString next = QStringLiteral("select min(%1) from 見積書ヘッダ where %1 > ?").arg(col);
+    const QString byDate = QStringLiteral("日付");
+    if (take(col + QStringLiteral(" is null"), {}, byDate, limit - int(out.size())) && out.size() < limit) {
+        QVariant group = vk::Statement(db_, QStringLiteral("select min(%1) from 見積書ヘッダ").arg(col)).scalar({}, &good);
+        for (int n = 0; good && !vk::isNullValue(group) && out.size() < limit; ++n) {
+            if (n == kMaxGroups) {
+                take(col + QStringLiteral(" >= ?"), {group}, col + QStringLiteral(", 日付"), limit - int(out.size()));
+                break;
+            }
+            if (!take(col + QStringLiteral(" = ?"), {group}, byDate, limit - int(out.size())))
+                break;
+            if (out.size() < limit)
+                group = vk::Statement(db_, next).scalar({group}, &good);
+        }
+    }
+    setOk(ok, good);
+    return good ? out : QVector<ListRow>{};
 }
 
 std::optional<qint64> EstimateStore::nextNumber()

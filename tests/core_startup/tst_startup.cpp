@@ -1,9 +1,11 @@
 #include "core/App.h"
+#include "core/DataFileSwap.h"
 #include "core/FrmMainMenu.h"
 #include "core/ModVok.h"
 #include "core/Startup.h"
 #include "platform/db/Schema.h"
 #include "platform/forms/Form.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/Sys.h"
 #include "support/TestSupport.h"
 
@@ -13,6 +15,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -32,19 +35,7 @@ struct ProbeB : Probe { ProbeB() : Probe("ProbeB") {} };
 vk::FormRegistrar<ProbeA> regA("ProbeA");
 vk::FormRegistrar<ProbeB> regB("ProbeB");
 
-struct Places {
-    QTemporaryDir tmp;
-    StartupPlaces places;
-    Places()
-    {
-        QDir(tmp.path()).mkpath("prog");
-        QDir(tmp.path()).mkpath("home");
-        places = {tmp.path() + "/prog", tmp.path() + "/home"};
-    }
-    // The folder is freed before it is removed.
-    ~Places() { CloseSystem(); }
-    QString path(const QString& rel) const { return tmp.path() + "/" + rel; }
-};
+using Places = vktest::ProgramFolder;
 
 // Writes the 管理 rows of an existing work file.
 void setOverrides(const QString& workFile, const QList<QPair<QVariant, QVariant>>& rows)
@@ -82,6 +73,44 @@ QString native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The id of a process that has ended.
+qint64 deadPid()
+{
+    QProcess p;
+    p.start("true", {});
+    p.waitForFinished();
+    return p.processId() > 0 ? p.processId() : 999999;
+}
+
+// A lock file as QLockFile and the program write it.
+QByteArray lockText(qint64 pid, const QString& host, const QByteArray& machineId)
+{
+    return QByteArray::number(pid) + "\nPrjVok\n" + host.toUtf8() + "\n" + machineId + "\n" +
+           QSysInfo::bootUniqueId() + "\n";
+}
+
+// What a copy of the program that died leaves: its lock file, naming it.
+void leaveLockOfADeadCopy(const QString& dataDir)
+{
+    writeFile(DataFolderLockFile(dataDir), lockText(deadPid(), QSysInfo::machineHostName(), QSysInfo::machineUniqueId()));
+}
+
+// A data file with enough customers to fill many pages.
+void addCustomers(const QString& dataFile, int n)
+{
+    vk::Database db;
+    QVERIFY(db.openExisting(dataFile));
+    QVERIFY(db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                    "INSERT INTO 顧客マスタ (code, 顧客名, 住所1) SELECT i, '顧客' || i, '東京都港区芝公園' || i FROM n",
+                    {n}));
+}
+
 // Waits until the process holds the lock of a data folder.
 bool waitForLockOf(qint64 pid, const QString& lockFile)
 {
@@ -110,7 +139,13 @@ private slots:
     void olderWorkFileGainsTheFloppyField();
     void refusedFiles_data();
     void refusedFiles();
+    void damageFoundAfterAnUncleanEnd();
+    void lockFilesLeftBehind_data();
+    void lockFilesLeftBehind();
     void secondCopyOnTheFolderIsRefused();
+    void missingDataFileTakenBack_data();
+    void missingDataFileTakenBack();
+    void leftoversOfDeadRunsRemoved();
     void companySettingsNullRules();
     void companySettingsReloadForgetsOldValues();
     void failedSettingsLoadKeepsTheSettings();
@@ -245,29 +280,37 @@ void TestStartup::refusedFiles_data()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("cause");
+    // The copy before ended without removing its lock file: both files are
+    // checked whole. Damage that only such a check finds is refused there.
+    QTest::addColumn<bool>("afterUncleanEnd");
     const QString notOurs = "このシステムのデータベースではありません。";
     const QString damaged = "ファイルが壊れています。";
-    QTest::newRow("override names a missing file") << "missing" << "ファイルが見つかりません。";
-    QTest::newRow("override names a text file") << "text" << notOurs;
-    QTest::newRow("override names a Jet file") << "jet" << notOurs;
-    QTest::newRow("override names another SQLite database") << "foreign" << notOurs;
-    QTest::newRow("default data file is not ours") << "default-foreign" << notOurs;
-    QTest::newRow("data file with damaged pages") << "damaged" << damaged;
-    QTest::newRow("data file with its last page damaged") << "damaged-last" << damaged;
-    QTest::newRow("data file with a damaged header") << "damaged-header" << damaged;
-    QTest::newRow("work file with damaged pages") << "work-damaged" << damaged;
-    QTest::newRow("data file locked by another program") << "locked" << "ほかのプログラムが使用中です。";
+    QTest::newRow("override names a missing file") << "missing" << "ファイルが見つかりません。" << false;
+    QTest::newRow("override names a text file") << "text" << notOurs << false;
+    QTest::newRow("override names a Jet file") << "jet" << notOurs << false;
+    QTest::newRow("override names another SQLite database") << "foreign" << notOurs << false;
+    QTest::newRow("default data file is not ours") << "default-foreign" << notOurs << false;
+    QTest::newRow("data file with damaged pages") << "damaged" << damaged << false;
+    QTest::newRow("data file with its last page damaged") << "damaged-last" << damaged << true;
+    QTest::newRow("data file with a damaged header") << "damaged-header" << damaged << false;
+    QTest::newRow("data file cut short") << "cut-short" << damaged << false;
+    QTest::newRow("work file with damaged pages") << "work-damaged" << damaged << false;
+    QTest::newRow("work file with its last page damaged") << "work-damaged-last" << damaged << true;
+    QTest::newRow("data file locked by another program") << "locked" << "ほかのプログラムが使用中です。" << false;
 }
 
 void TestStartup::refusedFiles()
 {
     QFETCH(QString, what);
     QFETCH(QString, cause);
+    QFETCH(bool, afterUncleanEnd);
     Places p;
     QString err;
     QVERIFY(StartupSystem(p.places, &err));
     const QString work = WorkFile;
     CloseSystem();
+    if (afterUncleanEnd)
+        leaveLockOfADeadCopy(DataDir);
     QString target = p.path("other/VokData2K.mdb");
     std::unique_ptr<vktest::FileHeld> holder;  // another program at work on the file
     if (what == "text") {
@@ -295,9 +338,17 @@ void TestStartup::refusedFiles()
         target = DataFile;
         QFile::remove(target);
         writeFile(target, QByteArray("SQLite format 3", 16) + QByteArray(4080, char(0xff)));
+    } else if (what == "cut-short") {
+        target = DataFile;
+        addCustomers(target, 2000);
+        QFile f(target);
+        QVERIFY(f.resize(f.size() / 2));
     } else if (what == "work-damaged") {
         target = work;
         damagePages(target, 1);
+    } else if (what == "work-damaged-last") {
+        target = work;
+        damagePages(target, -1);
     } else if (what == "locked") {
         target = DataFile;
         holder = std::make_unique<vktest::FileHeld>(target);
@@ -318,6 +369,88 @@ void TestStartup::refusedFiles()
         QFile f(target);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);  // left exactly as it was
+    }
+}
+
+void TestStartup::damageFoundAfterAnUncleanEnd()
+{
+    // A page deep inside the customers, which an ordinary start does not read.
+    Places p;
+    QString err;
+    QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
+    const QString data = DataFile;
+    CloseSystem();
+    QVERIFY(!QFile::exists(DataFolderLockFile(DataDir)));  // a clean end
+    addCustomers(data, 3000);
+    damagePages(data, -2);
+
+    // The copy before died: the start reads the file whole and refuses it.
+    leaveLockOfADeadCopy(DataDir);
+    QVERIFY(!StartupSystem(p.places, &err));
+    QCOMPARE(err, QString("ファイル %1 は使用できません。\nファイルが壊れています。").arg(native(data)));
+    QVERIFY(!DataDB.isOpen() && !WorkDB.isOpen());
+    // The refused start is no clean end either: the next start refuses again.
+    CloseSystem();
+    QVERIFY(QFile::exists(DataFolderLockFile(DataDir)));
+    err.clear();
+    QVERIFY(!StartupSystem(p.places, &err));
+    QVERIFY2(err.endsWith("ファイルが壊れています。"), qPrintable(err));
+}
+
+void TestStartup::lockFilesLeftBehind_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("starts");
+    const QByteArray machine = QSysInfo::machineUniqueId();
+    const QString host = QSysInfo::machineHostName();
+    QVERIFY(!machine.isEmpty());
+    // A kill between QLockFile's creating the file and writing it.
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("garbled") << QByteArray("\x7f\x00\xff\xfe garbage\n\n", 14) << true;
+    QTest::newRow("half written") << QByteArray("12") << true;
+    QTest::newRow("a dead copy of this machine") << lockText(deadPid(), host, machine) << true;
+    QTest::newRow("this machine under an earlier host name") << lockText(deadPid(), "old-name", machine) << true;
+    QTest::newRow("this host, written without a machine id") << (QByteArray::number(deadPid()) + "\nPrjVok\n" + host.toUtf8() + "\n") << true;
+    // The folder is shared: that machine's copy may run, whatever this
+    // machine's locks say.
+    QTest::newRow("another machine") << lockText(4242, "kaikei-pc", "0123456789abcdef0123456789abcdef") << false;
+    QTest::newRow("another machine of the same host name") << lockText(4242, host, "0123456789abcdef0123456789abcdef") << false;
+    QTest::newRow("another host, written without a machine id") << QByteArray("4242\nPrjVok\nkaikei-pc\n") << false;
+}
+
+void TestStartup::lockFilesLeftBehind()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, starts);
+    Places p;
+    QString err;
+    QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
+    const QString lockFile = DataFolderLockFile(DataDir);
+    CloseSystem();
+    writeFile(lockFile, content);
+
+    vk::dlg::Recorder rec;
+    QCOMPARE(StartVok(p.places), starts ? 0 : 1);
+    if (starts) {
+        QVERIFY(rec.messages.isEmpty());
+        QVERIFY(DataDB.isOpen() && WorkDB.isOpen());
+        // The file now names this copy, and goes when it ends.
+        const auto owner = vk::sys::LockFile::readOwner(lockFile);
+        QCOMPARE(owner.pid, QCoreApplication::applicationPid());
+        QCOMPARE(owner.machineId, QSysInfo::machineUniqueId());
+        CloseSystem();
+        QVERIFY(!QFile::exists(lockFile));
+    } else {
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.last().text, QString("データフォルダ %1 は使用中です。\n"
+                                          "別のコンピュータ（%2）で Vok見積書Pro が起動しています。\n"
+                                          "そのコンピュータの Vok見積書Pro が終了しているときは、"
+                                          "次のロックファイルを削除してから起動してください。\n%3")
+                                      .arg(native(QDir::cleanPath(DataDir)),
+                                           QString::fromUtf8(content.split('\n').value(2)), native(lockFile)));
+        QCOMPARE(rec.last().icon(), int(vk::dlg::vbCritical));
+        QVERIFY(!WorkDB.isOpen() && !DataDB.isOpen());
+        QCOMPARE(fileBytes(lockFile), content);  // the other machine's file as it was
     }
 }
 
@@ -343,6 +476,11 @@ void TestStartup::secondCopyOnTheFolderIsRefused()
     QVERIFY2(first.waitForStarted(), VOK_PROGRAM);
     QVERIFY2(waitForLockOf(first.processId(), lockFile), "the program did not lock its data folder");
 
+    // The running copy's backup at work: not a dead run's, and it stays.
+    QVERIFY(QDir().mkpath(dataDir + "vokbackup-AbC123"));
+    writeFile(dataDir + "vokbackup-AbC123/vokdata2k.mdb", "snapshot");
+    writeFile(dataDir + "vokdata.lzh", "archive");
+
     vk::dlg::Recorder rec;
     QCOMPARE(StartVok(p.places), 1);
     QCOMPARE(rec.messages.size(), 1);
@@ -355,6 +493,8 @@ void TestStartup::secondCopyOnTheFolderIsRefused()
     QVERIFY(!WorkDB.isOpen() && !DataDB.isOpen());
     QVERIFY(vk::Forms::loaded().isEmpty());
     QCOMPARE(first.state(), QProcess::Running);
+    QCOMPARE(fileBytes(dataDir + "vokbackup-AbC123/vokdata2k.mdb"), QByteArray("snapshot"));
+    QCOMPARE(fileBytes(dataDir + "vokdata.lzh"), QByteArray("archive"));
 
     // A copy that dies leaves its lock file behind; the next start takes it over.
     first.kill();
@@ -369,6 +509,178 @@ void TestStartup::secondCopyOnTheFolderIsRefused()
     QString host, app;
     QVERIFY(QLockFile(lockFile).getLockInfo(&owner, &host, &app));
     QCOMPARE(owner, QCoreApplication::applicationPid());
+    // What the dead copy left is gone now.
+    QVERIFY(!QFile::exists(dataDir + "vokbackup-AbC123"));
+    QVERIFY(!QFile::exists(dataDir + "vokdata.lzh"));
+}
+
+void TestStartup::missingDataFileTakenBack_data()
+{
+    // What a read-in or restore that died between putting the data file
+    // aside and moving the new one in leaves: ".bak" (the data file before),
+    // ".new" (the file read in), sound or cut short.
+    QTest::addColumn<QString>("bak");
+    QTest::addColumn<QString>("fresh");
+    QTest::addColumn<bool>("overridePath");
+    QTest::addColumn<QString>("company");  // afterwards; empty: the start-up refuses
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("only .bak") << "sound" << "" << false << "前の会社" << "bak";
+    QTest::newRow("only .new, sound") << "" << "sound" << false << "新しい会社" << "new";
+    QTest::newRow(".new cut short, .bak") << "sound" << "cut" << false << "前の会社" << "bak";
+    QTest::newRow("both sound") << "sound" << "sound" << false << "新しい会社" << "new+bak";
+    QTest::newRow("both sound, at an override path") << "sound" << "sound" << true << "新しい会社" << "new+bak";
+    QTest::newRow("neither: the first start") << "" << "" << false << "" << "created";
+    QTest::newRow("only .new, cut short") << "" << "cut" << false << "" << "";
+    QTest::newRow(".new cut short, .bak damaged") << "damaged" << "cut" << false << "" << "";
+    QTest::newRow("only .bak, not a data file") << "text" << "" << true << "" << "";
+}
+
+void TestStartup::missingDataFileTakenBack()
+{
+    QFETCH(QString, bak);
+    QFETCH(QString, fresh);
+    QFETCH(bool, overridePath);
+    QFETCH(QString, company);
+    QFETCH(QString, notice);
+    Places p;
+    QString err;
+    QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
+    QString data = DataFile;
+    const QString work = WorkFile;
+    CloseSystem();
+    if (overridePath) {
+        data = p.path("shared/VokData2K.mdb");
+        QDir().mkpath(p.path("shared"));
+        setOverrides(work, {{data, QVariant()}});
+    }
+    // The two files as the data file was before and as it was to become.
+    auto make = [&](const QString& path, const QString& kind, const QString& name) {
+        if (kind.isEmpty())
+            return;
+        if (kind == "text") {
+            writeFile(path, "顧客,住所\n");
+            return;
+        }
+        QVERIFY(CreateDataFile(path, &err));
+        vk::Database db;
+        QVERIFY(db.openExisting(path));
+        QVERIFY(db.exec("update 自社情報 set 自社名 = ?", {name}));
+        db.close();
+        addCustomers(path, 3000);
+        if (kind == "cut") {
+            QFile f(path);
+            QVERIFY(f.resize(f.size() / 3));
+        } else if (kind == "damaged") {
+            damagePages(path, 2);
+        }
+    };
+    QFile::remove(data);
+    make(data + ".bak", bak, "前の会社");
+    make(data + ".new", fresh, "新しい会社");
+    const QByteArray bakBytes = fileBytes(data + ".bak"), newBytes = fileBytes(data + ".new");
+    // The copy that died left its lock file too.
+    leaveLockOfADeadCopy(DataDir);
+
+    vk::dlg::Recorder rec;
+    const int code = StartVok(p.places);
+    if (company.isEmpty() && notice == "created") {
+        QCOMPARE(code, 0);
+        QVERIFY(rec.messages.isEmpty());
+        QCOMPARE(JisyaRec.自社名, QString());  // as an installation ships it
+        QCOMPARE(DataDB.scalar("select count(*) from 都道府県").toInt(), 47);
+        return;
+    }
+    if (company.isEmpty()) {
+        // Never an empty data file in their place: the start-up gives up and
+        // names the files, which stay as they were.
+        QCOMPARE(code, 1);
+        QCOMPARE(rec.messages.size(), 1);
+        const QString text = rec.last().text;
+        QVERIFY2(text.startsWith(QString("データファイル %1 がありません。\n").arg(native(data))), qPrintable(text));
+        QVERIFY2(text.endsWith("ファイルを確認してください。"), qPrintable(text));
+        if (!fresh.isEmpty())
+            QVERIFY2(text.contains(native(data + ".new") + " は壊れています。"), qPrintable(text));
+        if (bak == "damaged")
+            QVERIFY2(text.contains(native(data + ".bak") + " は壊れています。"), qPrintable(text));
+        if (bak == "text")
+            QVERIFY2(text.contains(native(data + ".bak") + " はこのシステムのデータファイルではありません。"), qPrintable(text));
+        // The driver's own words are not for the user.
+        for (const char* word : {"database", "nable", "rror", "malformed", "fetch"})
+            QVERIFY2(!text.contains(word, Qt::CaseInsensitive), qPrintable(text));
+        QVERIFY(!QFile::exists(data));
+        QCOMPARE(fileBytes(data + ".bak"), bakBytes);
+        QCOMPARE(fileBytes(data + ".new"), newBytes);
+        QVERIFY(!DataDB.isOpen() && !WorkDB.isOpen());
+        return;
+    }
+    QCOMPARE(code, 0);
+    QCOMPARE(DataFile, data);
+    QCOMPARE(JisyaRec.自社名, company);
+    QCOMPARE(DataDB.scalar("select count(*) from 顧客マスタ").toInt(), 3000);
+    QCOMPARE(rec.messages.size(), 1);
+    QCOMPARE(rec.last().icon(), int(vk::dlg::vbInformation));
+    QCOMPARE(rec.last().title, QString("Vok見積書Pro"));
+    const QString text = rec.last().text;
+    QVERIFY2(text.startsWith(QString("データファイル %1 がありませんでした。\n").arg(native(data))), qPrintable(text));
+    if (notice == "bak") {
+        QVERIFY2(text.contains(QString("読込み前のデータファイル %1 に戻しました。").arg(native(data + ".bak"))),
+                 qPrintable(text));
+        QCOMPARE(fileBytes(data), bakBytes);
+    } else {
+        QVERIFY2(text.contains(QString("読込みの途中で終わった %1 をデータファイルにしました。").arg(native(data + ".new"))),
+                 qPrintable(text));
+        QCOMPARE(fileBytes(data), newBytes);
+    }
+    if (notice == "new+bak") {
+        QVERIFY2(text.contains(native(data + ".bak")), qPrintable(text));
+        QCOMPARE(fileBytes(data + ".bak"), bakBytes);  // the data file before, still there
+    }
+    // Nothing of the dead run is left to be taken for a data file later.
+    QVERIFY(!QFile::exists(data + ".new"));
+    // The next start finds its data file and says nothing.
+    CloseSystem();
+    rec.clear();
+    QCOMPARE(StartVok(p.places), 0);
+    QVERIFY(rec.messages.isEmpty());
+    QCOMPARE(JisyaRec.自社名, company);
+}
+
+void TestStartup::leftoversOfDeadRunsRemoved()
+{
+    Places p;
+    QString err;
+    QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
+    const QString dir = DataDir;
+    const QByteArray data = fileBytes(DataFile);
+    CloseSystem();
+    // A backup, a restore and a read-in that died.
+    QVERIFY(QDir().mkpath(dir + "vokbackup-Qx81Zp/sub"));
+    writeFile(dir + "vokbackup-Qx81Zp/vokdata2k.mdb", data);
+    writeFile(dir + "vokbackup-Qx81Zp/sub/x", "x");
+    QVERIFY(QDir().mkpath(dir + "vokrestore-7hGq2a"));
+    writeFile(dir + "vokrestore-7hGq2a/vokdata2k.mdb", data);
+    writeFile(dir + "vokdata.lzh", "half an archive");
+    writeFile(dir + "vokctl", "VoamddNum = 2");
+    writeFile(DataFile + ".new", data.left(4096));
+    writeFile(DataFile + ".new-journal", "");
+    // A link named like a work folder: the link goes, never what it points to.
+    QVERIFY(QDir().mkpath(p.path("elsewhere")));
+    writeFile(p.path("elsewhere/keep.txt"), "keep");
+    QVERIFY(QFile::link(p.path("elsewhere"), dir + "vokbackup-link"));
+    // What is not a dead run's stays: the parts of the last backup set, the
+    // data file before the last read-in, files of the user.
+    writeFile(dir + "vok_d001", "part 1");
+    writeFile(DataFile + ".bak", data);
+    writeFile(dir + "vokbackup.txt", "note");
+    leaveLockOfADeadCopy(dir);
+
+    QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
+    const QStringList left = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                 QDir::Name);
+    QCOMPARE(left, QStringList({"PrjVok.lock", "VokData2K.mdb", "VokData2K.mdb.bak", "VokWork2K.mdb",
+                                "VokWork2K.mdb-shm", "VokWork2K.mdb-wal", "vok_d001", "vokbackup.txt"}));
+    QCOMPARE(fileBytes(p.path("elsewhere/keep.txt")), QByteArray("keep"));
+    QCOMPARE(fileBytes(DataFile), data);
 }
 
 void TestStartup::companySettingsNullRules()

@@ -47,17 +47,25 @@ int ModalRecorder::messageBox(const vk::dlg::MessageBoxCall& call)
     return answer;
 }
 
+ProgramFolder::ProgramFolder()
+{
+    QDir(tmp.path()).mkpath("prog/data");
+    QDir(tmp.path()).mkpath("home");
+    places = {tmp.path() + "/prog", tmp.path() + "/home"};
+}
+
+ProgramFolder::~ProgramFolder()
+{
+    CloseSystem();
+}
+
 DataFolder::DataFolder()
 {
-    if (!tmp_.isValid()) {
+    if (!folder_.tmp.isValid()) {
         error_ = "no temporary folder";
         return;
     }
-    // The program's folder is the temporary folder; its data folder is data/.
-    QDir(tmp_.path()).mkpath("prog/data");
-    QDir(tmp_.path()).mkpath("home");
-    StartupPlaces places{tmp_.path() + "/prog", tmp_.path() + "/home"};
-    ok_ = StartupSystem(places, &error_);
+    ok_ = StartupSystem(folder_.places, &error_);
 }
 
 DataFolder::~DataFolder()

@@ -1,6 +1,7 @@
 #pragma once
 // Test support: a temporary data folder per test with real files of the
 // system, the started globals, and the dialog recorder.
+#include "core/Startup.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/Dialogs.h"
 
@@ -27,6 +28,18 @@ public:
     int messageBox(const vk::dlg::MessageBoxCall& call) override;
 };
 
+// A temporary program folder prog/ with its data folder prog/data/ (empty
+// until a start-up) and a home folder home/ (the drive "c:\"), for tests
+// that start the system themselves. The system is closed before the folders
+// go.
+struct ProgramFolder {
+    QTemporaryDir tmp;
+    StartupPlaces places;
+    ProgramFolder();
+    ~ProgramFolder();
+    QString path(const QString& rel) const { return tmp.path() + "/" + rel; }
+};
+
 // A fresh data folder with the work file and the data file created as the
 // first start creates them, both connections open and the company settings
 // loaded. Unloads every form, closes the connections and frees the folder
@@ -41,7 +54,7 @@ public:
     QString error() const { return error_; }
 
 private:
-    QTemporaryDir tmp_;
+    ProgramFolder folder_;
     bool ok_ = false;
     QString error_;
 };

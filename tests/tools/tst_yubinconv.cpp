@@ -229,6 +229,7 @@ private slots:
     void searchesUseIndexes();
     void toolReplacesOnlyOutdatedDictionaries();
     void failedConversionKeepsTheDictionary();
+    void buildsThatDiedLeaveNothingBehind();
 
 private:
     QTemporaryDir tmp_;
@@ -501,6 +502,58 @@ void TestYubinConv::failedConversionKeepsTheDictionary()
     QCOMPARE(QDir(dir + "/data").entryList(QDir::Files | QDir::Hidden), QStringList{"yubin2000.mdb"});
 
     QCOMPARE(storedRows(out).size(), kenAllRows().size());
+}
+
+void TestYubinConv::buildsThatDiedLeaveNothingBehind()
+{
+    const QString dir = tmp_.filePath("died");
+    const QString source = dir + "/KEN_ALL.CSV";
+    QString big;
+    for (int i = 0; i < 150000; ++i)
+        big += QString("13101,\"100  \",\"%1\",\"ﾄｳｷｮｳﾄ\",\"ﾁﾖﾀﾞｸ\",\"ﾏﾁ%2\",\"東京都\",\"千代田区\",\"町%2\","
+                       "0,0,0,0,0,0\r\n")
+                   .arg(1000000 + i)
+                   .arg(i);
+    QVERIFY(writeFile(source, vk::sys::ToCp932(big)));
+    const QString out = dir + "/data/yubin2000.mdb";
+    QVERIFY(QDir().mkpath(dir + "/data"));
+    auto temps = [&] {
+        return QDir(dir + "/data").entryList({".yubin2000.mdb.*"}, QDir::Files | QDir::Hidden, QDir::Name);
+    };
+
+    // A build killed half-way leaves its temporary file.
+    QProcess build;
+    build.start(VOK_YUBINCONV, {source, out});
+    QVERIFY(build.waitForStarted());
+    const qint64 pid = build.processId();
+    QDeadlineTimer deadline(60000);
+    while (temps().isEmpty() && build.state() == QProcess::Running && !deadline.hasExpired())
+        QThread::usleep(500);
+    build.kill();
+    build.waitForFinished();
+    const QStringList dead = temps();
+    QCOMPARE(dead.size(), 1);
+    QCOMPARE(dead.first(), QString(".yubin2000.mdb.%1.tmp").arg(pid));
+    QVERIFY(!QFile::exists(out));
+
+    // A build at work (its process runs) and files that are no build's.
+    QProcess running;
+    running.start("sleep", {"60"});
+    QVERIFY(running.waitForStarted());
+    const QString live = QString(".yubin2000.mdb.%1.tmp").arg(running.processId());
+    QVERIFY(writeFile(dir + "/data/" + live, "a build at work"));
+    QVERIFY(writeFile(dir + "/data/.yubin2000.mdb.notes.tmp", "the user's"));
+    QVERIFY(writeFile(dir + "/data/.other.mdb.1.tmp", "another dictionary's"));
+
+    const QString small = dir + "/small/KEN_ALL.CSV";
+    QVERIFY(writeFile(small, vk::sys::ToCp932(kenAllText(false))));
+    const Run r = runTool({small, out});
+    QVERIFY2(r.rc == 0, qPrintable(r.err));
+    QCOMPARE(storedRows(out).size(), kenAllRows().size());
+    QCOMPARE(temps(), QStringList({live, ".yubin2000.mdb.notes.tmp"}));
+    QVERIFY(QFile::exists(dir + "/data/.other.mdb.1.tmp"));
+    running.kill();
+    running.waitForFinished();
 }
 
 QTEST_MAIN(TestYubinConv)

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Schema.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/Sys.h"
 
 #include <QDateTime>
@@ -484,6 +485,40 @@ bool ReadSource(const QString& path, Format format, Dictionary* out, QString* er
     return true;
 }
 
+namespace {
+
+// A build writes the dictionary under the temporary name
+// ".<name>.<process id>.tmp" beside it. A build that died (killed, a power
+// cut) leaves its file there; its process no longer runs, and the next build
+// removes it. A file whose process still runs belongs to a build at work and
+// stays.
+QString tempNameOf(const QFileInfo& target, qint64 pid)
+{
+    return QStringLiteral(".%1.%2.tmp").arg(target.fileName()).arg(pid);
+}
+
+void removeTempsOfDeadBuilds(const QFileInfo& target)
+{
+    const QDir dir(target.absolutePath());
+    const QString prefix = QStringLiteral(".%1.").arg(target.fileName());
+    const QFileInfoList temps = dir.entryInfoList({prefix + QStringLiteral("*.tmp*")},
+                                                  QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& f : temps) {
+        const QString rest = f.fileName().mid(prefix.size());
+        const int dot = rest.indexOf(QStringLiteral(".tmp"));
+        bool ok = false;
+        const qint64 pid = rest.left(dot).toLongLong(&ok);
+        // Only the names builds give: the file itself, or a journal of it.
+        const QString tail = rest.mid(dot);
+        if (!ok || pid <= 0 || (tail != QLatin1String(".tmp") && tail != QLatin1String(".tmp-journal")))
+            continue;
+        if (pid == ::getpid() || !vk::sys::ProcessRunning(pid))
+            QFile::remove(f.absoluteFilePath());
+    }
+}
+
+}  // namespace
+
 bool WriteDictionary(const QString& path, const Dictionary& dict, QString* error)
 {
     const QFileInfo target(path);
@@ -491,9 +526,8 @@ bool WriteDictionary(const QString& path, const Dictionary& dict, QString* error
         fail(error, QStringLiteral("%1: the folder cannot be made").arg(target.absolutePath()));
         return false;
     }
-    const QString tmp = QDir(target.absolutePath())
-                            .filePath(QStringLiteral(".%1.%2.tmp").arg(target.fileName()).arg(::getpid()));
-    QFile::remove(tmp);
+    removeTempsOfDeadBuilds(target);
+    const QString tmp = QDir(target.absolutePath()).filePath(tempNameOf(target, ::getpid()));
     auto giveUp = [&](vk::Database& db, const QString& why) {
         fail(error, why);
         db.close();
@@ -568,20 +602,17 @@ bool WriteDictionary(const QString& path, const Dictionary& dict, QString* error
     }
 
     // On disk before it takes the dictionary's name.
-    {
-        QFile f(tmp);
-        if (!f.open(QIODevice::ReadWrite) || ::fsync(f.handle()) != 0) {
-            QFile::remove(tmp);
-            fail(error, QStringLiteral("%1: cannot be written").arg(tmp));
-            return false;
-        }
+    if (!vk::sys::SyncFile(tmp)) {
+        QFile::remove(tmp);
+        fail(error, QStringLiteral("%1: cannot be written").arg(tmp));
+        return false;
     }
-    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) !=
-        0) {
+    if (!vk::sys::RenameOver(tmp, target.absoluteFilePath())) {
         QFile::remove(tmp);
         fail(error, QStringLiteral("%1: cannot be replaced").arg(path));
         return false;
     }
+    vk::sys::SyncFolder(target.absolutePath());
     return true;
 }
 

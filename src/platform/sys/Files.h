@@ -1,0 +1,93 @@
+#pragma once
+// Work on files that must survive a process ended at any moment (killed, a
+// power cut): bytes on the disk before a rename, a file replaced in one
+// step, a second name kept for a file, a lock that the kernel releases
+// however its process ends, and the named points through which tests stop
+// such work half-way.
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace vk::sys {
+
+// Writes the bytes of a file, or the entries of a folder, through to the
+// disk. False when the file or folder cannot be opened or flushed.
+bool SyncFile(const QString& path);
+bool SyncFolder(const QString& dir);
+
+// Renames `from` to `to` in one step; a file at `to` is replaced. At every
+// moment `to` names either the old file or the new one.
+bool RenameOver(const QString& from, const QString& to);
+
+// Gives the file at `from` the second name `to` (removed first when it
+// exists): a hard link, or, on a file system without links, a copy written
+// through to the disk. `from` stays as it is.
+bool KeepSecondName(const QString& from, const QString& to);
+
+// Whether a process of this id runs on this machine.
+bool ProcessRunning(qint64 pid);
+
+// Work that replaces or removes files passes through named points; a test
+// sets a hook that fails the step at a point (answering false), or stops the
+// process there. Without a hook every point passes.
+using WorkPointHook = std::function<bool(const QString& point)>;
+void setWorkPointHook(WorkPointHook hook);
+bool PassWorkPoint(const QString& point);
+
+// A lock file held with an operating-system lock (flock) from tryLock to
+// release: the kernel releases the lock however the process ends, so a file
+// that a dead process left never keeps the lock, and the file's content (the
+// owner, for people and for other machines) decides nothing on this machine.
+// The owner is written as QLockFile writes it: process id, program name,
+// host name, machine id and boot id, one a line.
+class LockFile {
+public:
+    enum class Result { Taken, Held, Failed };
+    struct Owner {
+        qint64 pid = 0;
+        QString app;
+        QString host;
+        QByteArray machineId;
+        QByteArray bootId;
+        // A file that names an owner: a process id and a host name. An
+        // empty or garbled file names nobody.
+        bool named() const { return pid > 0 && !host.isEmpty(); }
+        // Whether the owner is this machine. Machines are told apart by
+        // their machine id (/etc/machine-id, the same for every host name
+        // the machine has had); where either side has none, by host name.
+        // A file that names nobody claims no other machine.
+        bool thisMachine() const;
+    };
+
+    LockFile() = default;
+    ~LockFile();  // releases the lock and removes the file
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+
+    // Takes the lock of the file at path, creating it when it is missing.
+    // Held: another process has it; Failed: the file cannot be made or
+    // locked. Nothing is written to the file yet.
+    Result tryLock(const QString& path);
+    bool locked() const { return fd_ >= 0; }
+    // Whether the file was there before tryLock took it (a process that
+    // held it ended without releasing it), and what it said then.
+    bool existed() const { return existed_; }
+    Owner previous() const { return previous_; }
+    // Writes this process into the held file as its owner.
+    bool writeOwner();
+    // Gives the lock up; the file is removed first when asked (nobody can
+    // take it over in between), otherwise left as it is.
+    void release(bool removeFile);
+
+    static Owner readOwner(const QString& path);
+    static Owner parseOwner(const QByteArray& content);
+    static Owner thisProcess();
+
+private:
+    int fd_ = -1;
+    QString path_;
+    bool existed_ = false;
+    Owner previous_;
+};
+
+}  // namespace vk::sys

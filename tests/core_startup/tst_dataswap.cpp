@@ -1,0 +1,458 @@
+// The data file replaced by a read-in or a restore, and the work of a backup,
+// ended at each of their steps: by an injected failure of the step, and by a
+// real SIGKILL of a copy of the program that runs them (this test program,
+// started again as a child). Afterwards the data file is there, holding
+// either the old data or the new, and the next start clears what the dead
+// run left.
+#include "core/DataFileSwap.h"
+#include "core/ModVok.h"
+#include "core/Startup.h"
+#include "masters/Hosyu.h"
+#include "platform/forms/Form.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Sys.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// ---- the child: one action of the program, stopped at a point ---------------------
+
+[[noreturn]] void stopHere(const QString& what)
+{
+    std::printf("STOPPED %s\n", qPrintable(what));
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+
+// Answers every question with OK; stops the process at the message that
+// begins with `stopAt`.
+class ChildScript : public vk::dlg::Recorder {
+public:
+    QString stopAt;
+    int messageBox(const vk::dlg::MessageBoxCall& call) override
+    {
+        if (!stopAt.isEmpty() && call.text.startsWith(stopAt))
+            stopHere(stopAt);
+        Recorder::messageBox(call);
+        return call.okCancel() ? vk::dlg::vbOK : call.defaultAnswer();
+    }
+};
+
+// child readin|restore|backup PROG HOME ARG STOP: starts the program's
+// system on the folders, runs the action (ARG: the file to read in, or the
+// floppy folder) and stops at STOP: a work point, or "msg:" and the start of
+// a message. An action that ends without stopping stops after it.
+// child write DATAFILE: a writer that changes every customer in one
+// transaction, spilling pages into the file, and stops before it commits.
+int runChild(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(2);
+    if (args.value(0) == "write") {
+        vk::Database db;
+        if (!db.openExisting(args.value(1)) || !db.exec("PRAGMA cache_size = 2") || !db.exec("BEGIN") ||
+            !db.exec("update 顧客マスタ set 住所1 = '書きかけ' || code"))
+            return 3;
+        stopHere("write");
+    }
+    const QString action = args.value(0), stop = args.value(4);
+    QString err;
+    if (!StartupSystem({args.value(1), args.value(2)}, &err)) {
+        std::fprintf(stderr, "%s\n", qPrintable(err));
+        return 2;
+    }
+    ChildScript script;
+    if (stop.startsWith("msg:"))
+        script.stopAt = stop.mid(4);
+    else
+        vk::sys::setWorkPointHook([stop](const QString& point) {
+            if (point == stop)
+                stopHere(point);
+            return true;
+        });
+    if (action == "readin") {
+        TakeInDataFile(args.value(3), &err);
+    } else {
+        vk::sys::SetDriveFolder('a', args.value(3));
+        auto* hosyu = vk::Forms::show<Hosyu>();
+        if (action == "backup")
+            hosyu->FDDBuckUp(hosyu);
+        else
+            hosyu->RestoreVO();
+    }
+    stopHere("after");
+}
+
+// ---- the parent --------------------------------------------------------------------
+
+using Folder = vktest::ProgramFolder;
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A data file of its own company name with `customers` customers.
+bool makeDataFile(const QString& path, const QString& company, int customers)
+{
+    QString err;
+    vk::Database db;
+    return CreateDataFile(path, &err) && db.openExisting(path) &&
+           db.exec("update 自社情報 set 自社名 = ?", {company}) &&
+           db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                   "INSERT INTO 顧客マスタ (code, 顧客名, 住所1) SELECT i, '顧客' || i, '住所' || i FROM n",
+                   {customers});
+}
+
+// A first start on the folder, then its data file replaced by one of the
+// company "元の会社" with `customers` customers, the system closed again:
+// the data file's path, empty when that failed.
+QString startWithOldData(const Folder& f, int customers)
+{
+    QString err;
+    if (!StartupSystem(f.places, &err))
+        return {};
+    const QString data = DataFile;
+    CloseSystem();
+    QFile::remove(data);
+    return makeDataFile(data, "元の会社", customers) ? data : QString();
+}
+
+// What a data file holds, in short: the company, the customers and their
+// addresses.
+QString contentOf(vk::Database& db)
+{
+    return db.scalar("select 自社名 from 自社情報").toString() + " / " +
+           db.scalar("select count(*) || ':' || total(length(住所1)) from 顧客マスタ").toString();
+}
+
+QString contentOf(const QString& path)
+{
+    vk::Database db;
+    return db.openExisting(path) ? contentOf(db) : QString("(cannot open %1)").arg(path);
+}
+
+// Starts this test program as a child and waits until it has stopped.
+struct Child {
+    QProcess p;
+    bool start(const QStringList& args)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), QStringList{"--child"} + args);
+        if (!p.waitForStarted())
+            return false;
+        QByteArray out;
+        QDeadlineTimer deadline(60000);
+        while (!out.contains("STOPPED") && !deadline.hasExpired()) {
+            if (p.state() != QProcess::Running) {
+                qWarning() << "child ended:" << p.readAllStandardError();
+                return false;
+            }
+            p.waitForReadyRead(100);
+            out += p.readAllStandardOutput();
+        }
+        return out.contains("STOPPED");
+    }
+    // SIGKILL: no clean-up of any kind runs.
+    void kill()
+    {
+        p.kill();
+        p.waitForFinished();
+    }
+};
+
+// The entries of the data folder that a dead run may leave.
+QStringList leftovers(const QString& dir)
+{
+    return QDir(dir).entryList({"vokbackup-*", "vokrestore-*", "vokdata.lzh", "vokctl", "*.new", "*.new-*"},
+                               QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+}  // namespace
+
+class TestDataSwap : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        vk::sys::setWorkPointHook({});
+        vk::Forms::unloadAll();
+        CloseSystem();
+    }
+    void readInEndedAtEachStep_data();
+    void readInEndedAtEachStep();
+    void readInBesideJournals_data();
+    void readInBesideJournals();
+    void readInRefusedWhileInUse();
+    void backupAndRestoreKilled_data();
+    void backupAndRestoreKilled();
+    void damagedDataFileNotHandedOn();
+};
+
+void TestDataSwap::readInEndedAtEachStep_data()
+{
+    QTest::addColumn<QString>("point");
+    QTest::addColumn<bool>("killed");   // a SIGKILL of the running copy, else the step fails
+    QTest::addColumn<bool>("newData");  // the data file holds the new data afterwards
+    const struct {
+        const char* point;
+        bool newAfterKill;
+    } steps[] = {{"copy", false}, {"sync new", false}, {"keep backup", false}, {"rename", false}, {"reopen", true},
+                 {"after", true}};
+    for (const auto& s : steps) {
+        if (QByteArray(s.point) != "after")
+            QTest::addRow("%s fails", s.point) << QString(s.point) << false << false;
+        QTest::addRow("killed at %s", s.point) << QString(s.point) << true << s.newAfterKill;
+    }
+}
+
+void TestDataSwap::readInEndedAtEachStep()
+{
+    QFETCH(QString, point);
+    QFETCH(bool, killed);
+    QFETCH(bool, newData);
+    Folder f;
+    QString err;
+    const QString data = startWithOldData(f, 2000);
+    QVERIFY(!data.isEmpty());
+    const QString source = f.path("chosen.mdb");
+    QVERIFY(makeDataFile(source, "読込む会社", 500));
+    const QString before = contentOf(data), chosen = contentOf(source);
+    QVERIFY(before != chosen);
+
+    if (killed) {
+        Child child;
+        QVERIFY(child.start({"readin", f.places.programDir, f.places.homeDir, source, point}));
+        child.kill();
+    } else {
+        QVERIFY2(StartupSystem(f.places, &err), qPrintable(err));
+        vk::sys::setWorkPointHook([point](const QString& p) { return p != point; });
+        QVERIFY(!TakeInDataFile(source, &err));
+        vk::sys::setWorkPointHook({});
+        QVERIFY(!err.isEmpty());
+        // The data file in use as it was, and open.
+        QVERIFY(DataDB.isOpen());
+        QCOMPARE(contentOf(DataDB), before);
+        QCOMPARE(JisyaRec.自社名, QString("元の会社"));
+        QVERIFY(!QFile::exists(data + ".new"));
+        CloseSystem();
+    }
+
+    // The next start: a data file is there, old or new, never empty.
+    QVERIFY(QFile::exists(data));
+    vk::dlg::Recorder rec;
+    QVERIFY2(StartupSystem(f.places, &err), qPrintable(err));
+    QCOMPARE(contentOf(DataDB), newData ? chosen : before);
+    QVERIFY(rec.messages.isEmpty());
+    QCOMPARE(leftovers(DataDir), QStringList());
+    // The chosen file is untouched.
+    QCOMPARE(contentOf(source), chosen);
+}
+
+void TestDataSwap::readInBesideJournals_data()
+{
+    QTest::addColumn<QString>("left");
+    // What a copy or writer that was killed may leave beside the data file.
+    QTest::newRow("empty journal") << "empty";
+    QTest::newRow("journal with an empty header") << "zero-header";
+    QTest::newRow("hot journal of a killed writer") << "hot";
+    QTest::newRow("write-ahead log and its index of nobody") << "wal";
+}
+
+void TestDataSwap::readInBesideJournals()
+{
+    QFETCH(QString, left);
+    Folder f;
+    QString err;
+    const QString data = startWithOldData(f, 3000);
+    QVERIFY(!data.isEmpty());
+    const QString before = contentOf(data);
+    const QString source = f.path("chosen.mdb");
+    QVERIFY(makeDataFile(source, "読込む会社", 10));
+    // The program runs; meanwhile another program dies at work on the file.
+    QVERIFY2(StartupSystem(f.places, &err), qPrintable(err));
+    const QString journal = data + "-journal";
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile j(path);
+        QVERIFY(j.open(QIODevice::WriteOnly));
+        QCOMPARE(j.write(bytes), bytes.size());
+    };
+    if (left == "empty") {
+        write(journal, {});
+    } else if (left == "zero-header") {
+        write(journal, QByteArray(512, '\0') + QByteArray(4096, 'x'));
+    } else if (left == "wal") {
+        write(data + "-wal", QByteArray(32, '\0'));
+        write(data + "-shm", QByteArray(32768, '\0'));
+    } else {
+        Child writer;
+        QVERIFY(writer.start({"write", data}));
+        writer.kill();
+        QVERIFY(QFileInfo(journal).size() > 0);
+        // The file itself holds pages of the unfinished transaction.
+        QVERIFY(fileBytes(data).contains(QString("書きかけ").toUtf8()));
+    }
+
+    QVERIFY2(TakeInDataFile(source, &err), qPrintable(err));
+    QCOMPARE(JisyaRec.自社名, QString("読込む会社"));
+    QCOMPARE(contentOf(DataDB), contentOf(source));
+    // The old file kept as it was before the unfinished write.
+    QCOMPARE(contentOf(data + ".bak"), before);
+    for (const char* side : {"-journal", "-wal", "-shm"})
+        QVERIFY2(!QFile::exists(data + side), side);
+    CloseSystem();
+    QVERIFY2(StartupSystem(f.places, &err), qPrintable(err));
+    QCOMPARE(JisyaRec.自社名, QString("読込む会社"));
+}
+
+void TestDataSwap::readInRefusedWhileInUse()
+{
+    vktest::DataFolder folder;
+    QVERIFY2(folder.ok(), qPrintable(folder.error()));
+    const QString source = folder.path("chosen.mdb");
+    QVERIFY(makeDataFile(source, "読込む会社", 10));
+    const QByteArray before = fileBytes(DataFile);
+    QString err;
+    {
+        vktest::FileHeld other(DataFile);  // another program writes the data file
+        QVERIFY(other.ok());
+        QVERIFY(!TakeInDataFile(source, &err));
+    }
+    QCOMPARE(err, QString("データファイル %1 は使用中です。").arg(QDir::toNativeSeparators(DataFile)));
+    QCOMPARE(fileBytes(DataFile), before);
+    QVERIFY(DataDB.isOpen());
+    QVERIFY(!QFile::exists(DataFile + ".new"));
+    QVERIFY(!QFile::exists(DataFile + ".bak"));
+    // Free again, the same read-in goes through.
+    QVERIFY2(TakeInDataFile(source, &err), qPrintable(err));
+    QCOMPARE(JisyaRec.自社名, QString("読込む会社"));
+}
+
+void TestDataSwap::backupAndRestoreKilled_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<bool>("newData");
+    QTest::newRow("backup, archive made") << "backup" << "msg:[書庫ファイル ＯＫ]" << false;
+    QTest::newRow("backup, disks asked for") << "backup" << "msg:1 枚のフロッピーディスクを準備" << false;
+    QTest::newRow("backup, disk written") << "backup" << "msg:保存が終了しました" << false;
+    QTest::newRow("restore, disk read") << "restore" << "msg:[書庫解凍 ＯＫ]" << false;
+    QTest::newRow("restore, at keep backup") << "restore" << "keep backup" << false;
+    QTest::newRow("restore, at rename") << "restore" << "rename" << false;
+    QTest::newRow("restore, at reopen") << "restore" << "reopen" << true;
+    QTest::newRow("restore, done") << "restore" << "msg:読込が終了しました" << true;
+}
+
+void TestDataSwap::backupAndRestoreKilled()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, stop);
+    QFETCH(bool, newData);
+    Folder f;
+    const QString floppy = f.path("floppy");
+    QVERIFY(QDir().mkpath(floppy));
+    QString err;
+    const QString data = startWithOldData(f, 2000), dir = DataDir;
+    QVERIFY(!data.isEmpty());
+    const QString before = contentOf(data);
+    QString saved = before;
+    if (action == "restore") {
+        // A backup on the disk of another data file.
+        const QString other = f.path("other/VokData2K.mdb");
+        QVERIFY(QDir().mkpath(f.path("other")));
+        QVERIFY(makeDataFile(other, "控えの会社", 700));
+        saved = contentOf(other);
+        QVERIFY2(StartupSystem(f.places, &err), qPrintable(err));
+        QVERIFY(vktest::WorkExec("update 管理 set DataPath = ?", {other}));
+        QVERIFY2(StartupSystem(f.places, &err), qPrintable(err));
+        ChildScript ok;
+        vk::sys::SetDriveFolder('a', floppy);
+        auto* hosyu = vk::Forms::show<Hosyu>();
+        QVERIFY(hosyu);
+        hosyu->FDDBuckUp(hosyu);
+        QVERIFY2(QFile::exists(floppy + "/vokdata.lzh"), qPrintable(ok.messages.last().text));
+        vk::Forms::unloadAll();
+        QVERIFY(vktest::WorkExec("update 管理 set DataPath = null"));
+        CloseSystem();
+        QCOMPARE(contentOf(data), before);
+    }
+
+    Child child;
+    QVERIFY(child.start({action, f.places.programDir, f.places.homeDir, floppy, stop}));
+    child.kill();
+
+    QVERIFY(QFile::exists(data));
+    QVERIFY2(StartupSystem(f.places, &err), qPrintable(err));
+    QCOMPARE(contentOf(DataDB), newData ? saved : before);
+    QCOMPARE(leftovers(dir), QStringList());
+}
+
+void TestDataSwap::damagedDataFileNotHandedOn()
+{
+    // The data file damaged under the running program (a disk that fails):
+    // neither a copy to a file nor a backup spreads it.
+    vktest::DataFolder folder;
+    QVERIFY2(folder.ok(), qPrintable(folder.error()));
+    DataDB.close();
+    {
+        vk::Database db;
+        QVERIFY(db.openExisting(DataFile));
+        QVERIFY(db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                        "INSERT INTO 顧客マスタ (code, 顧客名, 住所1) SELECT i, '顧客' || i, '住所' || i FROM n"));
+    }
+    {
+        // A page in the middle of the customers.
+        QFile file(DataFile);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(file.size() / 4096 / 2 * 4096));
+        file.write(QByteArray(4096, char(0x5a)));
+    }
+    QString err;
+    QVERIFY2(ReopenDataFile(&err), qPrintable(err));
+
+    const QString copy = folder.path("copy.mdb");
+    QVERIFY(!CopyDataFileTo(copy, &err));
+    QCOMPARE(err, QString("データファイル %1 は壊れています。").arg(QDir::toNativeSeparators(DataFile)));
+    QVERIFY(!QFile::exists(copy));
+    QVERIFY(!QFile::exists(copy + ".part"));
+
+    const QString floppy = folder.path("floppy");
+    QVERIFY(QDir().mkpath(floppy));
+    vk::sys::SetDriveFolder('a', floppy);
+    ChildScript answers;
+    auto* hosyu = vk::Forms::show<Hosyu>();
+    QVERIFY(hosyu);
+    hosyu->FDDBuckUp(hosyu);
+    QCOMPARE(answers.messages.size(), 1);
+    QVERIFY2(answers.last().text.contains(QString("データファイル %1 は壊れています。").arg(QDir::toNativeSeparators(DataFile))),
+             qPrintable(answers.last().text));
+    QCOMPARE(QDir(floppy).entryList(QDir::Files), QStringList());
+    QCOMPARE(leftovers(DataDir), QStringList());
+    vk::sys::SetDriveFolder('a', {});
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && QByteArray(argv[1]) == "--child")
+        return runChild(argc, argv);
+    QApplication app(argc, argv);
+    TestDataSwap test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_dataswap.moc"
