@@ -15,27 +15,50 @@ void ShowHint(const QString& formName, const QString& ctlName, const QString& fo
     vk::Forms::show("Hint");
 }
 
-QString DbFailureCause(vk::DbFailure failure, const QString& otherwise)
-{
-    switch (failure) {
-    case vk::DbFailure::Busy: return QString::fromUtf8("ほかのプログラムが使用中です。");
-    case vk::DbFailure::Damaged:
-    case vk::DbFailure::NotADatabase: return QString::fromUtf8("ファイルが壊れています。");
-    default: return otherwise;
-    }
-}
-
 void LogDbDetail(const QString& path, const QString& detail)
 {
     qWarning().noquote() << "PrjVok:" << QDir::toNativeSeparators(path) << ":" << detail;
 }
 
+namespace {
+
+void showDbError(const QString& what, const QString& cause)
+{
+    vk::dlg::MsgBox(QString::fromUtf8("%1できませんでした。\n%2").arg(what, cause),
+                    vk::dlg::vbOKOnly | vk::dlg::vbExclamation, QString::fromUtf8("データベースエラー"));
+}
+
+QString busyHint(vk::DbFailure failure)
+{
+    return failure == vk::DbFailure::Busy ? QString::fromUtf8("しばらくしてからやり直してください。") : QString();
+}
+
+}  // namespace
+
 void ReportDbError(const QString& what, const vk::Database& db)
 {
     LogDbDetail(db.path(), db.lastError());
-    QString cause = DbFailureCause(db.lastFailure(), db.lastError());
-    if (db.lastFailure() == vk::DbFailure::Busy)
-        cause += QString::fromUtf8("しばらくしてからやり直してください。");
-    vk::dlg::MsgBox(QString::fromUtf8("%1できませんでした。\n%2").arg(what, cause),
-                    vk::dlg::vbOKOnly | vk::dlg::vbExclamation, QString::fromUtf8("データベースエラー"));
+    showDbError(what, DbFailureCause(db.lastFailure(), db.lastError()) + busyHint(db.lastFailure()));
+}
+
+void ReportFileError(const QString& what, const QString& path, const vk::Database& db)
+{
+    LogDbDetail(path, db.lastError());
+    switch (db.lastFailure()) {
+    case vk::DbFailure::Busy:
+    case vk::DbFailure::Damaged:
+    case vk::DbFailure::NotADatabase:
+        showDbError(what, vk::CannotUseFile(path, vk::FileFailureCause(db, path, QString()) + busyHint(db.lastFailure())));
+        break;
+    default:
+        showDbError(what, QString::fromUtf8("データベースの処理でエラーが発生しました。"));
+        break;
+    }
+}
+
+void ReportFileError(const QString& what, const QString& path, const QString& cause, const QString& detail)
+{
+    if (!detail.isEmpty())
+        LogDbDetail(path, detail);
+    showDbError(what, vk::CannotUseFile(path, cause));
 }

@@ -167,11 +167,19 @@ QString Seek住所with郵便番号(const QString& postalCode)
     if (YubinFile.isEmpty() || !QFileInfo(YubinFile).isFile())
         return {};
     // A connection of its own, opened and closed on every call; a missing
-    // file is never created by the open.
+    // file is never created by the open. A dictionary that is there but
+    // cannot be read is told, with the file and the cause.
+    const QString what = QString::fromUtf8("郵便番号から住所を検索");
     vk::Database yubin;
-    if (!yubin.openExisting(YubinFile))
+    QString cause;
+    if (!store::OpenPostalDictionary(yubin, YubinFile, &cause)) {
+        ReportFileError(what, YubinFile, cause, yubin.lastError());
         return {};
-    const auto address = store::PostalDictionary(yubin).addressOf(postalCode);
+    }
+    bool ok = false;
+    const auto address = store::PostalDictionary(yubin).addressOf(postalCode, &ok);
+    if (!ok)
+        ReportFileError(what, YubinFile, yubin);
     yubin.close();
     return address.value_or(QString());
 }
@@ -376,11 +384,7 @@ bool Chk入力桁数(QWidget* control, int limit)
         return true;
 
     vk::sys::Beep();
-    qsizetype keep = std::max(0, limit / 2);
-    // Never keep half of a surrogate pair.
-    if (keep > 0 && keep < text.size() && text.at(keep - 1).isHighSurrogate() && text.at(keep).isLowSurrogate())
-        --keep;
-    const QString cut = text.left(keep);
+    const QString cut = vk::sys::LeftWithin(text, std::max(0, limit), vk::sys::TextMeasure::Utf16Bytes);
     if (edit)
         edit->setText(cut);
     else if (combo) {

@@ -15,6 +15,7 @@
 
 class QWidget;
 namespace vk { class Form; }
+namespace lookup { class ClsPostFind; }
 
 // ---- start-up globals ---------------------------------------------------------
 extern QString DataDir;    // ends in "/"
@@ -66,6 +67,10 @@ void Read顧客マスタ(const QString& mode);
 // does nothing); otherwise true with the code chosen in its dialog, 0 when
 // none was chosen or the answer is no number.
 bool LookupCustomerCode(qint64* code);
+// After the postal-code lookup's FormShow() answered false: the file it
+// could not use and why, when it said so (a library that is missing or
+// failed otherwise shows nothing).
+void ReportPostFindFailure(const lookup::ClsPostFind& find);
 
 // ---- counters -----------------------------------------------------------------
 QVariant GetSetMax番号(const QVariant& kind, const QVariant& op, const QVariant& value);
@@ -121,11 +126,18 @@ extern QString PrnKubunTitle;
 // The address-label start position 0 to 11 (across, then down).
 extern int TackStartIdx;
 
-// The cause of a failure in the user's words: the file is in use by another
-// program, or damaged; `otherwise` for any other failure.
-QString DbFailureCause(vk::DbFailure failure, const QString& otherwise);
+// The cause of a failure in the user's words (platform/db).
+using vk::DbFailureCause;
 // The driver's own words about a file (and the statement that failed), for
 // the developer: to standard error, never into a message box.
 void LogDbDetail(const QString& path, const QString& detail);
 // A failed database write or read, shown to the user with its cause.
 void ReportDbError(const QString& what, const vk::Database& db);
+// The same in the user's words only: a failure of the file itself (held by
+// another program, damaged, no database) names the file at `path` and the
+// cause, any other failure says that the database work failed. The
+// driver's own text goes to standard error.
+void ReportFileError(const QString& what, const QString& path, const vk::Database& db);
+// A file that cannot be used, with the cause in the user's words; the
+// driver's text (detail) goes to standard error.
+void ReportFileError(const QString& what, const QString& path, const QString& cause, const QString& detail);

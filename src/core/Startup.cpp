@@ -46,27 +46,12 @@ QString keyTable(const QString& kind)
 
 QString msgCannotUse(const QString& path, const QString& why)
 {
-    return QString::fromUtf8("ファイル %1 は使用できません。\n%2").arg(QDir::toNativeSeparators(path), why);
+    return vk::CannotUseFile(path, why);
 }
 
-const char* const kNotOurs = "このシステムのデータベースではありません。";
-
-// Every SQLite file begins with these 16 bytes; a file that has them but
-// does not open is a damaged database, not a foreign file.
-bool hasSqliteHeader(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
-}
-
-// The cause of the last failure on a file, in the user's words. A file that
-// SQLite does not take for a database at all is a foreign file, unless it
-// begins as a database does.
 QString causeOf(const vk::Database& db, const QString& path, const QString& otherwise)
 {
-    if (db.lastFailure() == vk::DbFailure::NotADatabase && !hasSqliteHeader(path))
-        return QString::fromUtf8(kNotOurs);
-    return DbFailureCause(db.lastFailure(), otherwise);
+    return vk::FileFailureCause(db, path, otherwise);
 }
 
 QString damaged()
@@ -353,7 +338,7 @@ bool OpenSystemFile(vk::Database& db, const QString& path, const QString& kind, 
     if (!ok)
         return refuse(db, path, db.lastError(), causeOf(db, path, cannotOpen), error);
     if (tables.toInt() == 0)
-        return refuse(db, path, "no table " + keyTable(kind), QString::fromUtf8(kNotOurs), error);
+        return refuse(db, path, "no table " + keyTable(kind), vk::NotThisSystemsDatabase(), error);
 
     if (check == FileCheck::Full) {
         // Every page, every record, the free list: a damaged file is found

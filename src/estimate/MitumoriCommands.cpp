@@ -264,8 +264,10 @@ void Mitumori::cmd郵便_Click()
         return;
     find.setDataFile(DataFile);
     find.setYubinFile(YubinFile);
-    if (!find.FormShow())
+    if (!find.FormShow()) {
+        ReportPostFindFailure(find);
         return;
+    }
     find.SetRetVal();
     const QString code = find.postalCode();
     if (code.isEmpty()) {

@@ -291,6 +291,13 @@ bool Hosyu::DelSiteiKokyaku()
         txt顧客名->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    const QString subject = name + QStringLiteral("の顧客情報、見積書");
+    // A customer master that cannot be read (another program holds the
+    // file, it is damaged) is told as such, never taken for "no customer".
+    auto failed = [&] {
+        ReportFileError(subject + QStringLiteral("を削除"), DataFile, DataDB);
+        return false;
+    };
     // The customer chosen in the lookup, as long as its name is in the box;
     // otherwise the one customer of the typed name. A name that several
     // customers share names no customer.
@@ -298,7 +305,10 @@ bool Hosyu::DelSiteiKokyaku()
     if (lookupCode_ != 0 && name == lookupName_) {
         code = lookupCode_;
     } else {
-        const QVector<qint64> codes = hosyu::KokyakuCodesByName(DataDB, name);
+        bool read = false;
+        const QVector<qint64> codes = hosyu::KokyakuCodesByName(DataDB, name, &read);
+        if (!read)
+            return failed();
         if (codes.size() > 1) {
             vk::dlg::MsgBox(QStringLiteral("顧客名「%1」の顧客は %2 件あります。\n"
                                            "削除する顧客を「顧客」ボタンで選んでください。")
@@ -311,11 +321,16 @@ bool Hosyu::DelSiteiKokyaku()
         if (codes.size() == 1)
             code = codes.first();
     }
-    const QString subject = name + QStringLiteral("の顧客情報、見積書");
     if (!ShowMsg(QStringLiteral("削除"), QStringLiteral("伝票確認2"), subject))
         return false;
     // No such customer (any more): nothing is deleted and nothing is told.
-    if (code == 0 || !hosyu::KokyakuExists(DataDB, code))
+    if (code == 0)
+        return false;
+    bool read = false;
+    const bool exists = hosyu::KokyakuExists(DataDB, code, &read);
+    if (!read)
+        return failed();
+    if (!exists)
         return false;
     bool ok = false;
     {
@@ -323,10 +338,8 @@ bool Hosyu::DelSiteiKokyaku()
         ok = t.ok() && hosyu::DelKokyaku(DataDB, code);
         ok = ok && t.commit();
     }
-    if (!ok) {
-        ReportDbError(subject + QStringLiteral("を削除"), DataDB);
-        return false;
-    }
+    if (!ok)
+        return failed();
     lookupCode_ = 0;
     lookupName_.clear();
     CloseScreensOver(RowsDeleted | EstimatesDeleted);

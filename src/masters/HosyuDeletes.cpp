@@ -78,14 +78,14 @@ bool DelKokyaku(vk::Database& db, qint64 code)
     return store::CustomerStore(db).removeWithEstimates(code);
 }
 
-QVector<qint64> KokyakuCodesByName(vk::Database& db, const QString& name)
+QVector<qint64> KokyakuCodesByName(vk::Database& db, const QString& name, bool* ok)
 {
-    return store::CustomerStore(db).codesByName(name);
+    return store::CustomerStore(db).codesByName(name, ok);
 }
 
-bool KokyakuExists(vk::Database& db, qint64 code)
+bool KokyakuExists(vk::Database& db, qint64 code, bool* ok)
 {
-    return store::CustomerStore(db).find(code).has_value();
+    return store::CustomerStore(db).find(code, ok).has_value();
 }
 
 }  // namespace hosyu

@@ -27,8 +27,9 @@ bool Delete自社情報(vk::Database& db);
 bool DelKokyaku(vk::Database& db, qint64 code);
 
 // The codes of the customers with the name (compared as the master compares
-// names), in code order.
-QVector<qint64> KokyakuCodesByName(vk::Database& db, const QString& name);
-bool KokyakuExists(vk::Database& db, qint64 code);
+// names), in code order. ok is false when they cannot be read (db.lastError()
+// says why): that is no answer, not "no such customer".
+QVector<qint64> KokyakuCodesByName(vk::Database& db, const QString& name, bool* ok);
+bool KokyakuExists(vk::Database& db, qint64 code, bool* ok);
 
 }  // namespace hosyu

@@ -718,7 +718,8 @@ void Kokyaku::Exec郵便番号検索()
     if (find) {
         find.setDataFile(DataFile);
         find.setYubinFile(YubinFile);
-        find.FormShow();
+        if (!find.FormShow())
+            ReportPostFindFailure(find);
         find.SetRetVal();
         // Only a choice changes the boxes: a lookup closed without one, or
         // its empty row, leaves the postal code and the address as they were.

@@ -61,9 +61,9 @@ QString firstByReading(vk::Database& db, const QString& table, const QString& re
 
 }  // namespace
 
-bool PostalDictionary::isDictionary()
+bool OpenPostalDictionary(vk::Database& db, const QString& path, QString* cause)
 {
-    return db_.hasTable(QStringLiteral("郵便番号"));
+    return vk::OpenSystemDatabase(db, path, QStringLiteral("郵便番号"), QStringLiteral("ファイルを開けません。"), cause);
 }
 
 std::optional<QString> PostalDictionary::addressOf(const QString& code, bool* ok)

@@ -35,9 +35,6 @@ class PostalDictionary {
 public:
     explicit PostalDictionary(vk::Database& db) : db_(db) {}
 
-    // Whether the file holds the postal table.
-    bool isDictionary();
-
     // The address of a postal code: 県漢字, 市町村漢字 and 町名漢字 of its
     // first row joined (a Null part counts as empty); nullopt when no row
     // has the code. The code is compared as given ("100-0001" finds nothing).
@@ -84,6 +81,12 @@ public:
 private:
     vk::Database& db_;
 };
+
+// Opens the postal dictionary at `path` (a file that holds 郵便番号): false
+// when it cannot be used, with *cause in the user's words (held by another
+// program, damaged, not a dictionary of this system); the connection's
+// lastError() keeps the driver's text.
+bool OpenPostalDictionary(vk::Database& db, const QString& path, QString* cause);
 
 // The prefecture list 都道府県 of the data file.
 class Prefectures {

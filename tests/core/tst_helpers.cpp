@@ -383,6 +383,12 @@ void TestHelpers::inputLength_data()
                                               << QString(18, 'a') + pair;
     QTest::newRow("pair before the cut") << "line" << QString(18, 'a') + pair + "bc" << 40 << false
                                          << QString(18, 'a') + pair;
+    // が written as か and the voiced mark: the mark is never cut off.
+    const QString ga = u("か\u3099");
+    QTest::newRow("letter and mark at the cut") << "line" << QString(19, 'a') + ga << 40 << false
+                                                << QString(19, 'a');
+    QTest::newRow("combo: mark at the cut") << "combo" << QString(18, QChar(0x3042)) + u("い") + ga << 40
+                                            << false << QString(18, QChar(0x3042)) + u("い");
     QTest::newRow("26 in a limit of 50") << "line" << QString(26, QChar(0x5C71)) << 50 << false
                                          << QString(25, QChar(0x5C71));
     QTest::newRow("editable combo") << "combo" << full20 + u("いう") << 40 << false << full20;

@@ -3,7 +3,9 @@
 #include "core/ModVok.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -422,12 +424,20 @@ void TestModVok::seekAddressMissingFileIsNotCreated()
     QCOMPARE(Seek住所with郵便番号("1000001"), QString());
     QVERIFY(!QFile::exists(YubinFile));
 
-    // A file that is not a database gives empty text too.
+    // A file that is not a database gives empty text too, and says so:
+    // which file, why, in the user's words (the driver's text goes to
+    // standard error).
     QFile f(YubinFile);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));
     f.close();
+    Recorder rec;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("yubin2000\\.mdb"));
     QCOMPARE(Seek住所with郵便番号("1000001"), QString());
+    QCOMPARE(rec.messages.size(), 1);
+    QCOMPARE(rec.last().text, u("郵便番号から住所を検索できませんでした。\nファイル %1 は使用できません。\n"
+                                "このシステムのデータベースではありません。")
+                                  .arg(QDir::toNativeSeparators(YubinFile)));
     YubinFile = saved;
 }
 

@@ -17,8 +17,10 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -117,6 +119,46 @@ inline QStringList column(vk::grid::Grid* g, int col)
     for (int r = 0; r < g->rowCount(); ++r)
         out << vk::nzText(g->valueAt(r, col));
     return out;
+}
+
+// Whether the texts of a grid column show whole: each row's text, at its
+// exact width in the grid's font, fits the cell with the margins the style
+// draws a cell's text in (a text that does not is drawn cut with "…"), and
+// the column fits the part of the grid that is seen. Answers what is cut,
+// or an empty text.
+inline QString ColumnCuts(vk::grid::Grid* g, int col)
+{
+    QTableView* v = g->splitView(g->splitOf(col));
+    const QFontMetricsF fm(v->font());
+    const int margin = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
+    const int room = v->visualRect(v->model()->index(0, col)).width() - margin;
+    if (v->columnWidth(col) > v->viewport()->width())
+        return QString("column %1 (%2 px) is wider than the grid shows (%3 px)")
+            .arg(col)
+            .arg(v->columnWidth(col))
+            .arg(v->viewport()->width());
+    for (int r = 0; r < g->rowCount(); ++r) {
+        const QString text = vk::grid::DisplayText(g->column(col), g->valueAt(r, col));
+        if (fm.horizontalAdvance(text) > room)
+            return QString("\"%1\" (%2 px) is cut in column %3 (%4 px for the text)")
+                .arg(text)
+                .arg(fm.horizontalAdvance(text))
+                .arg(col)
+                .arg(room);
+    }
+    return {};
+}
+
+// Drags the right edge of a column's caption by dx pixels, as the mouse does.
+inline void DragColumnEdge(vk::grid::Grid* g, int col, int dx)
+{
+    QHeaderView* h = g->splitView(g->splitOf(col))->horizontalHeader();
+    const int edge = h->sectionViewportPosition(col) + h->sectionSize(col) - 1;
+    const QPoint from(edge, h->height() / 2);
+    QTest::mousePress(h->viewport(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(h->viewport(), from + QPoint(dx * step / 4, 0));
+    QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, from + QPoint(dx, 0));
 }
 
 // How many open files of this process are the given file (the connections

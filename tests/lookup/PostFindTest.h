@@ -129,6 +129,7 @@ struct Result {
     bool shown = false;     // FormShow answered true
     bool opened = false;    // the dialog was on the screen
     QString code, address;  // pc郵便番号, pc住所 after SetRetVal
+    QString failedFile, failureCause;  // pcErrFile, pcErrCause after FormShow
 };
 
 // One lookup through a new ClsPostFind object: the dialog, once open and
@@ -158,6 +159,8 @@ inline Result RunLookup(vk::dlg::Recorder& rec, const QString& dataFile, const Q
     find.setDataFile(dataFile);
     find.setYubinFile(dictFile);
     result.shown = find.FormShow();
+    result.failedFile = find.get("pcErrFile").toString();
+    result.failureCause = find.get("pcErrCause").toString();
     find.SetRetVal();
     result.code = find.postalCode();
     result.address = find.address();

@@ -97,6 +97,7 @@ private slots:
     void closingGivesNothing_data();
     void closingGivesNothing();
     void clearButton();
+    void columnsShowWholeNames();
     void unusableFiles_data();
     void unusableFiles();
     void modalToTheCaller();
@@ -310,6 +311,27 @@ void TestCustFind::clearButton()
             QVERIFY(box->text().isEmpty());
         QCOMPARE(QApplication::focusWidget(), c.phone);
         QCOMPARE(vktest::WorkScalar("select count(*) from w顧客参照").toInt(), 0);
+    });
+}
+
+void TestCustFind::columnsShowWholeNames()
+{
+    // The longest name and address the customer screen takes (40 bytes:
+    // 20 full-width characters each), whole at the dialog's size; a column
+    // can be widened by dragging its caption's edge.
+    QVERIFY(addCustomer(20, "株式会社東日本総合建設工業技術開発本部室", "ひがしにほん", "011-000",
+                        "北海道札幌市中央区大通西十九丁目一番二号"));
+    Lookup(*rec, [&](Cust& c) {
+        c.searchFor({}, {}, {}, {});
+        QVERIFY(c.rowOf(20) >= 0);
+        for (int col = 0; col < c.grid->columnCount(); ++col) {
+            const QString cut = ColumnCuts(c.grid, col);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        }
+        QTableView* view = c.grid->splitView(0);
+        const int before = view->columnWidth(2);
+        DragColumnEdge(c.grid, 2, 50);
+        QVERIFY2(qAbs(view->columnWidth(2) - (before + 50)) <= 2, qPrintable(QString::number(view->columnWidth(2))));
     });
 }
 

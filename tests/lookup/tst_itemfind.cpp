@@ -149,6 +149,7 @@ private slots:
     void kanaButtons();
     void kanaCap();
     void connectionClosedWithTheDialog();
+    void columnsShowWholeNames();
     void missingDataFile();
     void modalToTheCaller();
 
@@ -553,6 +554,36 @@ void TestItemFind::connectionClosedWithTheDialog()
     });
     QCOMPARE(during, before + 1);
     QCOMPARE(OpenHandles(DataFile), before);
+}
+
+void TestItemFind::columnsShowWholeNames()
+{
+    // A product name of 40 full-width characters and the largest prices
+    // show whole at the dialog's size; a column can be widened by dragging
+    // its caption's edge.
+    QVERIFY(add({{60, "国産ヒノキ無垢フローリング材　特選無節上小節　厚さ十五ミリ幅百三十五ミリ長さ一間",
+                  "部品", "こくさん", 99999999.99, 88888888.88, 11111111.11}}));
+    QCOMPARE(u("国産ヒノキ無垢フローリング材　特選無節上小節　厚さ十五ミリ幅百三十五ミリ長さ一間").size(), 40);
+    for (const bool decimals : {false, true}) {
+        Lookup(
+            *rec, true,
+            [&](Item& it) {
+                it.searchFor(u("国産"));
+                QCOMPARE(it.codes(), QStringList({"60", ""}));
+                for (int col = 0; col < it.grid->columnCount(); ++col) {
+                    if (!it.grid->column(col).visible)
+                        continue;
+                    const QString cut = ColumnCuts(it.grid, col);
+                    QVERIFY2(cut.isEmpty(), qPrintable(cut));
+                }
+                QTableView* view = it.grid->splitView(0);
+                const int before = view->columnWidth(3);
+                DragColumnEdge(it.grid, 3, 40);
+                QVERIFY2(qAbs(view->columnWidth(3) - (before + 40)) <= 2,
+                         qPrintable(QString::number(view->columnWidth(3))));
+            },
+            decimals);
+    }
 }
 
 void TestItemFind::missingDataFile()

@@ -9,6 +9,8 @@
 #include "masters_kokyaku/common/KokyakuFixture.h"
 #include "platform/com/ClassFactory.h"
 
+#include <QRegularExpression>
+
 using namespace posttest;
 
 class TestPostCallers : public QObject {
@@ -22,6 +24,8 @@ private slots:
     void estimatePostalCodeLeaveStep();
     void customerPostalButton_data();
     void customerPostalButton();
+    void unusableDictionaryIsTold_data();
+    void unusableDictionaryIsTold();
 
 private:
     std::unique_ptr<esttest::Env> env;
@@ -156,6 +160,94 @@ void TestPostCallers::estimatePostalCodeLeaveStep()
     f->txt郵便番号->setText("1830002");
     QTest::keyClick(f->txt郵便番号, Qt::Key_Return);
     QCOMPARE(f->txt住所1->text(), u("東京都千代田区千代田"));
+}
+
+void TestPostCallers::unusableDictionaryIsTold_data()
+{
+    // A dictionary that is there but cannot be used: the postal button and
+    // the postal code's leave step tell which file and why, in the user's
+    // words; the driver's own text goes to standard error only.
+    QTest::addColumn<QString>("caller");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("cause");
+    const QString notOurs = u("このシステムのデータベースではありません。");
+    const QString damaged = u("ファイルが壊れています。");
+    const QString held = u("ほかのプログラムが使用中です。");
+    for (const char* caller : {"estimate button", "estimate leave"}) {
+        QTest::addRow("%s, empty file", caller) << caller << "empty" << notOurs;
+        QTest::addRow("%s, not a database", caller) << caller << "text" << notOurs;
+        QTest::addRow("%s, damaged", caller) << caller << "damaged" << damaged;
+        QTest::addRow("%s, held by another program", caller) << caller << "held" << held;
+    }
+    QTest::newRow("customer button, damaged") << "customer button" << "damaged" << damaged;
+    QTest::newRow("customer leave, not a database") << "customer leave" << "text" << notOurs;
+}
+
+void TestPostCallers::unusableDictionaryIsTold()
+{
+    QFETCH(QString, caller);
+    QFETCH(QString, kind);
+    QFETCH(QString, cause);
+    std::unique_ptr<vktest::FileHeld> other;
+    if (kind == "held") {
+        other = std::make_unique<vktest::FileHeld>(YubinFile);
+        QVERIFY(other->ok());
+    } else {
+        QFile f(YubinFile);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        if (kind == "text")
+            f.write(u("郵便番号,住所\n1000001,東京都千代田区千代田\n").toUtf8());
+        else if (kind == "damaged")
+            f.write(QByteArray("SQLite format 3", 16) + QByteArray(4080, char(0xff)));
+    }
+    const QByteArray before = [] {
+        QFile f(YubinFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const QString shownPath = QDir::toNativeSeparators(YubinFile);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(shownPath)));
+
+    QString what;
+    QLineEdit* addressBox = nullptr;
+    if (caller.startsWith("estimate")) {
+        Mitumori* f = esttest::openScreen();
+        QVERIFY(f);
+        addressBox = f->txt住所1;
+        if (caller == "estimate button") {
+            what = u("郵便番号検索を表示");
+            QTest::mouseClick(f->cmd郵便, Qt::LeftButton);
+        } else {
+            what = u("郵便番号から住所を検索");
+            f->txt郵便番号->setFocus();
+            esttest::typeText(f->txt郵便番号, "1000001");
+            QTest::keyClick(f->txt郵便番号, Qt::Key_Return);  // leaves the box
+        }
+    } else {
+        Kokyaku* f = kokyakutest::OpenScreen();
+        QVERIFY(f);
+        f->cmd新規->click();
+        addressBox = f->txt住所1;
+        if (caller == "customer button") {
+            what = u("郵便番号検索を表示");
+            QTest::mouseClick(f->cmd郵便番号, Qt::LeftButton);
+        } else {
+            what = u("郵便番号から住所を検索");
+            f->txt郵便番号->setFocus();
+            esttest::typeText(f->txt郵便番号, "1000001");
+            QTest::keyClick(f->txt郵便番号, Qt::Key_Return);
+        }
+    }
+    QVERIFY(env->rec->modalKinds.isEmpty());
+    QCOMPARE(env->rec->messages.size(), 1);
+    const vk::dlg::MessageBoxCall& told = env->rec->last();
+    QCOMPARE(told.text, u("%1できませんでした。\nファイル %2 は使用できません。\n%3").arg(what, shownPath, cause));
+    QCOMPARE(told.title, u("データベースエラー"));
+    QCOMPARE(told.icon(), int(vk::dlg::vbExclamation));
+    QCOMPARE(addressBox->text(), QString());
+    other.reset();
+    QFile f(YubinFile);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);  // left as it was
 }
 
 QTEST_MAIN(TestPostCallers)

@@ -3,6 +3,7 @@
 // lists, the type-ahead, the local-area preset, the grid's bound, choices
 // on an empty row, missing and read-only files.
 #include "lookup/PostFindTest.h"
+#include "lookup/LookupTest.h"
 
 #include "core/ModVok.h"
 #include "platform/com/ClassFactory.h"
@@ -11,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QAbstractItemView>
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace posttest;
 
@@ -90,10 +92,14 @@ private slots:
     void localAreaPreset_data();
     void localAreaPreset();
 
+    // The grid's columns.
+    void columnsShowWholeNames();
+
     // Bounds, files and input during a listing.
     void gridShowsAtMostItsBound();
     void readOnlyDictionaryStillLists();
     void inputWaitsWhileAListingRuns();
+    void closedWithTheFocusInThePrefectureBox();
 
 private:
     std::unique_ptr<vktest::DataFolder> data;
@@ -255,21 +261,40 @@ void TestPostFind::missingOrForeignFileShowsNoDialog_data()
 {
     QTest::addColumn<QString>("broken");  // which file
     QTest::addColumn<QString>("kind");    // missing, not a database, not a dictionary
-    QTest::newRow("dictionary missing") << "dict" << "missing";
-    QTest::newRow("data file missing") << "data" << "missing";
-    QTest::newRow("dictionary not a database") << "dict" << "foreign";
-    QTest::newRow("dictionary without postal table") << "dict" << "empty";
-    QTest::newRow("data file without prefectures") << "data" << "empty";
+    QTest::addColumn<QString>("cause");   // what the caller is told, with the file
+    const QString notOurs = u("このシステムのデータベースではありません。");
+    QTest::newRow("dictionary missing") << "dict" << "missing" << u("ファイルが見つかりません。");
+    QTest::newRow("data file missing") << "data" << "missing" << u("ファイルが見つかりません。");
+    QTest::newRow("dictionary not a database") << "dict" << "foreign" << notOurs;
+    QTest::newRow("dictionary without postal table") << "dict" << "empty" << notOurs;
+    QTest::newRow("data file without prefectures") << "data" << "empty" << notOurs;
+    QTest::newRow("dictionary of no bytes") << "dict" << "nothing" << notOurs;
+    QTest::newRow("damaged dictionary") << "dict" << "damaged" << u("ファイルが壊れています。");
+    QTest::newRow("dictionary held by another program") << "dict" << "held" << u("ほかのプログラムが使用中です。");
+    QTest::newRow("data file held by another program") << "data" << "held" << u("ほかのプログラムが使用中です。");
 }
 
 void TestPostFind::missingOrForeignFileShowsNoDialog()
 {
     QFETCH(QString, broken);
     QFETCH(QString, kind);
+    QFETCH(QString, cause);
     QString dataFile = DataFile, dictFile = dict;
     QString& path = broken == "dict" ? dictFile : dataFile;
-    path = data->path("other/" + QFileInfo(path).fileName());
-    if (kind == "foreign") {
+    std::unique_ptr<vktest::FileHeld> other;
+    if (kind == "held") {
+        other = std::make_unique<vktest::FileHeld>(path);
+        QVERIFY(other->ok());
+    } else {
+        path = data->path("other/" + QFileInfo(path).fileName());
+    }
+    if (kind == "nothing" || kind == "damaged") {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (kind == "damaged")
+            f.write(QByteArray("SQLite format 3", 16) + QByteArray(4080, char(0xff)));
+    } else if (kind == "foreign") {
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -280,13 +305,18 @@ void TestPostFind::missingOrForeignFileShowsNoDialog()
         QVERIFY(db.createNew(path));
         QVERIFY(db.exec("create table 自社情報 (YubinLocalEriaSw INTEGER, YubinLocalEria TEXT)"));
     }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(path)));
     const Result r = RunLookup(*rec, dataFile, dictFile, [](Dialog&) {});
     QVERIFY(!r.shown);
     QVERIFY(rec->modalKinds.isEmpty());
     QCOMPARE(r.code, QString());
     QCOMPARE(r.address, QString());
     QCOMPARE(QFile::exists(path), kind != "missing");
+    // The library shows nothing itself: it says which file and why.
     QVERIFY(rec->messages.isEmpty());
+    QCOMPARE(r.failedFile, path);
+    QCOMPARE(r.failureCause, cause);
+    other.reset();
     // The library goes on working with good files.
     const Result good = lookup([](Dialog& d) {
         d.searchCode("1000001");
@@ -294,6 +324,8 @@ void TestPostFind::missingOrForeignFileShowsNoDialog()
     });
     QVERIFY(good.shown);
     QCOMPARE(good.address, u("東京都千代田区千代田"));
+    QCOMPARE(good.failedFile, QString());
+    QCOMPARE(good.failureCause, QString());
 }
 
 // ---- searches -----------------------------------------------------------------------
@@ -592,6 +624,52 @@ void TestPostFind::localAreaPreset()
 
 // ---- bounds, files, input during a listing -------------------------------------------
 
+void TestPostFind::columnsShowWholeNames()
+{
+    // Names and readings as long as the dictionary has them (the longest
+    // town of Japan Post's file among them), all under codes beginning
+    // with 9 for one prefix search.
+    QVERIFY(QFile::remove(dict));
+    QVERIFY(vktest::MakeYubinFile(
+        dict, {{"9000001", u("北海道"), u("札幌市中央区"), u("大通西（１～１９丁目）"), u("ﾎｯｶｲﾄﾞｳ"),
+                u("ｻｯﾎﾟﾛｼﾁｭｳｵｳｸ"), u("ｵｵﾄﾞｵﾘﾆｼ(1-19ﾁｮｳﾒ)")},
+               {"9000002", u("鹿児島県"), u("南松浦郡新上五島町"), u("青方郷"), u("ｶｺﾞｼﾏｹﾝ"),
+                u("ﾐﾅﾐﾏﾂｳﾗｸﾞﾝｼﾝｶﾐｺﾞﾄｳﾁｮｳ"), u("ｱｵｶﾀｺﾞｳ")},
+               {"9000003", u("長崎県"), u("東彼杵郡東彼杵町"), u("蔵本郷"), u("ﾅｶﾞｻｷｹﾝ"),
+                u("ﾋｶﾞｼｿﾉｷﾞｸﾞﾝﾋｶﾞｼｿﾉｷﾞﾁｮｳ"), u("ｸﾗﾓﾄｺﾞｳ")},
+               {"9000004", u("東京都"), u("渋谷区"),
+                u("桜丘町渋谷サクラステージＳＨＩＢＵＹＡサイドＳＨＩＢＵＹＡタワー１０階"), u("ﾄｳｷｮｳﾄ"),
+                u("ｼﾌﾞﾔｸ"), u("ｻｸﾗｶﾞｵｶﾁｮｳｼﾌﾞﾔｻｸﾗｽﾃｰｼﾞｼﾌﾞﾔｻｲﾄﾞｼﾌﾞﾔﾀﾜｰ10ｶｲ")}}));
+    lookup([](Dialog& d) {
+        auto allWhole = [&d] {
+            for (int c = 0; c < d.grid->columnCount(); ++c) {
+                const QString cut = lookuptest::ColumnCuts(d.grid, c);
+                QVERIFY2(cut.isEmpty(), qPrintable(cut));
+            }
+        };
+        d.searchCode("9");
+        QCOMPARE(d.gridCodes(), QStringList({"9000001", "9000002", "9000003", "9000004", ""}));
+        allWhole();
+        // Short names need no more than the columns' own widths.
+        QTableView* view = d.grid->splitView(0);
+        const int wide = view->columnWidth(6);
+        d.searchCode("9000001");
+        QVERIFY(view->columnWidth(6) < wide);
+        allWhole();
+        QCOMPARE(view->columnWidth(0), d.grid->twipsToPixels(1080));
+
+        // The user widens a column by dragging the edge of its caption; it
+        // keeps that width through the next search.
+        const int before = view->columnWidth(5);
+        lookuptest::DragColumnEdge(d.grid, 5, 60);
+        QVERIFY2(qAbs(view->columnWidth(5) - (before + 60)) <= 2, qPrintable(QString::number(view->columnWidth(5))));
+        const int dragged = view->columnWidth(5);
+        d.searchCode("9");
+        QCOMPARE(view->columnWidth(5), dragged);
+        allWhole();
+    });
+}
+
 void TestPostFind::gridShowsAtMostItsBound()
 {
     // 30,005 rows of one prefecture, in ten-row cities.
@@ -683,6 +761,56 @@ void TestPostFind::inputWaitsWhileAListingRuns()
         QCoreApplication::processEvents();
         QVERIFY(!d.d->isVisible());
     });
+}
+
+void TestPostFind::closedWithTheFocusInThePrefectureBox()
+{
+    // The dialog is closed while the focus is in the prefecture box, and the
+    // window system tells the program only later that the window is no
+    // longer the active one (as X11 does): when the dialog is taken down,
+    // the box still holds the program's focus and loses it then. Its leave
+    // step (listing the cities) must not run into the half-destroyed dialog.
+    // (Under valgrind or ASan the old order showed writes into freed boxes.)
+    QVERIFY(setArea(true, u("東京都府中市")));
+    vk::Database dictDb;
+    QVERIFY(dictDb.openExisting(dict));
+    bool focusedAtTheEnd = false;
+    rec->modalHandlers.clear();
+    rec->modalHandlers.push_back({"ClsPostFind", [&](QDialog* d) {
+                                      QTimer::singleShot(0, d, [d] {
+                                          QVERIFY(WaitUntilActive(d));
+                                          Dialog dlg(d);
+                                          dlg.typeInto(dlg.pref, "q");  // ﾀ: no prefecture, the box empties
+                                          dlg.pref->setFocus(Qt::TabFocusReason);
+                                          d->close();  // the window's close command
+                                      });
+                                      const int result = d->exec();
+                                      // Still the active window for the program, the focus in the box.
+                                      QApplication::setActiveWindow(d);
+                                      Dialog(d).pref->setFocus(Qt::TabFocusReason);
+                                      focusedAtTheEnd = QApplication::focusWidget() == Dialog(d).pref;
+                                      return result;
+                                  }});
+    lookup::ClsPostFind find;
+    QVERIFY(find);
+    find.setDataFile(DataFile);
+    find.setYubinFile(dict);
+    QVERIFY(find.FormShow());
+    QVERIFY(focusedAtTheEnd);
+    find.SetRetVal();
+    QCOMPARE(find.postalCode(), QString());
+    QCOMPARE(find.address(), QString());
+    // The cities listed last are still those of the preset (the close
+    // listed nothing anew), and the library works on.
+    QStringList cities;
+    for (const vk::Row& r : dictDb.rows("select 市町村漢字 from 市町村名 order by rowid"))
+        cities << r.value(0).toString();
+    QCOMPARE(cities, QStringList({u("港区"), u("千代田区"), u("府中市"), u("港区")}));
+    const Result again = lookup([](Dialog& d) {
+        d.searchCode("1830001");
+        d.key(Qt::Key_F10);
+    });
+    QCOMPARE(again.address, u("東京都府中市浅間町"));
 }
 
 QTEST_MAIN(TestPostFind)

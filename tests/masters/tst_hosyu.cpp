@@ -4,6 +4,7 @@
 #include "platform/com/ClassFactory.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 using namespace hosyutest;
@@ -57,6 +58,8 @@ private slots:
     void namedCustomerSharedNameRefused();
     void namedCustomerChosenInTheLookup();
     void namedCustomerWithoutNameOrMatch();
+    void namedCustomerUnderAnotherProgramsLock_data();
+    void namedCustomerUnderAnotherProgramsLock();
     void lookupWithoutLibraryOrCustomer();
     void masterScreensClosedAfterADelete();
     void settingsScreensClosedAfterAReset_data();
@@ -259,14 +262,18 @@ void TestHosyu::failingDeleteIsRolledBack()
     QCOMPARE(rec->last().icon(), int(vk::dlg::vbExclamation));
     QCOMPARE(dump(DataDB), before);
     QCOMPARE(DataDB.depth(), 0);
-    // The same for the named customer's delete.
+    // The same for the named customer's delete, in the user's words: the
+    // database's own text goes to standard error only.
     QVERIFY(vktest::DataExec("create trigger keep_customers before delete on 顧客マスタ "
                              "begin select raise(abort, 'customers are locked'); end"));
     rec->clear();
     f->txt顧客名->setText("山田商事");
     rec->answers = {vk::dlg::vbYes};
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("customers are locked"));
     click(f, f->cmd一括削除1);
-    QVERIFY(rec->last().text.contains("customers are locked"));
+    QCOMPARE(rec->last().text, QString("山田商事の顧客情報、見積書を削除できませんでした。\n"
+                                       "データベースの処理でエラーが発生しました。"));
+    QCOMPARE(rec->last().icon(), int(vk::dlg::vbExclamation));
     QCOMPARE(dump(DataDB), before);
 }
 
@@ -386,6 +393,88 @@ void TestHosyu::namedCustomerWithoutNameOrMatch()
     click(f, f->cmd一括削除1);
     QCOMPARE(rec->messages.size(), 1);
     QCOMPARE(count("顧客マスタ", "where code = 1"), 1);
+}
+
+namespace {
+// Answers as the recorder does; once a question has been answered, another
+// program takes the data file and holds it.
+class HeldAfterTheQuestion : public vk::dlg::Recorder {
+public:
+    bool holdOnAnswer = false;
+    std::unique_ptr<vktest::FileHeld> held;
+    int messageBox(const vk::dlg::MessageBoxCall& call) override
+    {
+        const int answer = Recorder::messageBox(call);
+        if (call.yesNo() && holdOnAnswer && !held)
+            held = std::make_unique<vktest::FileHeld>(DataFile);
+        return answer;
+    }
+};
+}  // namespace
+
+void TestHosyu::namedCustomerUnderAnotherProgramsLock_data()
+{
+    QTest::addColumn<QString>("how");    // how the customer is named
+    QTest::addColumn<bool>("heldFirst");  // held before the click, or after the question
+    QTest::newRow("typed, held before") << "typed" << true;
+    QTest::newRow("typed, held after the question") << "typed" << false;
+    QTest::newRow("chosen in the lookup, held before") << "lookup" << true;
+}
+
+void TestHosyu::namedCustomerUnderAnotherProgramsLock()
+{
+    // Another program holds the data file: the delete cannot read the
+    // customer master. That is told, naming the file, never taken for "no
+    // such customer"; nothing is deleted.
+    QFETCH(QString, how);
+    QFETCH(bool, heldFirst);
+    rec.reset();
+    auto* recorder = new HeldAfterTheQuestion;
+    rec.reset(recorder);
+    if (how == "lookup") {
+        vk::com::RegisterClass("PrjCustFind.ClsCustFind", [] { return new CustFindStandIn; });
+        CustFindStandIn::answer = "1";
+    }
+    Hosyu* f = openHosyu();
+    QVERIFY(f);
+    const QStringList before = dump(DataDB);
+    if (how == "lookup")
+        click(f, f->cmd顧客参照);
+    else
+        f->txt顧客名->setText("山田商事");
+    QCOMPARE(f->txt顧客名->text(), QString("山田商事"));
+    QVERIFY(vktest::DataExec("PRAGMA busy_timeout = 50"));
+    if (heldFirst)
+        recorder->held = std::make_unique<vktest::FileHeld>(DataFile);
+    else
+        recorder->holdOnAnswer = true;
+    recorder->answers = {vk::dlg::vbYes};
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("locked"));
+    click(f, f->cmd一括削除1);
+    QVERIFY(recorder->held && recorder->held->ok());
+    recorder->held.reset();
+
+    // Asked first unless the typed name could not even be looked up.
+    const bool asked = how == "lookup" || !heldFirst;
+    QCOMPARE(recorder->messages.size(), asked ? 2 : 1);
+    if (asked)
+        QVERIFY(recorder->messages.first().yesNo());
+    const vk::dlg::MessageBoxCall& told = recorder->last();
+    QCOMPARE(told.text, QString("山田商事の顧客情報、見積書を削除できませんでした。\n"
+                                "ファイル %1 は使用できません。\n"
+                                "ほかのプログラムが使用中です。しばらくしてからやり直してください。")
+                            .arg(QDir::toNativeSeparators(DataFile)));
+    QCOMPARE(told.title, QString("データベースエラー"));
+    QCOMPARE(told.icon(), int(vk::dlg::vbExclamation));
+    QCOMPARE(dump(DataDB), before);
+
+    // Once the file is free again, the same click deletes the customer.
+    recorder->clear();
+    recorder->holdOnAnswer = false;
+    recorder->answers = {vk::dlg::vbYes};
+    click(f, f->cmd一括削除1);
+    QCOMPARE(recorder->last().text, QString("山田商事の顧客情報、見積書 を削除しました。"));
+    QCOMPARE(count("顧客マスタ", "where code = 1"), 0);
 }
 
 void TestHosyu::lookupWithoutLibraryOrCustomer()

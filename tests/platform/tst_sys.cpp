@@ -83,6 +83,12 @@ void TestSys::cp932Bytes_data()
     // A character outside CP932 (a surrogate pair) is never cut in half.
     // It counts two bytes, as any character outside the one-byte range.
     QTest::newRow("surrogate") << QString("a") + QString::fromUcs4(U"\U00020BB7") + "b" << 4 << 2 << "a";
+    // Cuts fall only between characters as a reader sees them: が written
+    // as か and the voiced mark (outside CP932: two bytes) keeps both, a
+    // flag its two halves (the name cut on the printed estimate too).
+    QTest::newRow("letter and its mark") << QString::fromUtf8("あか\u3099") << 6 << 5 << QString::fromUtf8("あ");
+    QTest::newRow("flag") << QString::fromUtf8("a\U0001F1EF\U0001F1F5b") << 6 << 4 << "a";
+    QTest::newRow("mark whole within") << QString::fromUtf8("か\u3099") << 4 << 4 << QString::fromUtf8("か\u3099");
 }
 
 void TestSys::cp932Bytes()

@@ -315,6 +315,19 @@ void TestGrid::typedTextKeepsToTheColumnLimit()
     QCOMPARE(s.grid->editText(), QString(5, QChar(0x6F22)));
     QVERIFY(s.grid->commitEdit());
     QCOMPARE(f.scalar("select length(商品名) from w明細 where 行番号 = 3").toInt(), 5);
+
+    // The cut falls between whole characters: が written as か and the
+    // voiced mark (two characters) is kept whole or not at all.
+    QVERIFY(s.grid->setCurrentCell(3, name));
+    QInputMethodEvent markIme(QString(), {});
+    markIme.setCommitString(QString::fromUtf8("abcdか\u3099"));
+    QCoreApplication::sendEvent(s.target(), &markIme);
+    QCOMPARE(s.grid->editText(), QString("abcd"));
+    s.key(Qt::Key_Backspace);
+    QInputMethodEvent markIme2(QString(), {});
+    markIme2.setCommitString(QString::fromUtf8("か\u3099"));
+    QCoreApplication::sendEvent(s.target(), &markIme2);
+    QCOMPARE(s.grid->editText(), QString::fromUtf8("abcか\u3099"));
 }
 
 void TestGrid::eventOrderOfAnEdit()

@@ -75,6 +75,8 @@ private slots:
     void textCharacterSet();
     void textLengthLimit_data();
     void textLengthLimit();
+    void limitCutsWholeCharacters_data();
+    void limitCutsWholeCharacters();
     void pasteIsFilteredAndCut();
     void enterDownUpMoveFocusAndKeyStillSeen();
     void readOnlyAndBackColour();
@@ -158,6 +160,54 @@ void TestInput::textLengthLimit()
     // A deletion always passes, and room is free again.
     QTest::keyClick(t, Qt::Key_Backspace);
     QCOMPARE(t->text(), expected.chopped(1));
+}
+
+void TestInput::limitCutsWholeCharacters_data()
+{
+    // A text that comes in whole (composed, pasted) and passes the limit is
+    // cut only between characters as a reader sees them: a letter keeps its
+    // combining mark, a flag or an emoji sequence stays whole.
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<bool>("bytes");
+    QTest::addColumn<QString>("before");  // already in the box
+    QTest::addColumn<QString>("committed");
+    QTest::addColumn<QString>("expected");
+    const QString ga = QString::fromUtf8("か\u3099");  // が as か and the voiced mark
+    QTest::newRow("が at the byte limit") << 10 << true << "" << QString::fromUtf8("あいうえ") + ga
+                                          << QString::fromUtf8("あいうえ");
+    QTest::newRow("が within the limit") << 10 << true << "" << QString::fromUtf8("あいう") + ga
+                                         << QString::fromUtf8("あいう") + ga;
+    QTest::newRow("accent at the character limit") << 3 << false << "ab" << QString::fromUtf8("e\u0301f")
+                                                   << "ab";
+    QTest::newRow("flag at the byte limit") << 4 << true << "a" << QString::fromUtf8("\U0001F1EF\U0001F1F5")
+                                            << "a";
+    QTest::newRow("mark for the letter before it") << 6 << true << QString::fromUtf8("あか")
+                                                   << QString::fromUtf8("\u3099い") << QString::fromUtf8("あ") + ga;
+}
+
+void TestInput::limitCutsWholeCharacters()
+{
+    QFETCH(int, limit);
+    QFETCH(bool, bytes);
+    QFETCH(QString, before);
+    QFETCH(QString, committed);
+    QFETCH(QString, expected);
+    for (const bool paste : {false, true}) {
+        Window win;
+        auto* t = win.add<ImText>();
+        t->setLengthLimit(limit, bytes ? LengthUnit::Bytes : LengthUnit::Chars);
+        QVERIFY(win.show());
+        t->setFocus();
+        commitText(t, before);
+        QCOMPARE(t->text(), before);
+        if (paste) {
+            QApplication::clipboard()->setText(committed);
+            QTest::keySequence(t, QKeySequence::Paste);
+        } else {
+            commitText(t, committed);
+        }
+        QCOMPARE(t->text(), expected);
+    }
 }
 
 void TestInput::pasteIsFilteredAndCut()

@@ -101,6 +101,8 @@ void LookupForm::setColumns(vk::grid::Grid* grid, std::initializer_list<GridColu
         grid->setWidthTwips(c, column.widthTwips);
         grid->setAlignment(c, column.align);
         grid->setLocked(c, true);
+        // The names a user looks for show whole.
+        grid->setFitToTexts(c, true);
         ++c;
     }
 }

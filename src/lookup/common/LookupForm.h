@@ -53,7 +53,8 @@ public:
 
     // The columns of a result grid, from the first: caption, width in twips,
     // alignment of the cells. Every column is locked: the lists are read,
-    // not edited.
+    // not edited; and fits its texts: it grows to show the longest text of
+    // the rows found whole, and the user can drag it wider.
     struct GridColumn {
         const char* caption;
         int widthTwips;

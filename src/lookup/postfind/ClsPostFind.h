@@ -11,7 +11,9 @@
 // empty row): the caller then changes nothing. The caller checks
 // beforehand that the dictionary exists and shows its own message;
 // FormShow() answers false, without showing the dialog or creating a file,
-// when a file is missing or is not the database it should be.
+// when a file is missing, held by another program, damaged or not the
+// database it should be: pcErrFile then names the file and pcErrCause says
+// why in the user's words, for the caller's message.
 //
 // For the library: its object is a QObject holding these dynamic properties
 // (a new object holds empty texts) and the invokable methods
@@ -26,6 +28,8 @@
 //   pcYubinDir   in      stored, never read
 //   pcData       in      full path of the data file
 //   pcYubin      in      full path of the postal dictionary
+//   pcErrFile    out     the file the dialog could not use ("" when it showed)
+//   pcErrCause   out     why, in the user's words ("" when it showed)
 #include "platform/com/ClassFactory.h"
 
 namespace lookup {
@@ -44,6 +48,8 @@ public:
 
     QString postalCode() const { return get("pc郵便番号").toString(); }
     QString address() const { return get("pc住所").toString(); }
+    QString failedFile() const { return get("pcErrFile").toString(); }
+    QString failureCause() const { return get("pcErrCause").toString(); }
 };
 
 }  // namespace lookup

@@ -5,6 +5,7 @@
 #include "platform/sys/Sys.h"
 #include "store/PostalStore.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <functional>
@@ -99,6 +100,14 @@ FmPostFind::FmPostFind(QWidget* parent)
 
 FmPostFind::~FmPostFind()
 {
+    // The dialog goes: none of its own steps runs any more, and the focus
+    // leaves its controls while they are all still there. (A control that
+    // still had the focus would lose it while the controls are taken down
+    // one by one, and a prefecture box's leave step would list cities into
+    // boxes already gone.)
+    unloading_ = true;
+    if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f))
+        f->clearFocus();
     Form_Unload();
 }
 
@@ -256,19 +265,26 @@ void FmPostFind::buildControls()
 
 bool FmPostFind::Form_Load()
 {
-    if (!PostDataDB().openExisting(PostDataFile.toString()))
-        return false;
-    if (!PostDictDB().openExisting(PostDictFile.toString()))
-        return false;
-    PostalDictionary dict(PostDictDB());
-    if (!dict.isDictionary() || !dict.prepareScratchTables())
-        return false;
+    // A file that cannot be used is recorded with its cause for the caller.
+    const QString dataFile = PostDataFile.toString();
+    const QString dictFile = PostDictFile.toString();
+    const QString cannotOpen = QStringLiteral("ファイルを開けません。");
+    auto failedOn = [&](vk::Database& db, const QString& file) {
+        return PostLoadFailed(file, vk::FileFailureCause(db, file, cannotOpen), db.lastError());
+    };
+    QString cause;
+    if (!vk::OpenSystemDatabase(PostDataDB(), dataFile, QStringLiteral("都道府県"), cannotOpen, &cause))
+        return PostLoadFailed(dataFile, cause, PostDataDB().lastError());
+    if (!store::OpenPostalDictionary(PostDictDB(), dictFile, &cause))
+        return PostLoadFailed(dictFile, cause, PostDictDB().lastError());
+    if (!PostalDictionary(PostDictDB()).prepareScratchTables())
+        return failedOn(PostDictDB(), dictFile);
     都道府県カナ.clear();
     市町村名カナ.clear();
     町名カナ.clear();
     Clear郵便検索();
     if (!read都道府県() || !ChkLocalEria())
-        return false;
+        return failedOn(PostDataDB(), dataFile);
     TXT郵便番号->setFocus();
     return true;
 }
@@ -524,6 +540,8 @@ void FmPostFind::combo_KeyDown(ComboBox* box, int& keyCode)
 
 void FmPostFind::combo_LostFocus(ComboBox* box)
 {
+    if (unloading_)
+        return;
     if (box == cmb都道府県) {
         read市町村();
         都道府県カナ.clear();

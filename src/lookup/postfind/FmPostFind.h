@@ -94,6 +94,8 @@ private:
     void Grid_Click();
     // The postal-code box's own keys; true when the key was handled.
     bool TXT郵便番号_KeyDown(int keyCode);
+    // Set while the dialog is destroyed.
+    bool unloading_ = false;
 };
 
 }  // namespace postfind

@@ -3,12 +3,25 @@
 #include "lookup/common/LookupForm.h"
 #include "lookup/postfind/FmPostFind.h"
 
+#include <QDebug>
+#include <QDir>
+
 namespace postfind {
 
 QVariant PostDataFile;
 QVariant PostDictFile;
 QString Ret郵便番号;
 QString Ret住所;
+QString PostFailedFile;
+QString PostFailureCause;
+
+bool PostLoadFailed(const QString& file, const QString& cause, const QString& detail)
+{
+    qWarning().noquote() << "PrjPostFind:" << QDir::toNativeSeparators(file) << ":" << detail;
+    PostFailedFile = file;
+    PostFailureCause = cause;
+    return false;
+}
 
 // The module's objects live as long as the library: made on first use and
 // never destroyed, so that nothing of them runs after the application.

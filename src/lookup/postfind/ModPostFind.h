@@ -18,6 +18,15 @@ extern QVariant PostDictFile;
 extern QString Ret郵便番号;
 extern QString Ret住所;
 
+// Why the dialog could not be loaded: the file that could not be used and
+// the cause in the user's words (both empty when it loaded). The library
+// shows no message; the caller tells the user.
+extern QString PostFailedFile;
+extern QString PostFailureCause;
+// Records a failure of the load step; the driver's text (detail) goes to
+// standard error. Always false.
+bool PostLoadFailed(const QString& file, const QString& cause, const QString& detail);
+
 // The connections to the data file and to the postal dictionary, open
 // while the dialog is loaded.
 vk::Database& PostDataDB();

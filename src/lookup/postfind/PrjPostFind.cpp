@@ -7,9 +7,10 @@
 
 namespace postfind {
 
-// One object per lookup. Its six properties are plain stored values
-// (dynamic properties): pc郵便番号 and pc住所 out, pcData and pcYubin in,
-// pcDtDir and pcYubinDir stored and never read.
+// One object per lookup. Its properties are plain stored values (dynamic
+// properties): pc郵便番号 and pc住所 out, pcData and pcYubin in, pcDtDir
+// and pcYubinDir stored and never read; pcErrFile and pcErrCause out, set
+// by FormShow.
 class ClsPostFind : public QObject {
     Q_OBJECT
 public:
@@ -21,14 +22,20 @@ public:
 
     // Copies the paths into the library, empties the result and shows the
     // dialog modally; returns when it has closed. False when the dialog
-    // could not be loaded (a file missing or not the expected database).
+    // could not be loaded (a file missing, held, damaged or not the
+    // expected database): pcErrFile and pcErrCause then say which and why.
     Q_INVOKABLE bool FormShow()
     {
         PostDictFile = property("pcYubin");
         PostDataFile = property("pcData");
         Ret郵便番号.clear();
         Ret住所.clear();
-        return ShowPostFind();
+        PostFailedFile.clear();
+        PostFailureCause.clear();
+        const bool shown = ShowPostFind();
+        setProperty("pcErrFile", PostFailedFile);
+        setProperty("pcErrCause", PostFailureCause);
+        return shown;
     }
 
     // Copies the result into pc郵便番号 and pc住所; returns nothing.

@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -40,6 +42,64 @@ QString likeLiteral(const QString& text)
         out += c;
     }
     return out;
+}
+
+QString DbFailureCause(DbFailure failure, const QString& otherwise)
+{
+    switch (failure) {
+    case DbFailure::Busy: return QStringLiteral("ほかのプログラムが使用中です。");
+    case DbFailure::Damaged:
+    case DbFailure::NotADatabase: return QStringLiteral("ファイルが壊れています。");
+    default: return otherwise;
+    }
+}
+
+QString FileFailureCause(const Database& db, const QString& path, const QString& otherwise)
+{
+    // Every SQLite file begins with these 16 bytes; a file that has them but
+    // does not open is a damaged database, not a foreign file.
+    if (db.lastFailure() == DbFailure::NotADatabase) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3", 16))
+            return NotThisSystemsDatabase();
+    }
+    return DbFailureCause(db.lastFailure(), otherwise);
+}
+
+QString NotThisSystemsDatabase()
+{
+    return QStringLiteral("このシステムのデータベースではありません。");
+}
+
+QString CannotUseFile(const QString& path, const QString& cause)
+{
+    return QStringLiteral("ファイル %1 は使用できません。\n%2").arg(QDir::toNativeSeparators(path), cause);
+}
+
+bool OpenSystemDatabase(Database& db, const QString& path, const QString& table, const QString& otherwise,
+                        QString* cause)
+{
+    if (!QFileInfo(path).isFile()) {
+        db.close();
+        db.setError(QStringLiteral("file not found: %1").arg(path));
+        if (cause)
+            *cause = QStringLiteral("ファイルが見つかりません。");
+        return false;
+    }
+    bool ok = db.openExisting(path);
+    bool has = false;
+    if (ok)
+        has = db.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"),
+                        {table}, &ok)
+                  .toInt() > 0;
+    if (ok && has)
+        return true;
+    if (cause)
+        *cause = ok ? NotThisSystemsDatabase() : FileFailureCause(db, path, otherwise);
+    if (ok)
+        db.setError(QStringLiteral("no table %1").arg(table));
+    db.close();
+    return false;
 }
 
 Database::Database() : connName_(QStringLiteral("vk_conn_%1").arg(++g_connSeq)) {}

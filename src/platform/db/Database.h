@@ -193,6 +193,28 @@ private:
 // when a row cannot be written. Table and field names come from the program.
 bool insertRows(Database& db, const QString& table, const QStringList& fields, const QVector<Row>& rows);
 
+// Why a file cannot be used, in the user's words (the driver's own text is
+// for the developer, never for a message box): held by another program,
+// damaged, or `otherwise` for any other failure.
+QString DbFailureCause(DbFailure failure, const QString& otherwise);
+// The same for the last failure on a connection to the file at `path`; a
+// file that SQLite takes for no database at all is not a database of this
+// system, unless it begins as a SQLite database does (then it is damaged).
+QString FileFailureCause(const Database& db, const QString& path, const QString& otherwise);
+// The cause of a file that is a database but not of this system (without
+// the tables it should have).
+QString NotThisSystemsDatabase();
+// "ファイル <path> は使用できません。" with the cause on the next line.
+QString CannotUseFile(const QString& path, const QString& cause);
+// Opens an existing file that must hold `table` (the table that tells a
+// file of this system from any other database). False when it cannot be
+// used, closed, with *cause in the user's words: a missing file, a
+// database without the table (not one of this system), or the cause of the
+// failed open (FileFailureCause, `otherwise` for any other failure);
+// lastError() keeps the driver's text.
+bool OpenSystemDatabase(Database& db, const QString& path, const QString& table, const QString& otherwise,
+                        QString* cause);
+
 // Quotes an identifier (table or field name) for SQL text. Identifiers come
 // from the program, never from input.
 QString quoteId(const QString& name);

@@ -19,9 +19,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace vk::grid {
 
@@ -231,6 +235,8 @@ Grid::Grid(QWidget* parent) : QWidget(parent)
         v->verticalHeader()->setVisible(false);
         v->horizontalHeader()->setSectionsMovable(false);
         v->horizontalHeader()->setHighlightSections(false);
+        connect(v->horizontalHeader(), &QHeaderView::sectionResized, this,
+                [this](int col, int, int pixels) { userResized(col, pixels); });
         v->installEventFilter(this);
         v->viewport()->installEventFilter(this);
         v->setAttribute(Qt::WA_InputMethodEnabled, true);
@@ -285,6 +291,8 @@ void Grid::setModel(GridModel* model)
     closeDropDown();
     model_ = model;
     cols_.clear();
+    fittedPx_.clear();
+    userPx_.clear();
     if (model_) {
         const QStringList f = model_->fields();
         for (const QString& name : f) {
@@ -356,7 +364,81 @@ VK_COL_SETTER(setDropDown, dropDown, DropDown*)
 VK_COL_SETTER(setButton, button, bool)
 VK_COL_SETTER(setIme, ime, int)
 VK_COL_SETTER(setMaxLength, maxLength, int)
+VK_COL_SETTER(setFitToTexts, fitTexts, bool)
 #undef VK_COL_SETTER
+
+int Grid::columnPixels(int col) const
+{
+    if (col < 0 || col >= cols_.size())
+        return 0;
+    const int own = col < userPx_.size() && userPx_.at(col) > 0 ? userPx_.at(col) : twipsToPixels(cols_.at(col).widthTwips);
+    return std::max(own, col < fittedPx_.size() ? fittedPx_.at(col) : 0);
+}
+
+void Grid::userResized(int col, int pixels)
+{
+    if (settingWidths_ || col < 0 || col >= cols_.size())
+        return;
+    userPx_.resize(cols_.size());
+    userPx_[col] = pixels;
+    if (col < fittedPx_.size())
+        fittedPx_[col] = 0;
+    updateFrozenWidth();
+    placeEditor();
+}
+
+void Grid::fitColumnsToTexts()
+{
+    fittedPx_.fill(0, cols_.size());
+    QList<int> fitting;
+    for (int c = 0; c < cols_.size(); ++c)
+        if (cols_.at(c).fitTexts && cols_.at(c).visible && !cols_.at(c).checkBox)
+            fitting << c;
+    if (!model_ || fitting.isEmpty())
+        return;
+    SplitView* v = views_[1];
+    const QFontMetrics fm(v->font());
+    // The style draws a cell's text inside a margin on either side, left of
+    // the grid line, and cuts it with "…" when its exact (fractional) width
+    // passes the room.
+    const QFontMetricsF exact(v->font());
+    const int margin = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1) + 1;
+    // Never wider than the grid shows: such a text is seen whole once the
+    // columns are scrolled to it.
+    const int most = std::max(40, width() - 2 * v->frameWidth() - v->verticalScrollBar()->sizeHint().width());
+    // The texts are measured by their characters' advances (kana, kanji and
+    // digits add up as drawn); the few widest are measured whole.
+    std::vector<int> advance(0x10000, -1);
+    auto estimate = [&](const QString& t) {
+        int w = 0;
+        for (const QChar ch : t) {
+            int& a = advance[ch.unicode()];
+            if (a < 0)
+                a = ch.isSurrogate() ? fm.averageCharWidth() : fm.horizontalAdvance(ch);
+            w += a;
+        }
+        return w;
+    };
+    const int rows = model_->rows();
+    for (const int c : fitting) {
+        constexpr int kMeasured = 3;
+        std::array<std::pair<int, QString>, kMeasured> widest{};
+        for (int r = 0; r < rows; ++r) {
+            QString t = DisplayText(cols_.at(c), model_->value(r, c));
+            const int w = estimate(t);
+            if (w > widest.back().first) {
+                widest.back() = {w, std::move(t)};
+                std::sort(widest.begin(), widest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            }
+        }
+        int need = 0;
+        for (const auto& [w, t] : widest)
+            if (!t.isEmpty())
+                need = std::max(need, int(std::ceil(exact.horizontalAdvance(t))) + margin);
+        fittedPx_[c] = std::min(need, most);
+    }
+    applyColumns();
+}
 
 void Grid::setValueItems(int col, const QList<QPair<QVariant, QString>>& items)
 {
@@ -471,14 +553,17 @@ void Grid::applyColumns()
 {
     if (!model_)
         return;
+    // Widths set here are the program's, not the user's.
+    settingWidths_ = true;
     for (int i = 0; i < 2; ++i) {
         SplitView* v = views_[i];
         for (int c = 0; c < cols_.size(); ++c) {
             const bool inThis = frozen_.isEmpty() ? i == 1 : ((i == 0) == frozen_.contains(c));
             v->setColumnHidden(c, !(cols_.at(c).visible && inThis));
-            v->setColumnWidth(c, twipsToPixels(cols_.at(c).widthTwips));
+            v->setColumnWidth(c, columnPixels(c));
         }
     }
+    settingWidths_ = false;
     // The frozen part keeps the order the caller gave.
     QHeaderView* h0 = views_[0]->horizontalHeader();
     for (int k = 0; k < frozen_.size(); ++k) {
@@ -512,7 +597,7 @@ void Grid::updateFrozenWidth()
         w += v->verticalHeader()->width();
     for (int c : frozen_)
         if (c >= 0 && c < cols_.size() && cols_.at(c).visible)
-            w += twipsToPixels(cols_.at(c).widthTwips);
+            w += columnPixels(c);
     leftBox_->setFixedWidth(w);
     QScrollBar* hb = views_[1]->horizontalScrollBar();
     const bool shown = views_[1]->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
@@ -1030,6 +1115,7 @@ void Grid::refresh()
     model_->refresh();
     const int lastRow = curRow_;
     curRow_ = 0;
+    fitColumnsToTexts();
     setFirstRow(0);
     syncViews();
     if (lastRow != curRow_ && onRowColChange)
@@ -1043,6 +1129,7 @@ void Grid::rebind()
     if (!model_)
         return;
     curRow_ = 0;
+    fitColumnsToTexts();
     setFirstRow(0);
     syncViews();
 }

@@ -79,6 +79,7 @@ struct Column {
     bool button = false;
     int ime = -1;        // -1: leave the input method alone; 0 closed; 1 open
     int maxLength = 0;   // characters; 0: no limit
+    bool fitTexts = false;  // widened to its widest text (see setFitToTexts)
 
     bool isNumeric() const { return numeric || !numberFormat.isEmpty(); }
 };
@@ -116,6 +117,15 @@ public:
     void setButton(int col, bool on);
     void setIme(int col, int mode);
     void setMaxLength(int col, int chars);
+    // A column that fits its texts: whenever the rows are read again
+    // (rebind, refresh) it is made as wide as its widest text, never
+    // narrower than its width, and at most as wide as the grid shows, so
+    // that a name shows whole (the columns scroll sideways when they no
+    // longer fit). Every column can also be widened by dragging its
+    // caption's edge; that width then counts as the column's own.
+    void setFitToTexts(int col, bool on);
+    // The width a column is shown at now, in pixels.
+    int columnPixels(int col) const;
     int twipsToPixels(int twips) const;
     // With updates off no cell can be edited or toggled (list and lookup grids);
     // the program still writes with setValue().
@@ -263,6 +273,8 @@ private:
     QList<int> displayOrder() const;
     int nextCol(int col, int dir) const;
     void applyColumns();
+    void fitColumnsToTexts();
+    void userResized(int col, int pixels);
     void applyIme();
     void syncViews();
     void placeEditor();
@@ -309,6 +321,10 @@ private:
     QVariant toggleValue_;
     CaptionProxy* proxy_ = nullptr;
     bool hadFocus_ = false;
+    // Per column, in pixels (0: none): the width its texts need, and the
+    // width the user dragged it to.
+    QVector<int> fittedPx_, userPx_;
+    bool settingWidths_ = false;
 };
 
 }  // namespace vk::grid

@@ -8,14 +8,12 @@
 
 namespace vk::input {
 
-int measureText(const QString& s, LengthUnit unit)
+namespace {
+vk::sys::TextMeasure measureOf(LengthUnit unit)
 {
-    if (unit == LengthUnit::Bytes)
-        return vk::sys::Cp932Length(s);
-    return int(s.toUcs4().size());
+    return unit == LengthUnit::Bytes ? vk::sys::TextMeasure::Cp932Bytes : vk::sys::TextMeasure::Chars;
 }
 
-namespace {
 QString keepSet(const QString& s, CharSet set)
 {
     QString out;
@@ -38,23 +36,12 @@ QString keepSet(const QString& s, CharSet set)
     }
     return out;
 }
-
-QString cutTo(const QString& s, int room, LengthUnit unit)
-{
-    if (room <= 0)
-        return {};
-    if (unit == LengthUnit::Bytes)
-        return vk::sys::Cp932Left(s, room);
-    QString out;
-    int n = 0;
-    for (int i = 0; i < s.size() && n < room; ++i, ++n) {
-        out += s.at(i);
-        if (s.at(i).isHighSurrogate() && i + 1 < s.size())
-            out += s.at(++i);
-    }
-    return out;
-}
 }  // namespace
+
+int measureText(const QString& s, LengthUnit unit)
+{
+    return vk::sys::MeasureText(s, measureOf(unit));
+}
 
 QString filterEdit(const QString& before, const QString& after, CharSet set, int limit, LengthUnit unit,
                    int* insertEnd)
@@ -77,8 +64,12 @@ QString filterEdit(const QString& before, const QString& after, CharSet set, int
     inserted = keepSet(inserted, set);
     if (limit > 0) {
         const int room = limit - measureText(head + tail, unit);
+        // Cut between whole characters of the text as it reads with the
+        // head before the inserted part: a mark typed after a letter
+        // belongs to that letter.
         if (measureText(inserted, unit) > room)
-            inserted = cutTo(inserted, room, unit);
+            inserted.truncate(vk::sys::CutWithin(head + inserted, head.size(), std::max(room, 0), measureOf(unit)) -
+                              head.size());
     }
     if (insertEnd)
         *insertEnd = int(head.size() + inserted.size());

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QTextBoundaryFinder>
 #include <QWidget>
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
@@ -243,17 +244,43 @@ int Cp932Length(const QString& s)
 
 QString Cp932Left(const QString& s, int maxBytes)
 {
-    int total = 0;
-    int i = 0;
-    while (i < s.size()) {
-        int units = 1;
-        const int b = charBytes(s, i, &units);
-        if (total + b > maxBytes)
-            break;
-        total += b;
-        i += units;
+    return LeftWithin(s, maxBytes, TextMeasure::Cp932Bytes);
+}
+
+int MeasureText(QStringView s, TextMeasure m)
+{
+    switch (m) {
+    case TextMeasure::Cp932Bytes: return Cp932Length(s.toString());
+    case TextMeasure::Chars: return int(s.toUcs4().size());
+    case TextMeasure::Utf16Bytes: return int(s.size()) * 2;
     }
-    return s.left(i);
+    return 0;
+}
+
+qsizetype CutWithin(const QString& s, qsizetype from, int room, TextMeasure m)
+{
+    from = qBound(qsizetype(0), from, s.size());
+    QTextBoundaryFinder whole(QTextBoundaryFinder::Grapheme, s);
+    whole.setPosition(from);
+    qsizetype end = from;
+    int used = 0;
+    // From one end of a whole character to the next; the measures add up
+    // (none of them counts across characters).
+    while (end < s.size()) {
+        const qsizetype next = whole.toNextBoundary();
+        if (next < 0)
+            break;
+        used += MeasureText(QStringView(s).mid(end, next - end), m);
+        if (used > room)
+            break;
+        end = next;
+    }
+    return end;
+}
+
+QString LeftWithin(const QString& s, int limit, TextMeasure m)
+{
+    return s.left(CutWithin(s, 0, limit, m));
 }
 
 QString FromCp932(const QByteArray& bytes, bool* ok)

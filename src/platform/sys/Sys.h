@@ -61,9 +61,25 @@ int WriteTest(const QString& drive);
 
 // Shift_JIS (CP932) byte rules.
 int Cp932Length(const QString& s);
-// The longest head of s whose CP932 form has at most maxBytes bytes; never
-// cuts a double-byte character or a surrogate pair.
+// The longest head of s whose CP932 form has at most maxBytes bytes, cut as
+// CutWithin cuts.
 QString Cp932Left(const QString& s, int maxBytes);
+
+// How a length limit counts a text: the bytes of its CP932 form, its
+// characters (a surrogate pair is one), or the bytes of its two-byte form
+// (two for every UTF-16 unit).
+enum class TextMeasure { Cp932Bytes, Chars, Utf16Bytes };
+int MeasureText(QStringView s, TextMeasure m);
+// Where a text is cut to fit a limit: the end of the longest part of s from
+// `from` on whose measure is at most `room`, ending only between characters
+// as a reader sees them (grapheme clusters): a letter keeps its combining
+// marks (か with U+3099 stays が), a surrogate pair, an emoji sequence or
+// a flag stays whole. `from` itself when not even the first whole
+// character fits; a `from` inside a character completes that character.
+// Every cut of typed text to a length goes through here.
+qsizetype CutWithin(const QString& s, qsizetype from, int room, TextMeasure m);
+// The longest head of s within the limit, cut as CutWithin cuts.
+QString LeftWithin(const QString& s, int limit, TextMeasure m);
 bool IsHalfWidth(QChar c);  // a character of one byte in CP932
 // Text in CP932 bytes and back. Decoding gives the empty text and sets *ok
 // to false when the bytes are not valid CP932; encoding writes the
