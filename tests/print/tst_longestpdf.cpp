@@ -55,6 +55,16 @@ void TestLongestPdf::longestTexts()
     QVERIFY(FillLongestEstimate(remark.isEmpty() ? QVariant() : QVariant(remark)));
     const LayoutReportMaker make = LayoutReport(key);
     QVERIFY(make);
+    // On the page: the first and third rows' names, each on one line, cut
+    // at their 50th byte or, where that byte is the first of a character,
+    // before it.
+    const vk::rpt::Document d = make()->run();
+    const QStringList printed{kLongNamePrinted, QStringLiteral("品2"), kStraddlePrinted};
+    for (int row = 0; row < printed.size(); ++row) {
+        const vk::rpt::Item* name = d.find(0, "txt商品名", row);
+        QVERIFY(name && name->lines.size() == 1);
+        QCOMPARE(name->lines[0].text, printed[row]);
+    }
     const std::unique_ptr<vk::rpt::Report> r = make();
     CheckLongestPdf(*r, folder_->path("longest.pdf"), QStringLiteral("longest-") + key, whole);
 }
