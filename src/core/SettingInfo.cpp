@@ -333,18 +333,14 @@ bool SettingInfo::Entry設定(bool ask)
     fields << F::税率 << F::税率2 << F::税実施;
     // An empty text leaves these fields as they are.
     const auto unlessEmpty = [&](const QString& text, store::Text& field, F f) {
-        if (text.isEmpty())
-            return;
-        field = text;
-        fields << f;
+        if (!text.isEmpty())
+            store::setField(field, text, fields, f);
     };
     unlessEmpty(cmb年号->text(), s.年号, F::年号);
     unlessEmpty(cmb税区分->text(), s.税区分, F::税区分);
     unlessEmpty(cmb税端数->text(), s.税端数, F::税端数);
-    if (!txt見積番号max->value().isNull()) {
-        s.見積書番号max = txt見積番号max->value().toLongLong();
-        fields << F::見積書番号max;
-    }
+    if (!txt見積番号max->value().isNull())
+        store::setField(s.見積書番号max, qint64(txt見積番号max->value().toLongLong()), fields, F::見積書番号max);
     // An empty text stores the first choice.
     s.小数使用 = cmb小数使用->text().isEmpty() ? QStringLiteral("しない") : cmb小数使用->text();
     s.行金額端数 = cmb行金額端数->text().isEmpty() ? QStringLiteral("四捨五入") : cmb行金額端数->text();

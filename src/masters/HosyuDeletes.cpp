@@ -41,10 +41,7 @@ bool Delete自社情報(vk::Database& db)
     using F = store::CompanyField;
     store::CompanySettings s;
     QList<F> fields;
-    const auto set = [&](auto& member, const auto& value, F f) {
-        member = value;
-        fields << f;
-    };
+    const auto set = [&](auto& member, const auto& value, F f) { store::setField(member, value, fields, f); };
     set(s.顧客登録, true, F::顧客登録);
     set(s.担当登録, true, F::担当登録);
     set(s.商品登録, true, F::商品登録);

@@ -212,10 +212,7 @@ bool SetPrn::Entry印刷設定()
     using F = store::LayoutField;
     store::LayoutSettings row;
     QList<F> fields;
-    const auto set = [&](auto& member, const auto& value, F f) {
-        member = value;
-        fields << f;
-    };
+    const auto set = [&](auto& member, const auto& value, F f) { store::setField(member, value, fields, f); };
     // An emptied font box stores Null; an emptied margin box no offset: 0.
     auto fontOrNull = [](ImText* t) { return t->text().isEmpty() ? store::Text() : store::Text(t->text()); };
     auto marginOf = [](ImNumber* n) { return n->value().isNull() ? qint64(0) : qint64(n->value().toLongLong()); };

@@ -5,6 +5,7 @@
 #include "platform/sys/Currency.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -36,6 +37,15 @@ QVariant bindMoney(const Money& m);
 // quantity not given counts as 0. An estimate line uses it with its amount
 // and quantity, a product with its unit price and a quantity of one.
 vk::Currency grossProfit(const Money& amount, const Money& quantity, const Money& cost);
+
+// Sets a field of a record for a write and names it among the fields that
+// the write stores (the company settings, the layout rows).
+template <class T, class V, class Field>
+void setField(std::optional<T>& member, const V& value, QList<Field>& fields, Field f)
+{
+    member = value;
+    fields << f;
+}
 
 // The text as shown, "" for Null.
 inline QString shown(const Text& t)
