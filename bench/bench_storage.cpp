@@ -141,7 +141,7 @@ RawDoc rawDoc(const store::EstimateDocument& d)
         const store::EstimateLine& l = d.lines[i];
         r.names.push_back(u8(*l.商品名));
         r.lines.push_back({r.number, (long long)*h.顧客コード, t(h.担当者), r.date, (long long)i,
-                           (long long)l.商品コード, u8(*l.商品名), t(l.単位), m(l.単価), m(l.数量), m(l.金額),
+                           (long long)l.商品コード.value_or(0), u8(*l.商品名), t(l.単位), m(l.単価), m(l.数量), m(l.金額),
                            m(l.仕入単価), m(l.粗利), 0LL, t(l.ふりがな), t(l.備考), 0LL, t(l.商品区分)});
     }
     return r;

@@ -65,6 +65,14 @@ bool InstallQtTranslations()
     return true;
 }
 
+void PrepareApplication()
+{
+    QApplication::setApplicationName("PrjVok");
+    InstallFontSubstitutions();
+    InstallQtTranslations();
+    QApplication::setFont(QFont("IPAPGothic", 10));
+}
+
 int RunVok(int argc, char** argv)
 {
     // Reading fontconfig's configuration is the largest single step before
@@ -74,11 +82,7 @@ int RunVok(int argc, char** argv)
     // configuration of the two.)
     std::jthread fontconfig([] { FcInit(); });
     QApplication app(argc, argv);
-    QApplication::setApplicationName("PrjVok");
-    InstallFontSubstitutions();
-    InstallQtTranslations();
-    QApplication::setFont(QFont("IPAPGothic", 10));
-
+    PrepareApplication();
     if (const int code = StartVok(DefaultStartupPlaces(), [&fontconfig] { fontconfig.join(); }))
         return code;
     if (qEnvironmentVariableIsSet("VOK_QUIT_AFTER_FIRST_PAINT"))

@@ -5,6 +5,10 @@ struct StartupPlaces;
 
 // Runs the program: application object, fonts, start-up, main menu.
 int RunVok(int argc, char** argv);
+// What the program sets for the whole application once its application
+// object exists: its name, the font substitutions, Qt's translations and the
+// default font.
+void PrepareApplication();
 // Start-up once the application object exists: 0 with the main menu shown,
 // or, after a message that says why, the exit code of a program that cannot
 // go on (the data folder in use, a file that cannot be used).

@@ -38,7 +38,7 @@ QString busyHint(vk::DbFailure failure)
 void ReportDbError(const QString& what, const vk::Database& db)
 {
     LogDbDetail(db.path(), db.lastError());
-    showDbError(what, DbFailureCause(db.lastFailure(), db.lastError()) + busyHint(db.lastFailure()));
+    showDbError(what, vk::failureText(db.lastFailure()) + busyHint(db.lastFailure()));
 }
 
 void ReportFileError(const QString& what, const QString& path, const vk::Database& db)
@@ -51,7 +51,7 @@ void ReportFileError(const QString& what, const QString& path, const vk::Databas
         showDbError(what, vk::CannotUseFile(path, vk::FileFailureCause(db, path, QString()) + busyHint(db.lastFailure())));
         break;
     default:
-        showDbError(what, QString::fromUtf8("データベースの処理でエラーが発生しました。"));
+        showDbError(what, DbFailureCause(db.lastFailure(), QString::fromUtf8("データベースの処理でエラーが発生しました。")));
         break;
     }
 }

@@ -215,52 +215,9 @@ int Findチェック行(vk::Database& db, const QString& table, const QString& c
     return ok && !vk::isNullValue(hit) ? 1 : 0;
 }
 
-// ---- rounding -----------------------------------------------------------------------
-
-namespace {
-constexpr __int128 kUnit = vk::Exact::kScale;               // 1 in units of 1e-8
-constexpr __int128 kLimit = __int128(999999999999) * 1000000;  // 9999999999.99
-}  // namespace
-
-bool InCalc端数Range(const vk::Exact& amount)
-{
-    return amount.units <= kLimit && amount.units >= -kLimit;
-}
-
-vk::Currency Calc端数(const vk::Exact& amount, const QString& mode)
-{
-    if (!InCalc端数Range(amount))
-        return {};
-    const __int128 u = amount.units;
-    __int128 adjusted;
-    if (mode == QString::fromUtf8("切り捨て"))
-        adjusted = u > 0 ? u + 1 : u;  // the 1e-8 nudge absorbs a product's noise
-    else if (mode == QString::fromUtf8("四捨五入"))
-        adjusted = u > 0 ? u + kUnit / 2 : u - kUnit / 2;
-    else
-        adjusted = u > 0 ? u + 99999000 : u - 99999000;  // 0.99999
-    // Division of integers cuts towards zero.
-    return vk::Currency::fromLong(static_cast<std::int64_t>(adjusted / kUnit));
-}
-
-vk::Currency Calc端数(double amount, const QString& mode)
-{
-    if (!std::isfinite(amount) || amount > 9999999999.99 || amount < -9999999999.99)
-        return {};
-    vk::Exact e = vk::Exact::fromDouble(amount);
-    // The limits themselves are rounded normally.
-    if (e.units > kLimit)
-        e.units = kLimit;
-    else if (e.units < -kLimit)
-        e.units = -kLimit;
-    return Calc端数(e, mode);
-}
-
 // ---- tax ------------------------------------------------------------------------------
 
-namespace {
-
-QDate variantDate(const QVariant& v)
+QDate DateOf(const QVariant& v)
 {
     if (vk::isNullValue(v))
         return {};
@@ -277,18 +234,14 @@ QDate variantDate(const QVariant& v)
     return {};
 }
 
-}  // namespace
+TaxSettings TaxSettingsOf(const JisyaInfoRec& rec)
+{
+    return {rec.税計算, rec.税率, DateOf(rec.税実施), rec.税率2};
+}
 
 double Get消費税率(const QVariant& date)
 {
-    const QDate d = variantDate(date);
-    const QDate start = variantDate(JisyaRec.税実施);
-    if (!d.isValid() || !start.isValid() || JisyaRec.税率 == 0)
-        return 0.05;
-    if (d >= start)
-        return JisyaRec.税率 / 100.0;
-    // Before the rate took effect: the earlier rate of the settings, or 3%.
-    return JisyaRec.税率2 != 0 ? JisyaRec.税率2 / 100.0 : 0.03;
+    return Get消費税率(TaxSettingsOf(JisyaRec), DateOf(date));
 }
 
 // ---- dates ----------------------------------------------------------------------------

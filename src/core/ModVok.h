@@ -5,6 +5,7 @@
 // progress counter and the form return stack.
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "core/TaxRules.h"
 #include "platform/sys/Currency.h"
 
 #include <QDate>
@@ -84,10 +85,22 @@ qint64 GetNew商品コード();
 int Findチェック行(vk::Database& db, const QString& table, const QString& checkField);
 
 // ---- tax, rounding, dates -------------------------------------------------------
-// Limits of an amount that the rounding accepts.
-bool InCalc端数Range(const vk::Exact& amount);
-vk::Currency Calc端数(const vk::Exact& amount, const QString& mode);
-vk::Currency Calc端数(double amount, const QString& mode);
+// The rules themselves are in TaxRules.h; these take a rounding mode as its
+// stored text, and the tax settings from JisyaRec.
+inline vk::Currency Calc端数(const vk::Exact& amount, const QString& mode)
+{
+    return Calc端数(amount, RoundingOf(mode));
+}
+inline vk::Currency Calc端数(double amount, const QString& mode)
+{
+    return Calc端数(amount, RoundingOf(mode));
+}
+// The tax settings of a company settings record.
+TaxSettings TaxSettingsOf(const JisyaInfoRec& rec);
+// A date value of the screens and the settings: a QDate, a QDateTime, a date
+// text; invalid for Null, empty or unreadable.
+QDate DateOf(const QVariant& v);
+// The rate on a date by the settings of JisyaRec.
 double Get消費税率(const QVariant& date);
 // Date texts "yy/mm/dd" are for display only; these take and give QDates.
 void Get期間(const QDate& date, QDate& first, QDate& last, int closingDay);

@@ -164,9 +164,10 @@ void removeEntry(const QFileInfo& entry)
 
 // What a backup or restore that died left in the data folder: its work
 // folders (the snapshot of the data file, the extracted file), the archive
-// and the control file it had not yet removed. The part files of a backup
-// set stay, as after a backup that went through. Runs only while this copy
-// holds the folder's lock, so no other run of them is at work.
+// (also one not yet complete) and the control file it had not yet removed.
+// The part files of a backup set stay, as after a backup that went through.
+// Runs only while this copy holds the folder's lock, so no other run of them
+// is at work.
 void removeLeftoversOfDeadRuns()
 {
     const QDir dir(DataDir);
@@ -174,7 +175,7 @@ void removeLeftoversOfDeadRuns()
                                                  QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : work)
         removeEntry(entry);
-    for (const char* name : {"vokdata.lzh", "vokctl"}) {
+    for (const char* name : {"vokdata.lzh", "vokdata.lzh.new", "vokctl"}) {
         const QFileInfo f(dir.filePath(QString::fromLatin1(name)));
         if (f.isFile() || f.isSymLink())
             QFile::remove(f.absoluteFilePath());

@@ -1,6 +1,5 @@
 #include "estimate/LineValues.h"
 
-#include "core/ModVok.h"
 #include "platform/input/ImNumber.h"
 
 namespace estimate {
@@ -13,37 +12,46 @@ store::Money boxMoney(const vk::input::ImNumber* box)
     return vk::Currency::fromVariant(v);
 }
 
-EstimateTotals ComputeTotals(const QVector<LineAmount>& lines, const QString& taxClass, const QString& mode,
-                             const QVariant& date)
+EstimateTotals ComputeTotals(const QVector<const store::EstimateLine*>& lines, const TaxTerms& terms)
 {
     EstimateTotals t;
     vk::Currency taxable;
-    for (const LineAmount& l : lines) {
-        if (l.subtotal)
+    for (const store::EstimateLine* l : lines) {
+        if (l->小計)
             continue;
-        const vk::Currency amount = vk::Currency::fromVariant(l.amount);
+        const vk::Currency amount = l->金額.value_or(vk::Currency());
         t.total += amount;
-        if (!vk::isTrue(l.exempt))
+        if (!l->非課税)
             taxable += amount;
-        t.profit += vk::Currency::fromVariant(l.profit);
+        t.profit += l->粗利.value_or(vk::Currency());
     }
     t.grand = t.total;
     // Tax whenever there is a taxable amount, even when the lines sum to 0.
-    if (!JisyaRec.税計算 || (t.total.isZero() && taxable.isZero()))
+    if (!terms.settings.税計算 || (t.total.isZero() && taxable.isZero()))
         return t;
-    const double rate = Get消費税率(date);
-    if (taxClass == QStringLiteral("外税")) {
-        const vk::Currency tax = Calc端数(taxable.mulRate(rate), mode);
+    const double rate = Get消費税率(terms.settings, terms.date);
+    if (terms.taxClass == QStringLiteral("外税")) {
+        const vk::Currency tax = Calc端数(taxable.mulRate(rate), terms.rounding);
         t.tax = tax;
         t.net = t.total;
         t.grand = tax + t.total;
-    } else if (taxClass == QStringLiteral("内税")) {
+    } else if (terms.taxClass == QStringLiteral("内税")) {
         const vk::Currency net = vk::Currency::fromDouble(taxable.toDouble() / (1.0 + rate));
-        const vk::Currency tax = Calc端数(vk::Exact{__int128((taxable - net).raw()) * vk::Currency::kScale}, mode);
+        const vk::Currency tax =
+            Calc端数(vk::Exact{__int128((taxable - net).raw()) * vk::Currency::kScale}, terms.rounding);
         t.tax = tax;
         t.net = t.total - tax;
     }
     return t;
+}
+
+EstimateTotals ComputeTotals(const QVector<store::EstimateLine>& lines, const TaxTerms& terms)
+{
+    QVector<const store::EstimateLine*> all;
+    all.reserve(lines.size());
+    for (const store::EstimateLine& l : lines)
+        all.push_back(&l);
+    return ComputeTotals(all, terms);
 }
 
 }  // namespace estimate

@@ -2,7 +2,9 @@
 // Values of an estimate line as the grid, the product entry and the detail
 // panel write them.
 #include "platform/db/Recordset.h"
+#include "core/TaxRules.h"
 #include "platform/sys/Currency.h"
+#include "store/Estimate.h"
 #include "store/Values.h"
 
 #include <QString>
@@ -34,22 +36,25 @@ inline vk::Currency lineProfit(const QVariant& amount, const QVariant& quantity,
     return store::grossProfit(store::moneyOf(amount), store::moneyOf(quantity), store::moneyOf(cost));
 }
 
-// What a line gives the totals.
-struct LineAmount {
-    QVariant amount, profit, exempt;
-    bool subtotal = false;
-};
-
 // The totals of an estimate's lines: subtotal lines never count; sums are
 // exact; with tax calculation on and an amount to tax, the consumption tax in
-// the tax class (外税: added; 内税: contained; 非課税: none) rounded by mode.
+// the tax class (外税: added; 内税: contained; any other class: none) at the
+// rate of the date, rounded by the rounding mode.
 struct EstimateTotals {
     vk::Currency total;     // sum of the amounts
     vk::Currency profit;    // sum of the gross profits
     std::optional<vk::Currency> tax, net;  // set when tax applies
     vk::Currency grand;     // what the estimate comes to
 };
-EstimateTotals ComputeTotals(const QVector<LineAmount>& lines, const QString& taxClass, const QString& mode,
-                             const QVariant& date);
+// The rules of the totals, given as values: the estimate's tax class and tax
+// rounding, the company's tax settings and the estimate's date.
+struct TaxTerms {
+    QString taxClass;
+    Rounding rounding = Rounding::切り捨て;
+    TaxSettings settings;
+    QDate date;
+};
+EstimateTotals ComputeTotals(const QVector<const store::EstimateLine*>& lines, const TaxTerms& terms);
+EstimateTotals ComputeTotals(const QVector<store::EstimateLine>& lines, const TaxTerms& terms);
 
 }  // namespace estimate

@@ -9,6 +9,7 @@
 #include "platform/grid/DropDown.h"
 #include "platform/grid/Grid.h"
 #include "platform/input/Input.h"
+#include "store/EstimateWorkTable.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -17,11 +18,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace store {
-struct EstimateDocument;
-struct EstimateHeader;
-}  // namespace store
 
 class Mitumori : public vk::Form {
     Q_OBJECT
@@ -106,8 +102,8 @@ public:
     void Exec見積印刷(bool preview);
     void Show見積一覧();
     // The estimate as the screen shows it: the header from the boxes (the
-    // totals as the total boxes show them) and every line of w見積明細;
-    // false when the lines could not be read.
+    // totals as the total boxes show them) and every line of the grid's work
+    // table; false when the lines could not be read.
     bool documentOnScreen(store::EstimateDocument* doc);
     void Clear商品詳細();
 
@@ -153,11 +149,8 @@ public:
     int DragFromLine = 0;
     int DragToLine = 0;
 
-    // Grid columns (fields of w見積明細 in order).
-    enum Col {
-        c行番号, c商品コード, c商品名, c数量, c単位, c単価, c金額, c粗利, c備考, c仕入単価, c非課税, c商品区分,
-        cふりがな, c行挿入, c小計, kColCount
-    };
+    // Grid columns: the fields of the line work table, in its order.
+    using enum store::EstimateWorkTable::Column;
 
 private:
     void buildHeader(QWidget* page);
@@ -196,12 +189,12 @@ private:
     void productAmountAndProfit();
 
     // Line rebuilds: the lines in grid order, changed by `edit`, written back
-    // numbered 1..n. False (and nothing changed) when a write failed.
-    bool rebuildLines(const std::function<void(QVector<vk::Row>&)>& edit, const QString& what);
+    // numbered 1..n. False (and nothing changed, the failure shown) when a
+    // write failed.
+    bool rebuildLines(const std::function<void(QVector<store::EstimateLine>&)>& edit, const QString& what);
     // Whether adding one line would push a line that holds a product name off
     // the end; shows the refusal then.
     bool refuseWhenFull();
-    QVector<vk::Row> readLines(bool* ok);
     void placeCurrentRow(int row, int firstRow);
     // Storage: the read header into the boxes; the product codes a
     // registration gave, back into the lines that changed.

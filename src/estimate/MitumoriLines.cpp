@@ -1,6 +1,6 @@
 // Line operations of the estimate screen: delete, insert, move and copy, and
-// subtotal lines. Every rebuild goes through the snapshot w見積明細ソート,
-// keeps the grid's order, numbers the lines 1..n and keeps at most 100.
+// subtotal lines. Every rebuild goes through the line work table's rebuild:
+// it keeps the grid's order, numbers the lines 1..n and keeps at most 100.
 #include "estimate/Mitumori.h"
 
 #include "core/ModVok.h"
@@ -8,61 +8,16 @@
 
 namespace {
 
-constexpr int kMaxLines = 100;
-
-const QString kFields = QStringLiteral("行番号, 商品コード, 商品名, 数量, 単位, 単価, 金額, 粗利, 備考, 仕入単価, "
-                                       "非課税, 商品区分, ふりがな, 行挿入, 小計");
-
-// A line as a new row of the table gives it: the three flags False, the rest Null.
-vk::Row blankLine()
-{
-    vk::Row r(Mitumori::kColCount);
-    r[Mitumori::c非課税] = 0;
-    r[Mitumori::c行挿入] = 0;
-    r[Mitumori::c小計] = 0;
-    return r;
-}
+constexpr int kMaxLines = store::EstimateWorkTable::kLines;
 
 }  // namespace
 
-QVector<vk::Row> Mitumori::readLines(bool* ok)
+bool Mitumori::rebuildLines(const std::function<void(QVector<store::EstimateLine>&)>& edit, const QString& what)
 {
-    return WorkDB.rows(QStringLiteral("select ") + kFields + QStringLiteral(" from w見積明細 order by 行番号, rowid"),
-                       {}, ok);
-}
-
-bool Mitumori::rebuildLines(const std::function<void(QVector<vk::Row>&)>& edit, const QString& what)
-{
-    bool ok = false;
-    {
-        vk::Transaction tx(WorkDB);
-        ok = tx.ok() && WorkDB.exec(QStringLiteral("delete from w見積明細ソート")) &&
-             WorkDB.exec(QStringLiteral("insert into w見積明細ソート (") + kFields + QStringLiteral(") select ") +
-                         kFields + QStringLiteral(" from w見積明細 order by 行番号, rowid"));
-        QVector<vk::Row> rows;
-        if (ok)
-            rows = WorkDB.rows(QStringLiteral("select ") + kFields +
-                                   QStringLiteral(" from w見積明細ソート order by rowid"),
-                               {}, &ok);
-        if (ok) {
-            edit(rows);
-            // Dropped by count: the lines past the hundredth.
-            if (rows.size() > kMaxLines)
-                rows.resize(kMaxLines);
-            ok = WorkDB.exec(QStringLiteral("delete from w見積明細"));
-            const QString insert = QStringLiteral("insert into w見積明細 (") + kFields +
-                                   QStringLiteral(") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-            for (int i = 0; ok && i < rows.size(); ++i) {
-                vk::Row& r = rows[i];
-                r[c行番号] = i + 1;
-                ok = WorkDB.exec(insert, QVariantList(r.begin(), r.end()));
-            }
-        }
-        ok = ok && tx.commit();
-    }
-    if (!ok)
-        ReportDbError(what, WorkDB);
-    return ok;
+    if (store::EstimateWorkTable(WorkDB).rebuild(edit))
+        return true;
+    ReportDbError(what, WorkDB);
+    return false;
 }
 
 bool Mitumori::refuseWhenFull()
@@ -107,10 +62,10 @@ void Mitumori::InsertLine()
         return;
     const int first = Grid明細->firstRow();
     const bool ok = rebuildLines(
-        [at](QVector<vk::Row>& rows) {
-            vk::Row r = blankLine();
-            r[c行挿入] = 1;
-            rows.insert(qMin(at, int(rows.size())), r);
+        [at](QVector<store::EstimateLine>& lines) {
+            store::EstimateLine l = store::EstimateWorkTable::emptyLine();
+            l.行挿入 = true;
+            lines.insert(qMin(at, int(lines.size())), l);
         },
         QStringLiteral("行を挿入"));
     if (!ok)
@@ -134,9 +89,9 @@ void Mitumori::LineMove()
     const int first = Grid明細->firstRow();
     const int dest = from < to ? to - 1 : to;
     const bool ok = rebuildLines(
-        [from, dest](QVector<vk::Row>& rows) {
-            const vk::Row moved = rows.takeAt(from);
-            rows.insert(dest, moved);
+        [from, dest](QVector<store::EstimateLine>& lines) {
+            const store::EstimateLine moved = lines.takeAt(from);
+            lines.insert(dest, moved);
         },
         QStringLiteral("行を移動"));
     done();
@@ -157,7 +112,7 @@ void Mitumori::LineCopy()
         return;
     }
     const int first = Grid明細->firstRow();
-    const bool ok = rebuildLines([from, to](QVector<vk::Row>& rows) { rows.insert(to, rows.at(from)); },
+    const bool ok = rebuildLines([from, to](QVector<store::EstimateLine>& lines) { lines.insert(to, lines.at(from)); },
                                  QStringLiteral("行をコピー"));
     done();
     if (!ok)
@@ -198,12 +153,12 @@ void Mitumori::Create小計()
 
     const int first = Grid明細->firstRow();
     const bool ok = rebuildLines(
-        [r, sum](QVector<vk::Row>& rows) {
-            vk::Row line = blankLine();
-            line[c商品名] = QStringLiteral(" 小 計");
-            line[c小計] = 1;
-            line[c金額] = sum.toDouble();
-            rows.insert(qMin(r, int(rows.size())), line);
+        [r, sum](QVector<store::EstimateLine>& lines) {
+            store::EstimateLine line = store::EstimateWorkTable::emptyLine();
+            line.商品名 = QStringLiteral(" 小 計");
+            line.小計 = true;
+            line.金額 = sum;
+            lines.insert(qMin(r, int(lines.size())), line);
         },
         QStringLiteral("小計行を作成"));
     if (!ok)

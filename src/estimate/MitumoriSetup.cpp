@@ -450,8 +450,9 @@ void Mitumori::Form_Load()
 void Mitumori::Forminit()
 {
     // Data sources on the work file.
-    dat明細 = new WorkTableModel(WorkDB, QStringLiteral("w見積明細"), QStringLiteral("order by 行番号, rowid"), {},
-                                 this);
+    using Lines = store::EstimateWorkTable;
+    dat明細 = new WorkTableModel(WorkDB, Lines::table(), Lines::order(), {}, this);
+    dat明細->setFields(Lines::fields());
     dat単位 = new WorkTableModel(WorkDB, QStringLiteral("w見積単位参照"), {}, {}, this);
     dat商品 = new WorkTableModel(WorkDB, QStringLiteral("w見積商品"), {}, {}, this);
     dat摘要 = new WorkTableModel(WorkDB, QStringLiteral("w摘要参照"), {}, {}, this);
@@ -591,16 +592,7 @@ void Mitumori::SetGridForm2(bool showProfit)
 
 void Mitumori::Clear見積明細()
 {
-    bool ok = false;
-    {
-        vk::Transaction tx(WorkDB);
-        ok = tx.ok() && WorkDB.exec(QStringLiteral("delete from w見積明細"));
-        for (int i = 1; ok && i <= 100; ++i)
-            ok = WorkDB.exec(QStringLiteral("insert into w見積明細 (行番号, 非課税, 行挿入, 小計) values (?, 0, 0, 0)"),
-                             {i});
-        ok = ok && tx.commit();
-    }
-    if (!ok)
+    if (!store::EstimateWorkTable(WorkDB).reset())
         ReportDbError(QStringLiteral("明細行を初期化"), WorkDB);
     Grid明細->refresh();
 }

@@ -31,21 +31,14 @@ bool digitsOnly(const QString& t)
     return re.match(t).hasMatch();
 }
 
-// The fields of w見積明細 a document line is read from, after the rowid.
-const QString kWorkLineFields = QStringLiteral(
-    "rowid, 行番号, 商品コード, 商品名, 数量, 単位, 単価, 金額, 粗利, 備考, 仕入単価, 非課税, 商品区分, ふりがな, "
-    "行挿入, 小計");
-
 // The totals of the lines a save stores, by the screen's rules for its
 // total boxes: the header's totals and the tax row cover exactly those lines.
-void totalsOfStoredLines(store::EstimateDocument& doc, const QVariant& date)
+void totalsOfStoredLines(store::EstimateDocument& doc, const QDate& date)
 {
-    QVector<estimate::LineAmount> amounts;
-    for (const store::EstimateLine* l : doc.storedLines())
-        amounts.push_back({store::bindMoney(l->金額), store::bindMoney(l->粗利), l->非課税, l->小計});
     store::EstimateHeader& h = doc.header;
-    const estimate::EstimateTotals t =
-        estimate::ComputeTotals(amounts, store::shown(h.税区分), store::shown(h.税端数), date);
+    const estimate::EstimateTotals t = estimate::ComputeTotals(
+        doc.storedLines(),
+        {store::shown(h.税区分), RoundingOf(store::shown(h.税端数)), TaxSettingsOf(JisyaRec), date});
     h.粗利 = t.profit;
     h.金額 = t.grand;
     h.消費税 = t.tax ? store::Money(*t.tax) : std::nullopt;
@@ -93,58 +86,21 @@ bool Mitumori::documentOnScreen(store::EstimateDocument* doc)
     h.金額 = boxMoney(txt合計);
     h.粗利 = boxMoney(num粗利計);
 
-    bool ok = false;
-    const auto rows = vk::Statement(WorkDB, QStringLiteral("select %1 from w見積明細 order by 行番号, rowid")
-                                                .arg(kWorkLineFields))
-                          .rows({}, &ok);
-    doc->lines.clear();
-    if (!ok)
-        return false;
-    doc->lines.reserve(rows.size());
-    for (const vk::Row& r : rows) {
-        store::EstimateLine l;
-        l.sourceRow = vk::nzLong(r.value(0));
-        l.行番号 = int(vk::nzLong(r.value(1)));
-        l.商品コード = vk::nzLong(r.value(2));
-        l.商品名 = store::textOf(r.value(3));
-        l.数量 = store::moneyOf(r.value(4));
-        l.単位 = store::textOf(r.value(5));
-        l.単価 = store::moneyOf(r.value(6));
-        l.金額 = store::moneyOf(r.value(7));
-        l.粗利 = store::moneyOf(r.value(8));
-        l.備考 = store::textOf(r.value(9));
-        l.仕入単価 = store::moneyOf(r.value(10));
-        l.非課税 = vk::isTrue(r.value(11));
-        l.商品区分 = store::textOf(r.value(12));
-        l.ふりがな = store::textOf(r.value(13));
-        l.行挿入 = vk::isTrue(r.value(14));
-        l.小計 = vk::isTrue(r.value(15));
-        doc->lines.push_back(std::move(l));
-    }
-    return true;
+    return store::EstimateWorkTable(WorkDB).read(&doc->lines);
 }
 
 bool Mitumori::writeLineCodes(const store::EstimateDocument& before, const store::EstimateDocument& after)
 {
-    bool changed = false;
-    bool ok = true;
-    {
-        vk::Transaction tx(WorkDB);
-        ok = tx.ok();
-        vk::Statement update(WorkDB, QStringLiteral("update w見積明細 set 商品コード = ? where rowid = ?"));
-        for (int i = 0; ok && i < after.lines.size() && i < before.lines.size(); ++i) {
-            const store::EstimateLine& l = after.lines.at(i);
-            if (l.商品コード == before.lines.at(i).商品コード)
-                continue;
-            changed = true;
-            ok = update.exec({l.商品コード, l.sourceRow});
-        }
-        ok = ok && tx.commit();
-    }
+    QVector<const store::EstimateLine*> changed;
+    for (int i = 0; i < after.lines.size() && i < before.lines.size(); ++i)
+        if (after.lines.at(i).商品コード != before.lines.at(i).商品コード)
+            changed.push_back(&after.lines.at(i));
+    if (changed.isEmpty())
+        return true;
+    const bool ok = store::EstimateWorkTable(WorkDB).writeCodes(changed);
     if (!ok)
         ReportDbError(s("商品コードを明細行に記入"), WorkDB);
-    if (changed)
-        Grid明細->refresh();
+    Grid明細->refresh();
     return ok;
 }
 
@@ -230,23 +186,7 @@ void Mitumori::Read見積書()
 
     // The stored lines fill the reset lines from the first; what does not fit
     // in the 100 lines takes none.
-    const auto work = WorkDB.rows(s("select rowid from w見積明細 order by 行番号, rowid"), {}, &ok);
-    if (ok) {
-        vk::Transaction tx(WorkDB);
-        ok = tx.ok();
-        vk::Statement update(WorkDB, s("update w見積明細 set 商品コード = ?, 商品名 = ?, 数量 = ?, 単位 = ?, 単価 = ?, "
-                                       "金額 = ?, 粗利 = ?, 仕入単価 = ?, 非課税 = ?, 備考 = ?, 商品区分 = ?, 小計 = ?, "
-                                       "ふりがな = ? where rowid = ?"));
-        for (int i = 0; ok && i < doc->lines.size() && i < work.size(); ++i) {
-            const store::EstimateLine& l = doc->lines.at(i);
-            ok = update.exec({l.商品コード, store::bindText(l.商品名), store::bindMoney(l.数量), store::bindText(l.単位),
-                              store::bindMoney(l.単価), store::bindMoney(l.金額), store::bindMoney(l.粗利), store::bindMoney(l.仕入単価),
-                              l.非課税 ? 1 : 0, store::bindText(l.備考), store::bindText(l.商品区分), l.小計 ? 1 : 0,
-                              store::bindText(l.ふりがな), work.at(i).value(0)});
-        }
-        ok = ok && tx.commit();
-    }
-    if (!ok)
+    if (!store::EstimateWorkTable(WorkDB).fill(doc->lines))
         ReportDbError(s("明細行を読込"), WorkDB);
     Grid明細->setFetchRowStyle(true);
     Grid明細->refresh();
@@ -343,7 +283,7 @@ void Mitumori::Entry見積書(bool fresh)
     confirmedNo_.clear();
 
     doc.header.顧客コード = customerCode;
-    totalsOfStoredLines(doc, txt日付->value());
+    totalsOfStoredLines(doc, DateOf(txt日付->value()));
     const store::EstimateDocument before = doc;
     if (!store::EstimateStore(DataDB).save(doc, {JisyaRec.顧客登録, JisyaRec.商品登録})) {
         // Rolled back: nothing stored, the screen as it was.

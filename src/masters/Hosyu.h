@@ -32,15 +32,18 @@ public:
     void ReadDataFileFromHdd();
 
     // ---- floppy backup and restore -----------------------------------------------
-    // The progress label "FddMsg" is looked up on `screen`.
+    // Both read the drive's folder (管理.FDDPath) when they start. The
+    // progress label "FddMsg" is looked up on `screen`.
     void FDDBuckUp(vk::Form* screen);
     void RestoreVO();
     // Packs sourceFile into the archive at archivePath under entryName and
     // reads the archive back; shows the archiver's report. True when made.
     static bool CreateLzhFile(const QString& sourceFile, const QString& entryName, const QString& archivePath);
     // Unpacks the entry entryName of the archive into destFile and shows the
-    // archiver's report; nothing happens without the archive. True when the
-    // entry came out whole.
+    // archiver's report; nothing happens without the archive. An entry that
+    // unpacks to more than a data file of this program or the free space of
+    // destFile's folder is refused as it comes out. True when the entry came
+    // out whole.
     static bool DefrostVO(const QString& archivePath, const QString& entryName, const QString& destFile,
                           QString* error = nullptr);
 

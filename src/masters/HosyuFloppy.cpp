@@ -6,12 +6,20 @@
 // cut into the parts "vok_d001", "vok_d002", ... of 1,440,000 bytes (the last
 // one the rest), one per disk. Disk 1 also holds the control file "vokctl"
 // with "VoamddNum = " and the number of disks, without a line end.
+//
+// A disk keeps the files of the earlier backup until the new ones are on it
+// whole: they are written under pending names ("vokctl.new", "vok_d001.new",
+// "vokdata.new"), flushed, and only then take their names. Where the disk
+// has no room for both, the user is asked before the earlier files go.
 #include "core/DataFileSwap.h"
 #include "core/FileDlg.h"
 #include "core/ModVok.h"
+#include "core/Startup.h"
 #include "masters/Hosyu.h"
+#include "platform/db/Recordset.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/lzh/Lzh.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/Sys.h"
 
 #include <QDir>
@@ -23,6 +31,7 @@
 #include <algorithm>
 
 using namespace vk::dlg;
+using vk::sys::WriteFailure;
 
 namespace {
 
@@ -33,6 +42,9 @@ const QString kControlKey = QStringLiteral("VoamddNum = ");
 const QString kDrive = QStringLiteral("A:");
 constexpr qint64 kPartSize = 1440000;
 constexpr int kMaxDisks = 999;
+// No data file of this program comes near this size (100,000 estimates take
+// about 130 MB); an archive that unpacks to more is not a backup of it.
+constexpr qint64 kMaxDataFile = qint64(1) << 30;
 
 const QString kSaveTitle = QStringLiteral("フロッピーディスクへの保存");
 const QString kReadTitle = QStringLiteral("フロッピーディスクの読込");
@@ -68,12 +80,26 @@ QString partName(int k)
     return QStringLiteral("vok_d%1").arg(k, 3, 10, QLatin1Char('0'));
 }
 
+// Points "a:\" at the folder the work file's 管理 row names now: a changed
+// FDDPath counts from the next backup or restore on.
+void useFloppyFolderOfTheSettings()
+{
+    ReadDataEnv();
+    vk::sys::SetDriveFolder('a', vk::nzText(EnvFDDPath));
+}
+
 QString floppyDir()
 {
     QString dir = vk::sys::MapWindowsPath(QStringLiteral("a:\\"));
     if (!dir.endsWith('/'))
         dir += '/';
     return dir;
+}
+
+// The name a file of the set has on the disk while it is being written.
+QString pendingName(const QString& name)
+{
+    return QFileInfo(name).completeBaseName() + QStringLiteral(".new");
 }
 
 // The files of a backup set, in any case.
@@ -84,6 +110,15 @@ bool isBackupFile(const QString& name)
            part.match(name).hasMatch();
 }
 
+// What a backup that did not end left on a disk: files of a set under their
+// pending names, and the drive check's probe.
+bool isLeftover(const QString& name)
+{
+    static const QRegularExpression left(QStringLiteral("^((vokctl|vokdata|vok_d\\d{3})\\.new|vkwrite-\\d+\\.tmp)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return left.match(name).hasMatch();
+}
+
 bool setError(QString* error, const QString& why)
 {
     if (error)
@@ -91,46 +126,49 @@ bool setError(QString* error, const QString& why)
     return false;
 }
 
-// Writes the bytes as a new file and reads them back.
-bool writeChecked(const QString& path, const QByteArray& bytes, QString* error)
+QString shown(const QString& path)
 {
-    const QString shown = QDir::toNativeSeparators(path);
-    QFile::remove(path);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return setError(error, QStringLiteral("%1 を作成できません。%2").arg(shown, f.errorString()));
-    const bool written = f.write(bytes) == bytes.size() && f.flush();
-    f.close();
-    if (!written || f.error() != QFileDevice::NoError)
-        return setError(error, QStringLiteral("%1 に書き込めません。%2").arg(shown, f.errorString()));
-    QFile back(path);
-    if (!back.open(QIODevice::ReadOnly) || back.size() != bytes.size() || back.readAll() != bytes)
-        return setError(error, QStringLiteral("%1 の書込みを確認できません。").arg(shown));
-    return true;
+    return QDir::toNativeSeparators(path);
 }
 
+// Reads a file of the set whole; one larger than a part is not read at all.
 bool readWhole(const QString& path, QByteArray* bytes, QString* error)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return setError(error, QStringLiteral("%1 を読み込めません。%2").arg(QDir::toNativeSeparators(path), f.errorString()));
-    *bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError || bytes->size() != f.size())
-        return setError(error, QStringLiteral("%1 を最後まで読み込めません。").arg(QDir::toNativeSeparators(path)));
+        return setError(error, QStringLiteral("%1 を読み込めません。").arg(shown(path)));
+    const qint64 size = f.size();
+    if (size > kPartSize)
+        return setError(error, QStringLiteral("%1 の大きさ（%2 バイト）が違います。").arg(QFileInfo(path).fileName()).arg(size));
+    *bytes = f.read(kPartSize + 1);
+    if (f.error() != QFileDevice::NoError || bytes->size() != size)
+        return setError(error, QStringLiteral("%1 を最後まで読み込めません。").arg(shown(path)));
     return true;
 }
 
-bool copyChecked(const QString& from, const QString& to, QString* error)
+// Writes the bytes as a new file, flushed to the disk, and reads them back.
+bool writeChecked(const QString& path, const QByteArray& bytes, QString* error, WriteFailure* why = nullptr)
 {
-    QByteArray bytes;
-    return readWhole(from, &bytes, error) && writeChecked(to, bytes, error);
+    vk::sys::NewFile f(path);
+    const bool written = f.open() && f.write(bytes) && f.finish();
+    if (why)
+        *why = f.failure();
+    if (!written)
+        return setError(error, f.error());
+    QByteArray back;
+    if (!readWhole(path, &back, error) || back != bytes) {
+        QFile::remove(path);
+        return setError(error, QStringLiteral("%1 の書込みを確認できません。").arg(shown(path)));
+    }
+    return true;
 }
 
 // Both files there and holding the same bytes.
 bool sameBytes(const QString& a, const QString& b)
 {
     QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size() ||
+        fa.size() > kPartSize)
         return false;
     return fa.readAll() == fb.readAll();
 }
@@ -140,12 +178,12 @@ bool writeParts(const QString& archive, const QString& dir, int n, QString* erro
 {
     QFile f(archive);
     if (!f.open(QIODevice::ReadOnly))
-        return setError(error, QStringLiteral("%1 を読み込めません。").arg(QDir::toNativeSeparators(archive)));
+        return setError(error, QStringLiteral("%1 を読み込めません。").arg(shown(archive)));
     for (int k = 1; k <= n; ++k) {
         const QByteArray piece = f.read(kPartSize);
         const qint64 expected = k < n ? kPartSize : f.size() - kPartSize * (n - 1);
         if (piece.size() != expected)
-            return setError(error, QStringLiteral("%1 を最後まで読み込めません。").arg(QDir::toNativeSeparators(archive)));
+            return setError(error, QStringLiteral("%1 を最後まで読み込めません。").arg(shown(archive)));
         if (!writeChecked(dir + partName(k), piece, error))
             return false;
     }
@@ -211,6 +249,49 @@ void hideProgress(QLabel* label)
         label->setVisible(false);
 }
 
+// The room a file takes on a disk: whole blocks of the largest size a
+// floppy or stick uses, so the estimate errs on the side of too little room.
+qint64 roomFor(qint64 size)
+{
+    constexpr qint64 block = 4096;
+    return (size + block - 1) / block * block;
+}
+
+// Puts the files of the data folder named in `names` onto the disk: each is
+// written whole under its pending name, flushed and read back; then each
+// takes its own name in one rename, the control file last (so it never
+// counts disks whose first part is not there yet); then the files of the
+// earlier set that the new one does not use go. False with the reason.
+bool putOnDisk(const QString& dataDir, const QString& disk, const QStringList& names, const QStringList& earlier,
+               QString* error, WriteFailure* why)
+{
+    *why = WriteFailure::None;
+    QStringList written;
+    auto dropPending = [&] {
+        for (const QString& name : written)
+            QFile::remove(disk + pendingName(name));
+    };
+    for (const QString& name : names) {
+        QByteArray bytes;
+        if (!readWhole(dataDir + name, &bytes, error) || !writeChecked(disk + pendingName(name), bytes, error, why)) {
+            dropPending();
+            return false;
+        }
+        written << name;
+    }
+    QStringList order = names;
+    std::stable_partition(order.begin(), order.end(), [](const QString& n) { return n != kControl; });
+    for (const QString& name : order)
+        if (!vk::sys::ReplaceFile(disk + pendingName(name), disk + name, error)) {
+            dropPending();
+            return false;
+        }
+    for (const QString& name : earlier)
+        if (!names.contains(name, Qt::CaseInsensitive))
+            vk::sys::RemoveFile(disk + name);
+    return true;
+}
+
 }  // namespace
 
 bool Hosyu::CreateLzhFile(const QString& sourceFile, const QString& entryName, const QString& archivePath)
@@ -230,10 +311,14 @@ bool Hosyu::DefrostVO(const QString& archivePath, const QString& entryName, cons
                       QString* error)
 {
     if (!QFileInfo(archivePath).isFile())
-        return setError(error, QStringLiteral("%1 がありません。").arg(QDir::toNativeSeparators(archivePath)));
+        return setError(error, QStringLiteral("%1 がありません。").arg(shown(archivePath)));
+    // What unpacks to more than a data file of this program reaches, or
+    // than the data folder can take, is refused before it fills the disk.
+    const qint64 room = vk::sys::FreeSpace(QFileInfo(destFile).absolutePath());
+    const qint64 bound = room >= 0 ? std::min(kMaxDataFile, room) : kMaxDataFile;
     vk::lzh::Entry info;
     QString why;
-    if (!vk::lzh::ExtractEntry(archivePath, entryName, destFile, &info, &why)) {
+    if (!vk::lzh::ExtractEntry(archivePath, entryName, destFile, &info, &why, bound)) {
         archiverReport(QStringLiteral("[書庫解凍　エラー]"), why);
         return setError(error, why);
     }
@@ -244,6 +329,7 @@ bool Hosyu::DefrostVO(const QString& archivePath, const QString& entryName, cons
 void Hosyu::FDDBuckUp(vk::Form* screen)
 {
     QLabel* progress = screen ? screen->findChild<QLabel*>(QStringLiteral("FddMsg")) : nullptr;
+    useFloppyFolderOfTheSettings();
     const QString archive = DataDir + kArchive;
     const QString control = DataDir + kControl;
     QString error;
@@ -251,12 +337,17 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
     // The data file in use, wherever it lies, as one consistent snapshot.
     QTemporaryDir work(DataDir + QStringLiteral("vokbackup-XXXXXX"));
     if (!work.isValid()) {
-        failure(QStringLiteral("作業フォルダを作成できません。%1").arg(QDir::toNativeSeparators(DataDir)), kSaveTitle);
+        failure(QStringLiteral("作業フォルダを作成できません。%1").arg(shown(DataDir)), kSaveTitle);
         return;
     }
     const QString snapshot = work.filePath(kDataEntry);
     if (!SnapshotDataFile(snapshot, &error)) {
         failure(QStringLiteral("データファイルを保存できません。\n%1").arg(error), kSaveTitle);
+        return;
+    }
+    // A backup the restore would refuse is not made.
+    if (QFileInfo(snapshot).size() > kMaxDataFile) {
+        failure(QStringLiteral("データが大きすぎてフロッピーディスクには保存できません。"), kSaveTitle);
         return;
     }
     // The archive and the control file go however the backup ends (the
@@ -291,7 +382,16 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
         if (d == Disk::Again)
             continue;
         const QString disk = floppyDir();
-        if (!vk::sys::WriteTest(kDrive)) {
+        // A full disk may still take the set once the earlier backup on it
+        // goes; one that cannot be written at all is told as such.
+        const WriteFailure check = vk::sys::DriveWriteFailure(kDrive);
+        const QStringList files = QDir(disk).entryList(QDir::Files);
+        if (check == WriteFailure::DiskFull && files.isEmpty()) {
+            if (!ask(QStringLiteral("フロッピーディスクがいっぱいです。確認してください。"), kCheckTitle))
+                return;
+            continue;
+        }
+        if (check != WriteFailure::None && check != WriteFailure::DiskFull) {
             if (!ask(QStringLiteral("フロッピーディスクが書き込み可能ではありません。確認してください。"), kCheckTitle))
                 return;
             continue;
@@ -308,13 +408,17 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
                 return;
             continue;
         }
-        // The files of an earlier backup go without a question; anything
-        // else on the disk only when the user agrees.
-        const QStringList files = QDir(disk).entryList(QDir::Files);
-        QStringList others;
-        for (const QString& f : files)
-            if (!isBackupFile(f))
+        // What a backup that did not end left goes without a question;
+        // anything else but an earlier backup only when the user agrees.
+        QStringList earlier, others;
+        for (const QString& f : files) {
+            if (isLeftover(f))
+                vk::sys::RemoveFile(disk + f);
+            else if (isBackupFile(f))
+                earlier << f;
+            else
                 others << f;
+        }
         if (!others.isEmpty()) {
             const QString list = others.mid(0, 5).join(QStringLiteral("、")) +
                                  (others.size() > 5 ? QStringLiteral(" など") : QString());
@@ -326,24 +430,48 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
                          .arg(others.size()),
                      kCheckTitle))
                 continue;
+            for (const QString& f : others)
+                vk::sys::RemoveFile(disk + f);
         }
-        for (const QString& f : files)
-            QFile::remove(disk + f);
+        // The earlier backup stays until the new files are on the disk
+        // whole; a disk without room for both is cleared first, after the
+        // user was told (unless they agreed to clear it all already).
+        QStringList names;
+        if (k == 1)
+            names << kControl;
+        names << (n == 1 ? kArchive : partName(k));
+        qint64 need = 0;
+        for (const QString& name : names)
+            need += roomFor(QFileInfo(DataDir + name).size());
+        const qint64 room = vk::sys::FreeSpace(disk);
+        if (!earlier.isEmpty() && room >= 0 && room < need) {
+            if (others.isEmpty() &&
+                !ask(QStringLiteral("%1/ %2枚目のフロッピーディスクの空きが足りないため、前回保存したデータを削除してから保存します。"
+                                    "よろしいですか。")
+                         .arg(k)
+                         .arg(n),
+                     kCheckTitle))
+                continue;
+            for (const QString& f : earlier)
+                vk::sys::RemoveFile(disk + f);
+            earlier.clear();
+        }
 
         showProgress(progress, QStringLiteral("%1/ %2 枚目のフロッピーディスクに保存中です･･･").arg(k).arg(n));
-        bool ok = true;
-        if (k == 1)
-            ok = copyChecked(control, disk + kControl, &error);
-        const QString name = n == 1 ? kArchive : partName(k);
-        if (ok)
-            ok = copyChecked(DataDir + name, disk + name, &error);
+        WriteFailure why = WriteFailure::None;
+        const bool ok = putOnDisk(DataDir, disk, names, earlier, &error, &why);
         hideProgress(progress);
         if (!ok) {
-            if (!ask(QStringLiteral("%1/ %2枚目のフロッピーディスクに保存できませんでした。確認してください。\n%3")
-                         .arg(k)
-                         .arg(n)
-                         .arg(error),
-                     kSaveTitle))
+            const QString question =
+                why == WriteFailure::DiskFull
+                    ? QStringLiteral("%1/ %2枚目のフロッピーディスクの空きが足りないため保存できませんでした。確認してください。")
+                          .arg(k)
+                          .arg(n)
+                    : QStringLiteral("%1/ %2枚目のフロッピーディスクに保存できませんでした。確認してください。\n%3")
+                          .arg(k)
+                          .arg(n)
+                          .arg(error);
+            if (!ask(question, kSaveTitle))
                 return;
             continue;  // the same disk again
         }
@@ -354,6 +482,7 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
 
 void Hosyu::RestoreVO()
 {
+    useFloppyFolderOfTheSettings();
     if (!ask(QStringLiteral("Vok見積書Proをバックアップしたフロッピーディスクの「1」をセットしてださい。"), kReadTitle))
         return;
     while (!vk::sys::GoodDrive(kDrive))
@@ -379,10 +508,9 @@ void Hosyu::RestoreVO()
     const RemoveOnExit removeAfter{{archive}};
     QString error;
     {
-        QFile joined(archive);
-        if (!joined.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            failure(QStringLiteral("%1 を作成できません。%2").arg(QDir::toNativeSeparators(archive), joined.errorString()),
-                    kReadTitle);
+        vk::sys::NewFile joined(archive);
+        if (!joined.open()) {
+            failure(joined.error(), kReadTitle);
             return;
         }
         for (int k = 1; k <= n;) {
@@ -393,20 +521,23 @@ void Hosyu::RestoreVO()
                 continue;
             const QString disk = floppyDir();
             const QString name = n > 1 ? partName(k) : kArchive;
-            if (!QFileInfo(disk + name).isFile()) {
+            const QFileInfo part(disk + name);
+            if (!part.isFile()) {
                 if (!ask(QStringLiteral("これは %1 枚目のフロッピーディスクではありません。確認してください。").arg(k),
                          kCheckTitle))
                     return;
                 continue;
             }
             showProgress(FddMsg, QStringLiteral("%1/ %2 枚目のフロッピーディスクを読込中です･･･").arg(k).arg(n));
+            // Every part but the last is full; the last holds at least a
+            // byte. A part of another size is not read.
+            const qint64 size = part.size();
+            bool ok = size > 0 && size <= kPartSize && (n == 1 || k == n || size == kPartSize);
+            if (!ok)
+                error = QStringLiteral("%1 の大きさ（%2 バイト）が違います。").arg(name).arg(size);
             QByteArray piece;
-            bool ok = readWhole(disk + name, &piece, &error);
-            // Every part but the last is full; the last holds at least a byte.
-            if (ok && (piece.isEmpty() || piece.size() > kPartSize || (n > 1 && k < n && piece.size() != kPartSize))) {
-                ok = false;
-                error = QStringLiteral("%1 の大きさ（%2 バイト）が違います。").arg(name).arg(piece.size());
-            }
+            if (ok)
+                ok = readWhole(disk + name, &piece, &error);
             hideProgress(FddMsg);
             if (!ok) {
                 if (!ask(QStringLiteral("%1/ %2枚目のフロッピーディスクを読み込めませんでした。確認してください。\n%3")
@@ -417,15 +548,14 @@ void Hosyu::RestoreVO()
                     return;
                 continue;
             }
-            if (joined.write(piece) != piece.size()) {
-                failure(QStringLiteral("%1 に書き込めません。%2").arg(QDir::toNativeSeparators(archive), joined.errorString()),
-                        kReadTitle);
+            if (!joined.write(piece)) {
+                failure(joined.error(), kReadTitle);
                 return;
             }
             ++k;
         }
-        if (!joined.flush()) {
-            failure(QStringLiteral("%1 に書き込めません。").arg(QDir::toNativeSeparators(archive)), kReadTitle);
+        if (!joined.finish()) {
+            failure(joined.error(), kReadTitle);
             return;
         }
     }
@@ -436,7 +566,7 @@ void Hosyu::RestoreVO()
     QTemporaryDir work(DataDir + QStringLiteral("vokrestore-XXXXXX"));
     bool ok = work.isValid();
     if (!ok)
-        error = QStringLiteral("作業フォルダを作成できません。%1").arg(QDir::toNativeSeparators(DataDir));
+        error = QStringLiteral("作業フォルダを作成できません。%1").arg(shown(DataDir));
     const QString extracted = work.filePath(kDataEntry);
     if (ok)
         ok = DefrostVO(archive, kDataEntry, extracted, &error);

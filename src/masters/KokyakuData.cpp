@@ -19,13 +19,6 @@ namespace Col = kokyaku;
 
 namespace {
 
-// The fields of w顧客一覧 in the table's order.
-const QStringList kListFields = {
-    QStringLiteral("code"),     QStringLiteral("顧客名"), QStringLiteral("ふりがな"), QStringLiteral("郵便番号"),
-    QStringLiteral("住所1"),    QStringLiteral("住所2"),  QStringLiteral("電話番号"), QStringLiteral("FAX"),
-    QStringLiteral("顧客区分"), QStringLiteral("敬称"),   QStringLiteral("チェック"),
-};
-
 // A customer code typed in the code box: a whole number above 0 (blanks
 // around it and leading zeros allowed); nothing for any other text.
 std::optional<qint64> wholeCode(const QString& text)
@@ -159,54 +152,13 @@ void Kokyaku::Read顧客一覧()
     Pbar->setValue(10);
     Pbar->show();
     Pbar->repaint();
-    ProgressTotal = 0;
-    ProgressRate = 0;
 
+    // The list is copied inside SQLite, without passing through the program.
     store::CustomerStore customers(DataDB);
     const QString filter = cmb顧客区分選択->text();
-    bool ok = false;
-    const qint64 total = customers.count(filter, &ok);
-    if (ok)
-        ProgressTotal = int(total);
-
-    const auto list = customers.list(filter, orderOf(cmb表示順->text()), &ok);
-    if (!ok)
-        ReportDbError(QStringLiteral("顧客一覧を読込"), DataDB);
-
-    // The rows go in by runs, the bar moving on after each run as it would
-    // after each row.
-    QStringList fields = kListFields;
-    fields.removeLast();  // チェック keeps its default
     int handled = 0;
-    bool written = false;
-    {
-        vk::Transaction tx(WorkDB);
-        written = tx.ok() && WorkDB.exec(QStringLiteral("delete from w顧客一覧"));
-        QVector<vk::Row> run;
-        auto flush = [&] {
-            if (written && !run.isEmpty())
-                written = vk::insertRows(WorkDB, QStringLiteral("w顧客一覧"), fields, run);
-            run.clear();
-            Pbar->setValue(ProgressRate);
-            Pbar->repaint();
-        };
-        for (const store::Customer& c : list) {
-            if (!written)
-                break;
-            run.push_back({c.code, store::bindText(c.顧客名), store::bindText(c.ふりがな), store::bindText(c.郵便番号),
-                           store::bindText(c.住所1), store::bindText(c.住所2), store::bindText(c.電話番号),
-                           store::bindText(c.FAX), store::bindText(c.顧客区分), store::bindText(c.敬称)});
-            const int before = ProgressRate;
-            Calc進捗率(handled);
-            ++handled;
-            if (ProgressRate != before)
-                flush();
-        }
-        flush();
-        written = written && tx.commit();
-    }
-    if (!written) {
-        ReportDbError(QStringLiteral("顧客一覧を作成"), WorkDB);
+    if (!customers.copyList(filter, orderOf(cmb表示順->text()), WorkDB, QStringLiteral("w顧客一覧"), &handled)) {
+        ReportDbError(QStringLiteral("顧客一覧を読込"), WorkDB);
         WorkDB.exec(QStringLiteral("delete from w顧客一覧"));
         handled = 0;
     }
@@ -214,6 +166,7 @@ void Kokyaku::Read顧客一覧()
     Grid顧客一覧->refresh();
     QString count = QString::number(handled);
     if (!filter.isEmpty()) {
+        bool ok = false;
         const qint64 all = customers.count({}, &ok);
         if (ok)
             count += QStringLiteral(" / ") + QString::number(all);

@@ -6,26 +6,11 @@
 #include "platform/db/Recordset.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Sys.h"
+#include "store/EstimateWorkTable.h"
 
 #include <cmath>
 
 namespace {
-
-// The fifteen line fields shared by w見積明細 and w見積明細印刷, in order.
-const QStringList kLineFields = {
-    QStringLiteral("行番号"), QStringLiteral("商品コード"), QStringLiteral("商品名"), QStringLiteral("数量"),
-    QStringLiteral("単位"),   QStringLiteral("単価"),       QStringLiteral("金額"),   QStringLiteral("粗利"),
-    QStringLiteral("備考"),   QStringLiteral("仕入単価"),   QStringLiteral("非課税"), QStringLiteral("商品区分"),
-    QStringLiteral("ふりがな"), QStringLiteral("行挿入"),   QStringLiteral("小計")};
-
-vk::Row printRow(const store::EstimateLine& l)
-{
-    using store::bindMoney;
-    using store::bindText;
-    return {l.行番号,        l.商品コード,       bindText(l.商品名),  bindMoney(l.数量), bindText(l.単位),
-            bindMoney(l.単価), bindMoney(l.金額),   bindMoney(l.粗利),   bindText(l.備考), bindMoney(l.仕入単価),
-            l.非課税 ? 1 : 0,  bindText(l.商品区分), bindText(l.ふりがな), l.行挿入 ? 1 : 0, l.小計 ? 1 : 0};
-}
 
 // An amount of the document; 0 when it has none.
 vk::Currency amountOf(const store::Money& m)
@@ -70,15 +55,17 @@ static bool finishPrintTable(vk::Transaction& tx, bool ok)
 
 bool Rebuild見積明細印刷(const QVector<store::EstimateLine>& lines)
 {
+    // The print table has the fields of the line work table.
+    using Lines = store::EstimateWorkTable;
     QVector<vk::Row> rows;
     rows.reserve(lines.size());
     for (const store::EstimateLine& l : lines)
         if (l.isPrinted())
-            rows.push_back(printRow(l));
+            rows.push_back(Lines::valuesOf(l));
     vk::Transaction tx(WorkDB);
     const bool ok = tx.ok()
         && WorkDB.exec(QStringLiteral("delete from w見積明細印刷"))
-        && vk::insertRows(WorkDB, QStringLiteral("w見積明細印刷"), kLineFields, rows);
+        && vk::insertRows(WorkDB, QStringLiteral("w見積明細印刷"), Lines::fields(), rows);
     return finishPrintTable(tx, ok);
 }
 

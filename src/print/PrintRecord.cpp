@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/Report.h"
+#include "store/EstimateWorkTable.h"
 
 #include <QHash>
 #include <cmath>
@@ -18,10 +19,7 @@ std::function<void(const QString&, bool)> PrintLauncherHook;
 
 int GetLineNum見積明細()
 {
-    bool ok = false;
-    const QVariant n = WorkDB.scalar(
-        QStringLiteral("select count(*) from w見積明細 where 商品名 is not null"), {}, &ok);
-    return ok ? int(n.toLongLong()) : 0;
+    return store::EstimateWorkTable(WorkDB).namedCount().value_or(0);
 }
 
 int PrintTableRowCount()

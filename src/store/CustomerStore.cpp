@@ -73,10 +73,10 @@ QVector<qint64> CustomerStore::codesByName(const QString& name, bool* ok)
     return codes;
 }
 
-QVector<Customer> CustomerStore::list(const QString& classFilter, Order order, bool* ok)
+QString CustomerStore::listSql(const QString& fields, const QString& from, const QString& classFilter, Order order,
+                               QVariantList& params)
 {
-    QString sql = QStringLiteral("select %1 from 顧客マスタ").arg(kFields);
-    QVariantList params;
+    QString sql = QStringLiteral("select %1 from %2").arg(fields, from);
     if (!classFilter.isEmpty()) {
         sql += QStringLiteral(" where 顧客区分 = ?");
         params << classFilter;
@@ -87,7 +87,27 @@ QVector<Customer> CustomerStore::list(const QString& classFilter, Order order, b
     case Order::Name: sql += QStringLiteral(" order by 顧客名, rowid"); break;
     case Order::Kana: sql += QStringLiteral(" order by ふりがな, rowid"); break;
     }
+    return sql;
+}
+
+QVector<Customer> CustomerStore::list(const QString& classFilter, Order order, bool* ok)
+{
+    QVariantList params;
+    const QString sql = listSql(kFields, QStringLiteral("顧客マスタ"), classFilter, order, params);
     return customersOf(db_.rows(sql, params, ok));
+}
+
+bool CustomerStore::copyList(const QString& classFilter, Order order, vk::Database& into, const QString& table,
+                             int* copied)
+{
+    const QStringList fields = {QStringLiteral("code"),     QStringLiteral("顧客名"),   QStringLiteral("ふりがな"),
+                                QStringLiteral("郵便番号"), QStringLiteral("住所1"),    QStringLiteral("住所2"),
+                                QStringLiteral("電話番号"), QStringLiteral("FAX"),      QStringLiteral("顧客区分"),
+                                QStringLiteral("敬称")};
+    QVariantList params;
+    const QString sql = listSql(fields.join(QStringLiteral(", ")), detail::dataTable(QStringLiteral("顧客マスタ")),
+                                classFilter, order, params);
+    return detail::copyFromData(into, db_.path(), table, fields, sql, params, true, copied);
 }
 
 qint64 CustomerStore::count(const QString& classFilter, bool* ok)
@@ -156,20 +176,13 @@ QVector<Customer> CustomerStore::searchKana(const QStringList& prefixes, bool* o
 bool CustomerStore::copyWhere(vk::Database& into, const QString& table, const QString& dataFile,
                               const QString& condition, const QVariantList& params)
 {
-    const QString alias = QStringLiteral("vk_customers");
-    if (!into.attach(dataFile, alias))
-        return false;
-    QString sql = QStringLiteral("insert into %1 (code, 顧客名, 住所1) select code, 顧客名, 住所1 from %2.顧客マスタ")
-                      .arg(vk::quoteId(table), vk::quoteId(alias));
+    QString sql = QStringLiteral("select code, 顧客名, 住所1 from %1").arg(detail::dataTable(QStringLiteral("顧客マスタ")));
     if (!condition.isEmpty())
         sql += QStringLiteral(" where ") + condition;
     sql += QStringLiteral(" order by ふりがな, rowid");
-    const bool ok = into.exec(sql, params);
-    const QString reason = into.lastError();
-    into.detach(alias);
-    if (!ok)
-        into.setError(reason);
-    return ok;
+    return detail::copyFromData(into, dataFile, table,
+                                {QStringLiteral("code"), QStringLiteral("顧客名"), QStringLiteral("住所1")}, sql, params,
+                                false);
 }
 
 bool CustomerStore::copyMatches(vk::Database& into, const QString& table, const QString& dataFile, const Search& s)

@@ -47,6 +47,15 @@ public:
         Kana,            // ふりがな順 (and any other choice)
     };
     QVector<Customer> list(const QString& classFilter, Order order, bool* ok = nullptr);
+    // The same list kept in a table of another connection, the customer
+    // screen's work table: its rows replaced, in one transaction, by code,
+    // 顧客名, ふりがな, 郵便番号, 住所1, 住所2, 電話番号, FAX, 顧客区分 and
+    // 敬称 of each customer as stored, in the list's order, copied inside
+    // SQLite from this store's file (see detail::copyFromData). False, and
+    // the table as it was, when the copy fails (into's lastError()).
+    // *copied: the number of customers listed.
+    bool copyList(const QString& classFilter, Order order, vk::Database& into, const QString& table,
+                  int* copied = nullptr);
     // The number of customers (of one class when classFilter is not empty).
     qint64 count(const QString& classFilter = {}, bool* ok = nullptr);
     // The customer names for a pick list, by ふりがな and then in the table's
@@ -117,6 +126,10 @@ public:
     bool removeAll();
 
 private:
+    // The select statement of list() for these fields of `from` (顧客マスタ
+    // as the statement names it), its values appended to params.
+    static QString listSql(const QString& fields, const QString& from, const QString& classFilter, Order order,
+                           QVariantList& params);
     // The conditions of search() and of searchKana(), their values appended
     // to params; empty when every customer is listed.
     static QString searchCondition(const Search& s, QVariantList& params);

@@ -22,7 +22,9 @@ struct EstimateHeader {
 
 struct EstimateLine {
     int 行番号 = 0;          // the line's place on the screen (1 to 100); a save numbers its rows 0, 1, 2 ...
-    qint64 商品コード = 0;   // 0: not a product of the master
+    // 0: not a product of the master; nullopt: none given (the empty line
+    // slots of the estimate screen's work table), stored as 0.
+    std::optional<qint64> 商品コード = 0;
     Text 商品名;             // nullopt: an empty line
     Text 単位, 備考, 商品区分, ふりがな;
     Money 数量, 単価, 金額, 粗利, 仕入単価;

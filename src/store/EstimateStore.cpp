@@ -105,7 +105,7 @@ bool EstimateStore::save(EstimateDocument& doc, const SaveOptions& options)
         for (const EstimateLine& l : d.lines) {
             if (!l.isStored())
                 continue;
-            const QVariantList values = {row, l.商品コード, l.storedName(), bindText(l.単位), bindMoney(l.単価),
+            const QVariantList values = {row, l.商品コード.value_or(0), l.storedName(), bindText(l.単位), bindMoney(l.単価),
                                          bindMoney(l.数量), bindMoney(l.金額), bindMoney(l.仕入単価), bindMoney(l.粗利),
                                          l.非課税 ? 1 : 0, bindText(l.ふりがな), bindText(l.備考), l.小計 ? 1 : 0,
                                          bindText(l.商品区分)};

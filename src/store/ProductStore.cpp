@@ -68,16 +68,37 @@ std::optional<Product> ProductStore::findByName(const QString& name, bool* ok)
     return first(QStringLiteral("商品名 = ?"), name, ok);
 }
 
-QVector<Product> ProductStore::list(const QString& classFilter, Order order, bool* ok)
+QString ProductStore::listSql(const QString& fields, const QString& from, const QString& classFilter, Order order,
+                              QVariantList& params)
 {
-    QString sql = QStringLiteral("select %1 from 商品マスタ").arg(kFields);
-    QVariantList params;
+    QString sql = QStringLiteral("select %1 from %2").arg(fields, from);
     if (!classFilter.isEmpty()) {
         sql += QStringLiteral(" where 商品区分 = ?");
         params << classFilter;
     }
     sql += order == Order::Code ? QStringLiteral(" order by code") : QStringLiteral(" order by 商品名, rowid");
+    return sql;
+}
+
+QVector<Product> ProductStore::list(const QString& classFilter, Order order, bool* ok)
+{
+    QVariantList params;
+    const QString sql = listSql(kFields, QStringLiteral("商品マスタ"), classFilter, order, params);
     return productsOf(db_.rows(sql, params, ok));
+}
+
+bool ProductStore::copyList(const QString& classFilter, Order order, vk::Database& into, const QString& table,
+                            int* copied)
+{
+    QVariantList params;
+    const QString sql = listSql(QStringLiteral("code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, ふりがな, "
+                                               "case when 非課税 in (1, -1) then 1 else 0 end"),
+                                detail::dataTable(QStringLiteral("商品マスタ")), classFilter, order, params);
+    return detail::copyFromData(into, db_.path(), table,
+                                {QStringLiteral("code"), QStringLiteral("商品名"), QStringLiteral("商品区分"),
+                                 QStringLiteral("単位"), QStringLiteral("単価"), QStringLiteral("仕入単価"),
+                                 QStringLiteral("粗利"), QStringLiteral("ふりがな"), QStringLiteral("非課税")},
+                                sql, params, true, copied);
 }
 
 qint64 ProductStore::count(const QString& classFilter, bool* ok)
@@ -265,7 +286,7 @@ bool same(const QVariant& a, const QVariant& b)
 
 bool ProductStore::registerLines(QVector<EstimateLine>& lines)
 {
-    QVector<qint64> codes(lines.size());
+    QVector<std::optional<qint64>> codes(lines.size());
     const bool done = inTransaction(db_, [&] {
         // The stored products of the lines' names, read in a few statements.
         QStringList names;
@@ -319,7 +340,7 @@ bool ProductStore::registerLines(QVector<EstimateLine>& lines)
             QVector<Registered>& rows = byName[nameKey(l.storedName())];
             Registered* match = nullptr;
             for (Registered& r : rows)
-                if (l.商品コード != 0 && r.code == l.商品コード) {
+                if (l.商品コード.value_or(0) != 0 && r.code == *l.商品コード) {
                     match = &r;
                     break;
                 }

@@ -43,6 +43,15 @@ public:
     };
     // Every product, or those of one product class (classFilter not empty).
     QVector<Product> list(const QString& classFilter, Order order, bool* ok = nullptr);
+    // The same list kept in a table of another connection, the product
+    // screen's work table: its rows replaced, in one transaction, by code,
+    // 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, ふりがな and 非課税 of
+    // each product as stored (非課税 as 1 or 0, as a Product holds it), in
+    // the list's order, copied inside SQLite from this store's file (see
+    // detail::copyFromData). False, and the table as it was, when the copy
+    // fails (into's lastError()). *copied: the number of products listed.
+    bool copyList(const QString& classFilter, Order order, vk::Database& into, const QString& table,
+                  int* copied = nullptr);
     qint64 count(const QString& classFilter = {}, bool* ok = nullptr);
 
     // The product lookup's searches, at most `limit` products, each of the
@@ -90,6 +99,10 @@ public:
     bool removeAll();
 
 private:
+    // The select statement of list() for these fields of `from` (商品マスタ
+    // as the statement names it), its values appended to params.
+    static QString listSql(const QString& fields, const QString& from, const QString& classFilter, Order order,
+                           QVariantList& params);
     std::optional<Product> first(const QString& condition, const QVariant& key, bool* ok);
     bool ensureChangeCounter();
     vk::Database& db_;

@@ -55,6 +55,45 @@ bool nextCodeOf(vk::Database& db, const QString& table, qint64* code)
     return ok;
 }
 
+namespace {
+const QString kDataAlias = QStringLiteral("vk_data");
+}
+
+QString dataTable(const QString& table)
+{
+    return vk::quoteId(kDataAlias) + QLatin1Char('.') + vk::quoteId(table);
+}
+
+bool copyFromData(vk::Database& into, const QString& dataFile, const QString& table, const QStringList& fields,
+                  const QString& select, const QVariantList& params, bool replace, int* copied)
+{
+    if (copied)
+        *copied = 0;
+    if (!into.attach(dataFile, kDataAlias, true))
+        return false;
+    QStringList names;
+    for (const QString& f : fields)
+        names << vk::quoteId(f);
+    bool ok = false;
+    int n = 0;
+    {
+        vk::Transaction tx(into);
+        ok = tx.ok() && (!replace || into.exec(QStringLiteral("delete from ") + vk::quoteId(table))) &&
+             into.exec(QStringLiteral("insert into %1 (%2) ").arg(vk::quoteId(table), names.join(QStringLiteral(", "))) +
+                           select,
+                       params);
+        n = into.rowsAffected();
+        ok = ok && tx.commit();
+    }
+    // The reason of a failed copy stays unless the detach fails too.
+    const QString reason = into.lastError();
+    if (!into.detach(kDataAlias) && !ok)
+        into.setError(reason);
+    if (ok && copied)
+        *copied = n;
+    return ok;
+}
+
 QString readingCondition(const QString& field, const QStringList& prefixes, QVariantList& params)
 {
     const QString f = vk::quoteId(field);

@@ -48,6 +48,23 @@ bool nextCodeOf(vk::Database& db, const QString& table, qint64* code);
 // appended to params.
 QString readingCondition(const QString& field, const QStringList& prefixes, QVariantList& params);
 
+// A table of the data file as copyFromData's select names it: under the
+// alias the data file is attached with.
+QString dataTable(const QString& table);
+
+// Appends to `table` of the connection `into` (a work table of a screen or
+// of a lookup) the rows of `select`, inside SQLite in one INSERT … SELECT:
+// the data file dataFile is attached to `into` for the time of the copy,
+// read only, and select names its tables by dataTable(). The values go as
+// stored into `fields`, in the order of the select list, the rows in the
+// select's order. With `replace` the table's old rows go in the same
+// transaction. False when the file cannot be attached or the copy fails:
+// the table is then as it was, and into's lastError() says why. `into`
+// must have no transaction open (a file cannot be attached inside one).
+// *copied receives the number of rows appended.
+bool copyFromData(vk::Database& into, const QString& dataFile, const QString& table, const QStringList& fields,
+                  const QString& select, const QVariantList& params, bool replace, int* copied = nullptr);
+
 inline void setOk(bool* ok, bool v)
 {
     if (ok)

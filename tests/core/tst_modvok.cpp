@@ -191,7 +191,7 @@ void TestModVok::counterWriteFailureIsReported()
     Recorder rec;
     GetSetMax番号(u("見積書番号"), "Set", 8);
     QCOMPARE(rec.messages.size(), 1);
-    QVERIFY(rec.last().text.contains("locked"));
+    QVERIFY(rec.last().text.contains("データベースの処理に失敗しました。") && !rec.last().text.contains("locked"));
     QCOMPARE(rec.last().icon(), int(vk::dlg::vbExclamation));
     QCOMPARE(vktest::Scalar("select 見積書番号max from 自社情報").toInt(), 7);
 
@@ -381,7 +381,7 @@ void TestModVok::autoEntryWriteFailureIsReported()
     Recorder rec;
     QVERIFY(!AutoEntryコードマスタ(u("担当"), u("山田")));
     QCOMPARE(rec.messages.size(), 1);
-    QVERIFY(rec.last().text.contains("read only"));
+    QVERIFY(rec.last().text.contains("データベースの処理に失敗しました。") && !rec.last().text.contains("read only"));
     QCOMPARE(vktest::Scalar("select count(*) from コードマスタ where sname = ?", {u("山田")}).toInt(), 0);
 }
 

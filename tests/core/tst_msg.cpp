@@ -1,6 +1,9 @@
 // The message table: every row through the dialog seam.
 #include "core/msg.h"
+#include "core/ModVok.h"
+#include "platform/db/Database.h"
 #include "platform/dialogs/Dialogs.h"
+#include "support/TestSupport.h"
 
 #include <QtTest>
 
@@ -14,6 +17,8 @@ private slots:
     void registerShortcutMatchesKind();
     void pairsNotInTableShowNothing_data();
     void pairsNotInTableShowNothing();
+    void failedStatementShownInUserWords_data();
+    void failedStatementShownInUserWords();
 };
 
 namespace {
@@ -145,4 +150,46 @@ void TestMsg::pairsNotInTableShowNothing()
 }
 
 QTEST_MAIN(TestMsg)
+// A failed statement is reported with its cause in the user's words; the
+// driver's own text (English, with SQL) stays out of the box.
+void TestMsg::failedStatementShownInUserWords_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no such table") << u("table") << u("登録できませんでした。\nデータベースの処理に失敗しました。");
+    QTest::newRow("disk full") << u("full") << u("登録できませんでした。\nディスクの空き容量が足りません。");
+    QTest::newRow("held by another")
+        << u("held") << u("登録できませんでした。\nほかのプログラムが使用中です。しばらくしてからやり直してください。");
+}
+
+void TestMsg::failedStatementShownInUserWords()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f.mdb");
+    vk::Database db;
+    QVERIFY(db.createNew(path));
+    QVERIFY(db.exec("create table t (v TEXT)"));
+    QVERIFY(db.exec("insert into t values (hex(randomblob(3000)))"));
+    std::unique_ptr<vktest::FileHeld> holder;
+    QString sql = "insert into t select v || v from t";
+    if (failure == "table") {
+        sql = "insert into nosuch values (1)";
+    } else if (failure == "full") {
+        QVERIFY(db.exec("PRAGMA max_page_count = " + db.scalar("PRAGMA page_count").toString()));
+    } else {
+        holder = std::make_unique<vktest::FileHeld>(path);
+        QVERIFY(holder->ok());
+        QVERIFY(db.exec("PRAGMA busy_timeout = 20"));
+    }
+    QVERIFY(!db.exec(sql));
+    QVERIFY(!db.lastError().isEmpty());
+    Recorder rec;
+    ReportDbError(u("登録"), db);
+    QCOMPARE(rec.messages.size(), 1);
+    QCOMPARE(rec.last().text, text);
+    QCOMPARE(rec.last().title, u("データベースエラー"));
+}
+
 #include "tst_msg.moc"

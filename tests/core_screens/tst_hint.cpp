@@ -271,7 +271,7 @@ void TestHint::failedRegisterIsShownAndKeepsTheOldRow()
     h->txtContents->setText("新しい説明");
     h->cmd登録->click();
     QCOMPARE(rec->messages.size(), 2);  // the question and the failure, no completion
-    QVERIFY(rec->last().text.contains("hint insert refused"));
+    QVERIFY(rec->last().text.contains("データベースの処理に失敗しました。") && !rec->last().text.contains("refused"));
     QVERIFY(rec->last().title != QString("登録完了"));
     QCOMPARE(rowsOf("SetDenpyo", "cmdHint"), 1);
     QCOMPARE(vktest::WorkScalar("select Contents from VoHint where FormName = 'SetDenpyo'").toString(), before);
@@ -283,7 +283,7 @@ void TestHint::failedRegisterIsShownAndKeepsTheOldRow()
     rec->answers = {vk::dlg::vbYes};
     h->cmd削除->click();
     QCOMPARE(rec->messages.size(), 2);
-    QVERIFY(rec->last().text.contains("hint delete refused"));
+    QVERIFY(rec->last().text.contains("データベースの処理に失敗しました。") && !rec->last().text.contains("refused"));
     QCOMPARE(h->txtContents->text(), QString("新しい説明"));
     QCOMPARE(rowsOf("SetDenpyo", "cmdHint"), 1);
 }

@@ -191,7 +191,7 @@ void TestJisyaInfo::failedDeleteIsShownAndKeepsTheRow()
     QCOMPARE(vktest::Scalar("select 自社名 from 自社情報").toString(), QString("残る会社"));
     QCOMPARE(vktest::Scalar("select 税区分 from 自社情報").toString(), QString("外税"));
     QCOMPARE(rec->messages.size(), 2);
-    QVERIFY(rec->last().text.contains("insert refused"));
+    QVERIFY(rec->last().text.contains("データベースの処理に失敗しました。") && !rec->last().text.contains("refused"));
     QCOMPARE(rec->last().icon(), int(vk::dlg::vbExclamation));
     QCOMPARE(f->txt自社名->text(), QString("残る会社"));
 }

@@ -408,7 +408,7 @@ void TestSettingInfo::failedRegisterIsShownAndWritesNothing()
     f->cmdクリア->click();
     f->cmd登録->click();
     QCOMPARE(rec->messages.size(), 2);
-    QVERIFY(rec->last().text.contains("settings update refused"));
+    QVERIFY(rec->last().text.contains("データベースの処理に失敗しました。") && !rec->last().text.contains("refused"));
     QCOMPARE(rec->last().icon(), int(vk::dlg::vbExclamation));
     QCOMPARE(field("税区分").toString(), QString("外税"));
     QCOMPARE(field("税率").toInt(), 10);

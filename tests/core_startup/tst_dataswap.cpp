@@ -84,7 +84,7 @@ int runChild(int argc, char** argv)
     if (action == "readin") {
         TakeInDataFile(args.value(3), &err);
     } else {
-        vk::sys::SetDriveFolder('a', args.value(3));
+        WorkDB.exec("update 管理 set FDDPath = ?", {args.value(3)});
         auto* hosyu = vk::Forms::show<Hosyu>();
         if (action == "backup")
             hosyu->FDDBuckUp(hosyu);
@@ -380,7 +380,7 @@ void TestDataSwap::backupAndRestoreKilled()
         QVERIFY(vktest::WorkExec("update 管理 set DataPath = ?", {other}));
         QVERIFY2(StartupSystem(f.places, &err), qPrintable(err));
         ChildScript ok;
-        vk::sys::SetDriveFolder('a', floppy);
+        QVERIFY(vktest::WorkExec("update 管理 set FDDPath = ?", {floppy}));
         auto* hosyu = vk::Forms::show<Hosyu>();
         QVERIFY(hosyu);
         hosyu->FDDBuckUp(hosyu);
@@ -432,7 +432,7 @@ void TestDataSwap::damagedDataFileNotHandedOn()
 
     const QString floppy = folder.path("floppy");
     QVERIFY(QDir().mkpath(floppy));
-    vk::sys::SetDriveFolder('a', floppy);
+    QVERIFY(vktest::WorkExec("update 管理 set FDDPath = ?", {floppy}));
     ChildScript answers;
     auto* hosyu = vk::Forms::show<Hosyu>();
     QVERIFY(hosyu);

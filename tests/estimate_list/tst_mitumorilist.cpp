@@ -435,7 +435,7 @@ void TestMitumoriList::failedDeleteLeavesBothTablesUntouched()
     rec->answers = {vk::dlg::vbYes};
     f->cmd削除->click();
     QCOMPARE(rec->messages.size(), 2);
-    QVERIFY2(rec->messages[1].text.contains("locked by another user"), qPrintable(rec->messages[1].text));
+    QVERIFY2(rec->messages[1].text.contains("データベースの処理に失敗しました。") && !rec->messages[1].text.contains("locked"), qPrintable(rec->messages[1].text));
     QCOMPARE(rec->messages[1].icon(), int(vk::dlg::vbExclamation));
     for (const QString no : {"102", "104"}) {
         QCOMPARE(listtest::headerCount(no), 1);

@@ -245,7 +245,7 @@ void TestStorage::failedSaveChangesNothing()
     save(f);
     QCOMPARE(env->rec->messages.size(), 1);
     QCOMPARE(env->rec->last().title, QString("データベースエラー"));
-    QVERIFY(env->rec->last().text.contains("no"));
+    QVERIFY(env->rec->last().text.contains("データベースの処理に失敗しました。"));
     // Stored estimate, masters and counter as they were.
     QCOMPARE(storedNames("5"), QStringList({"元の品"}));
     QCOMPARE(vktest::Scalar("select 顧客名 from 見積書ヘッダ where 伝票番号 = '5'").toString(), QString("元の客"));

@@ -257,7 +257,7 @@ void TestHosyu::failingDeleteIsRolledBack()
     click(f, f->cmd一括削除7);
     QCOMPARE(rec->messages.size(), 2);
     QVERIFY2(rec->last().text.contains("すべてのデータ を削除できませんでした") &&
-                 rec->last().text.contains("products are locked"),
+                 rec->last().text.contains("データベースの処理に失敗しました。") && !rec->last().text.contains("locked"),
              qPrintable(rec->last().text));
     QCOMPARE(rec->last().icon(), int(vk::dlg::vbExclamation));
     QCOMPARE(dump(DataDB), before);

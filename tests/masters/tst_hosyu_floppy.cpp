@@ -5,14 +5,18 @@
 #include "core/DataFileSwap.h"
 #include "core/Startup.h"
 #include "platform/lzh/Lzh.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/Sys.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <sys/resource.h>
+#include <csignal>
 #include <unistd.h>
 
 using namespace hosyutest;
@@ -88,6 +92,176 @@ QString lhaTest(const QString& archive)
     return vktest::RunTool("lha", {"t", archive});
 }
 
+// Driver or library text in English ("unable to open database file",
+// "Unknown error", "Truncated LHa file data") has no place in a message:
+// the first text that holds some, or an empty text.
+QString englishIn(const QStringList& texts)
+{
+    static const QRegularExpression words("[A-Za-z]{2,}[ ,:]+[A-Za-z]{2,}");
+    for (const QString& t : texts)
+        if (words.match(t).hasMatch())
+            return t;
+    return {};
+}
+
+// How a child run ended, when not as it should have (by itself, code 0).
+QString endedBadly(const vktest::ChildRun& run)
+{
+    if (run.exited && run.exitCode == 0)
+        return {};
+    return QString("exit code %1, signal %2%3").arg(run.exitCode).arg(run.signal).arg(run.timedOut ? ", hung" : "");
+}
+
+// A small archive that unpacks to a lot: blocks of 65,535 matches of 256
+// bytes at distance 1, each code one bit long (the character table holds a
+// blank and the longest match, the position table only distance 1), so a
+// block of about 8 kB unpacks to 16,776,960 bytes. The header declares
+// `declared` bytes.
+QByteArray bombArchive(int blocks, qint64 declared)
+{
+    QByteArray packed;
+    quint64 acc = 0;
+    int bits = 0;
+    auto put = [&](int n, quint32 v) {
+        acc = (acc << n) | (v & ((1u << n) - 1));
+        bits += n;
+        while (bits >= 8) {
+            bits -= 8;
+            packed.append(char((acc >> bits) & 0xFF));
+        }
+    };
+    for (int b = 0; b < blocks; ++b) {
+        put(16, 65535);  // codes in the block
+        // The table that codes the character table's lengths: symbols 2
+        // (a run of 20 or more zeros) and 3 (length 1), one bit each.
+        put(5, 4);
+        put(3, 0);
+        put(3, 0);
+        put(3, 1);
+        put(2, 0);
+        put(3, 1);
+        // The character table: 32 zeros, the blank, 476 zeros, the match
+        // of 256 bytes.
+        put(9, 510);
+        put(1, 0);
+        put(9, 32 - 20);
+        put(1, 1);
+        put(1, 0);
+        put(9, 476 - 20);
+        put(1, 1);
+        // The position table: only distance 1, zero bits.
+        put(4, 0);
+        put(4, 0);
+        for (int i = 0; i < 65535; ++i)
+            put(1, 1);
+    }
+    if (bits > 0)
+        packed.append(char((acc << (8 - bits)) & 0xFF));
+    // The header of a real archive with the sizes set and its CRC made anew.
+    QByteArray a = vk::lzh::MakeArchive("vokdata2k.mdb", "x", QDateTime::currentDateTime());
+    const int headerSize = quint8(a[0]) | (quint8(a[1]) << 8);
+    a.truncate(headerSize);
+    for (int i = 0; i < 4; ++i) {
+        a[7 + i] = char((packed.size() >> (8 * i)) & 0xFF);
+        a[11 + i] = char((quint64(declared) >> (8 * i)) & 0xFF);
+    }
+    a[27] = a[28] = 0;
+    const quint16 h = vk::lzh::Crc16(a.constData(), headerSize);
+    a[27] = char(h & 0xFF);
+    a[28] = char(h >> 8);
+    return a + packed + QByteArray(1, '\0');
+}
+
+// A file of the size that takes no room (a hole).
+bool sparseFile(const QString& path, qint64 size)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.resize(size);
+}
+
+// The sizes of the files in a folder and its subfolders, added up.
+qint64 folderBytes(const QString& dir)
+{
+    qint64 total = 0;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        total += QFileInfo(it.next()).size();
+    return total;
+}
+
+void saveTexts(const QString& path, const QStringList& texts)
+{
+    writeBytes(path, texts.join("\n---\n").toUtf8());
+}
+
+QStringList loadTexts(const QString& path)
+{
+    return QString::fromUtf8(fileBytes(path)).split("\n---\n");
+}
+
+// The files of disks 1 to n, by name.
+using Disks = QVector<QMap<QString, QByteArray>>;
+
+Disks readDisks(Floppies& fdd, int n)
+{
+    Disks out(n);
+    for (int k = 1; k <= n; ++k)
+        for (const QString& name : fdd.files(k))
+            out[k - 1][name] = fileBytes(fdd.disk(k) + name);
+    return out;
+}
+
+// Puts the disks back as they were.
+void writeDisks(Floppies& fdd, const Disks& disks)
+{
+    for (int k = 1; k <= disks.size(); ++k) {
+        for (const QString& name : fdd.files(k))
+            QFile::remove(fdd.disk(k) + name);
+        for (auto it = disks[k - 1].begin(); it != disks[k - 1].end(); ++it)
+            writeBytes(fdd.disk(k) + it.key(), it.value());
+    }
+}
+
+// The content of the data file packed in a one-disk set, or an empty list.
+QStringList unpackedDump(const QString& archive, const QString& scratch)
+{
+    QFile::remove(scratch);
+    if (!vk::lzh::ExtractEntry(archive, "vokdata2k.mdb", scratch, nullptr, nullptr))
+        return {};
+    vk::Database db;
+    return db.openExisting(scratch) ? dump(db) : QStringList();
+}
+
+// The steps of a run, in order, as the step hook sees them.
+class StepLog {
+public:
+    explicit StepLog(const QString& file) : file_(file) {}
+    void record()
+    {
+        vk::sys::setWorkPointHook([this](const QString& step) {
+            steps_ << step;
+            return true;
+        });
+    }
+    void save() const { saveTexts(file_, steps_); }
+    QStringList load() const { return loadTexts(file_); }
+
+private:
+    QString file_;
+    QStringList steps_;
+};
+
+// Lowers the limit of the size of a file this process writes (a disk that
+// fills): a write beyond it fails with EFBIG instead of ending the process.
+void limitFileSize(qint64 bytes)
+{
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit rl{};
+    ::getrlimit(RLIMIT_FSIZE, &rl);
+    rl.rlim_cur = rlim_t(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &rl);
+}
+
 }  // namespace
 
 class TestHosyuFloppy : public QObject {
@@ -104,6 +278,16 @@ private slots:
     void backupWriteFailureOffersRetry();
     void restoreRefused_data();
     void restoreRefused();
+    void restoreRefusesOversizedSets_data();
+    void restoreRefusesOversizedSets();
+    void fullDiskToldAsFull_data();
+    void fullDiskToldAsFull();
+    void floppyFolderReadAtEachRun();
+    void earlierBackupGoesOnlyWhenTold_data();
+    void earlierBackupGoesOnlyWhenTold();
+    void backupDiesAtEachStep_data();
+    void backupDiesAtEachStep();
+    void restoreDiesAtEachStep();
 
 private:
     Hosyu* open();
@@ -111,6 +295,9 @@ private:
     // first (a value other than 0 is the answer).
     void script(std::function<int(const MessageBoxCall&)> special = {});
     void backup();
+    // Runs the work in a child process (vktest::RunInChild) and gives the
+    // texts of the boxes it showed there.
+    QStringList boxesInChild(const std::function<void()>& work, vktest::ChildRun* run, qint64 addressSpace = 0);
 
     std::unique_ptr<vktest::DataFolder> data;
     std::unique_ptr<Script> rec;
@@ -133,6 +320,8 @@ void TestHosyuFloppy::init()
 
 void TestHosyuFloppy::cleanup()
 {
+    vk::sys::setWorkPointHook({});
+    vk::sys::setFreeSpaceHook({});
     rec.reset();
     data.reset();
     fdd.reset();
@@ -158,6 +347,21 @@ void TestHosyuFloppy::script(std::function<int(const MessageBoxCall&)> special)
             fdd->insert(1);
         return int(vk::dlg::vbOK);
     };
+}
+
+QStringList TestHosyuFloppy::boxesInChild(const std::function<void()>& work, vktest::ChildRun* run,
+                                          qint64 addressSpace)
+{
+    const QString out = fdd->root.filePath("texts");
+    QFile::remove(out);
+    *run = vktest::RunInChild(
+        [&] {
+            work();
+            saveTexts(out, rec->texts());
+            return 0;
+        },
+        addressSpace);
+    return loadTexts(out);
 }
 
 void TestHosyuFloppy::backup()
@@ -469,6 +673,7 @@ void TestHosyuFloppy::restoreRefused_data()
     QTest::newRow("entry with ..") << "parent" << "使えない名前";
     QTest::newRow("other member name") << "other" << "vokdata2k.mdb がありません";
     QTest::newRow("bad CRC") << "crc" << "CRC";
+    QTest::newRow("damaged packed data") << "damaged" << "壊れています";
     QTest::newRow("not a data file") << "text" << "データファイルではありません";
     QTest::newRow("old Windows file") << "jet" << "Jet データベース";
     QTest::newRow("last part cut short") << "short last" << "途中で切れて";
@@ -505,6 +710,12 @@ void TestHosyuFloppy::restoreRefused()
         const quint16 h = vk::lzh::Crc16(a.constData(), quint8(a[0]) | (quint8(a[1]) << 8));
         a[27] = char(h & 0xFF);
         a[28] = char(h >> 8);
+        oneDisk(a);
+    } else if (kind == "damaged") {
+        QByteArray a = vk::lzh::MakeArchive("vokdata2k.mdb", dbBytes, now);
+        const int headerSize = quint8(a[0]) | (quint8(a[1]) << 8);
+        for (int at = headerSize + 8; at < a.size() - 1; at += 97)
+            a[at] = char(0xFF);
         oneDisk(a);
     } else if (kind == "text") {
         oneDisk(vk::lzh::MakeArchive("vokdata2k.mdb", "顧客一覧のメモ", now));
@@ -548,6 +759,7 @@ void TestHosyuFloppy::restoreRefused()
     const QStringList texts = rec->texts();
     QVERIFY2(!texts.filter(shown).isEmpty(), qPrintable(texts.join("\n---\n")));
     QVERIFY(!texts.contains("読込が終了しました。"));
+    QVERIFY2(englishIn(texts).isEmpty(), qPrintable(englishIn(texts)));
     QCOMPARE(fileBytes(DataFile), before);
     QCOMPARE(dump(DataDB), content);
     QVERIFY(!QFile::exists(DataFile + ".bak"));
@@ -562,6 +774,447 @@ void TestHosyuFloppy::restoreRefused()
     }
     if (kind == "text" || kind == "jet")
         QVERIFY(texts.filter("[書庫解凍 ＯＫ]").size() == 1);
+}
+
+void TestHosyuFloppy::restoreRefusesOversizedSets_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("one-disk archive of 3 GB") << "big archive" << "大きさ（3221225472 バイト）が違います";
+    QTest::newRow("part 2 of 3 GB") << "big part" << "大きさ（3221225472 バイト）が違います";
+    QTest::newRow("archive unpacking to 2 GB") << "bomb" << "大きすぎて展開できません";
+    QTest::newRow("archive unpacking far beyond its stated size") << "false size" << "大きさが違います";
+    QTest::newRow("archive unpacking to more than the data folder takes") << "room" << "大きすぎて展開できません";
+}
+
+// Files of a set that no backup makes: refused before they take memory or
+// fill the data folder, quickly, with the message of a damaged set; the
+// data file stays as it was. Runs in a child with little address space to
+// spare, whose peak memory is measured.
+void TestHosyuFloppy::restoreRefusesOversizedSets()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, shown);
+    constexpr qint64 kPart = 1440000;
+    if (kind == "big archive") {
+        QVERIFY(writeBytes(fdd->disk(1) + "vokctl", "VoamddNum = 1"));
+        QVERIFY(sparseFile(fdd->disk(1) + "vokdata.lzh", 3LL << 30));
+    } else if (kind == "big part") {
+        QVERIFY(writeBytes(fdd->disk(1) + "vokctl", "VoamddNum = 2"));
+        QVERIFY(sparseFile(fdd->disk(1) + "vok_d001", kPart));
+        QVERIFY(sparseFile(fdd->disk(2) + "vok_d002", 3LL << 30));
+    } else {
+        // 2,013,235,200 bytes; with little room in the data folder 33,553,920.
+        const int blocks = kind == "room" ? 2 : 120;
+        const qint64 real = qint64(blocks) * 65535 * 256;
+        const QByteArray bomb = bombArchive(blocks, kind == "false size" ? 20000 : real);
+        QVERIFY(bomb.size() < kPart);
+        QVERIFY(writeBytes(fdd->disk(1) + "vokctl", "VoamddNum = 1"));
+        QVERIFY(writeBytes(fdd->disk(1) + "vokdata.lzh", bomb));
+    }
+    if (kind == "room")
+        vk::sys::setFreeSpaceHook([](const QString& folder) {
+            return folder.startsWith(DataDir) ? qint64(8) << 20 : -1;
+        });
+    Hosyu* f = open();
+    QVERIFY(f);
+    const QByteArray before = fileBytes(DataFile);
+    const qint64 folderBefore = folderBytes(DataDir);
+    script([&](const MessageBoxCall& c) {
+        if (c.text.contains("読み込めませんでした。確認"))
+            return int(vk::dlg::vbCancel);
+        return 0;
+    });
+    vktest::ChildRun run;
+    const QStringList texts = boxesInChild([&] { f->RestoreVO(); }, &run, qint64(1) << 30);
+    vk::sys::setFreeSpaceHook({});
+    QVERIFY2(endedBadly(run).isEmpty(), qPrintable(endedBadly(run)));
+    QVERIFY2(run.ms < 5000, qPrintable(QString("%1 ms").arg(run.ms)));
+    QVERIFY2(run.grownKb >= 0 && run.grownKb < 100 * 1024, qPrintable(QString("%1 kB more").arg(run.grownKb)));
+    QVERIFY2(texts.filter("読み込めませんでした").size() == 1, qPrintable(texts.join("\n---\n")));
+    QVERIFY2(texts.filter(shown).size() >= 1, qPrintable(texts.join("\n---\n")));
+    QVERIFY(!texts.contains("読込が終了しました。"));
+    QVERIFY2(englishIn(texts).isEmpty(), qPrintable(englishIn(texts)));
+    QCOMPARE(fileBytes(DataFile), before);
+    QVERIFY(folderBytes(DataDir) < folderBefore + 4 * kPart);
+    qInfo("refused in %.0f ms, memory rose by %lld kB at the most", run.ms, run.grownKb);
+}
+
+void TestHosyuFloppy::fullDiskToldAsFull_data()
+{
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<bool>("earlierSet");
+    QTest::addColumn<QString>("shown");
+    const QString writing = "1/ 1枚目のフロッピーディスクの空きが足りないため保存できませんでした。確認してください。";
+    QTest::newRow("empty disk, full at the check") << qint64(2) << false
+                                                   << "フロッピーディスクがいっぱいです。確認してください。";
+    QTest::newRow("earlier backup, full at the check") << qint64(2) << true << writing;
+    QTest::newRow("earlier backup, full while writing") << qint64(1024) << true << writing;
+}
+
+// A disk that fills (a limit of the file size, as a full disk fails a
+// write) is told as full, not as write-protected, and the backup already on
+// it stays whole.
+void TestHosyuFloppy::fullDiskToldAsFull()
+{
+    QFETCH(qint64, room);
+    QFETCH(bool, earlierSet);
+    QFETCH(QString, shown);
+    QByteArray oldArchive;
+    if (earlierSet) {
+        script();
+        backup();
+        QCOMPARE(rec->texts().last(), QString("保存が終了しました。"));
+        oldArchive = fileBytes(fdd->disk(1) + "vokdata.lzh");
+        QVERIFY(vktest::DataExec("delete from 顧客マスタ"));
+        rec->clear();
+    }
+    Hosyu* f = open();
+    int failed = 0;
+    script([&](const MessageBoxCall& c) {
+        if (diskAskedFor(c.text) == 1 && failed == 0)
+            limitFileSize(room);
+        if (c.text.contains("いっぱい") || c.text.contains("空きが足りない") || c.text.contains("できませんでした") ||
+            c.text.contains("書き込み可能ではありません"))
+            return ++failed == 1 ? int(vk::dlg::vbOK) : int(vk::dlg::vbCancel);
+        return 0;
+    });
+    vktest::ChildRun run;
+    const QStringList texts = boxesInChild(
+        [&] {
+            f->FDDBuckUp(f);
+            limitFileSize(qint64(RLIM_INFINITY));
+        },
+        &run);
+    QVERIFY2(endedBadly(run).isEmpty(), qPrintable(endedBadly(run)));
+    const QString all = texts.join("\n---\n");
+    QVERIFY2(texts.count(shown) == 2, qPrintable(all));
+    QVERIFY2(!all.contains("書き込み可能ではありません"), qPrintable(all));
+    QVERIFY(!texts.contains("保存が終了しました。"));
+    QVERIFY2(englishIn(texts).isEmpty(), qPrintable(englishIn(texts)));
+    // The backup made before is on the disk as it was; nothing else is.
+    if (earlierSet) {
+        QCOMPARE(fdd->files(1), (QStringList{"vokctl", "vokdata.lzh"}));
+        QCOMPARE(fileBytes(fdd->disk(1) + "vokctl"), QByteArray("VoamddNum = 1"));
+        QCOMPARE(fileBytes(fdd->disk(1) + "vokdata.lzh"), oldArchive);
+    } else {
+        QCOMPARE(fdd->files(1), QStringList());
+    }
+}
+
+// The drive's folder is read from the work file's 管理 row whenever a backup
+// or restore starts, not only at start-up.
+void TestHosyuFloppy::floppyFolderReadAtEachRun()
+{
+    Hosyu* f = open();
+    QVERIFY(f);
+    const QString named = fdd->disk(7);
+    QVERIFY(vktest::WorkExec("update 管理 set FDDPath = ?", {named}));
+    // The disks stay where they are: nothing is put into the drive here.
+    script([](const MessageBoxCall&) { return int(vk::dlg::vbOK); });
+    click(f, f->cmdFD書込);
+    QCOMPARE(rec->texts().last(), QString("保存が終了しました。"));
+    QCOMPARE(fdd->files(7), (QStringList{"vokctl", "vokdata.lzh"}));
+
+    const QStringList saved = dump(DataDB);
+    QVERIFY(vktest::DataExec("delete from 見積書"));
+    vk::sys::SetDriveFolder('a', fdd->disk(8));  // what an earlier setting left
+    rec->clear();
+    click(f, f->cmdFD読込);
+    QCOMPARE(rec->texts().last(), QString("読込が終了しました。"));
+    QCOMPARE(dump(DataDB), saved);
+}
+
+void TestHosyuFloppy::earlierBackupGoesOnlyWhenTold_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("agreed") << int(vk::dlg::vbOK);
+    QTest::newRow("refused") << int(vk::dlg::vbCancel);
+}
+
+// A disk without room for the new files beside the earlier backup: the
+// user is told that the earlier backup goes before anything is deleted;
+// Cancel keeps it and asks for a disk again.
+void TestHosyuFloppy::earlierBackupGoesOnlyWhenTold()
+{
+    QFETCH(int, answer);
+    Hosyu* f = open();
+    QVERIFY(f);
+    script();
+    click(f, f->cmdFD書込);
+    QCOMPARE(rec->texts().last(), QString("保存が終了しました。"));
+    const Disks earlier = readDisks(*fdd, 1);
+    QVERIFY(vktest::DataExec("update 顧客マスタ set 顧客名 = '新しい名前' where code = 1"));
+    const QStringList newDump = dump(DataDB);
+
+    const QString question = "1/ 1枚目のフロッピーディスクの空きが足りないため、前回保存したデータを削除してから保存します。よろしいですか。";
+    vk::sys::setFreeSpaceHook([this](const QString& folder) {
+        return folder.startsWith(fdd->root.path()) ? qint64(4096) : -1;
+    });
+    rec->clear();
+    int asked = 0;
+    bool keptWhenAsked = false;
+    script([&](const MessageBoxCall& c) {
+        if (c.text == question) {
+            ++asked;
+            keptWhenAsked = readDisks(*fdd, 1) == earlier;
+            return answer;
+        }
+        if (diskAskedFor(c.text) && asked > 0)
+            return int(vk::dlg::vbCancel);  // no other disk at hand
+        return 0;
+    });
+    click(f, f->cmdFD書込);
+    vk::sys::setFreeSpaceHook({});
+    const QStringList texts = rec->texts();
+    QCOMPARE(asked, 1);
+    QVERIFY(keptWhenAsked);
+    const MessageBoxCall& box = rec->messages.at(texts.indexOf(question));
+    QCOMPARE(box.title, kCheckTitle);
+    QVERIFY(box.okCancel());
+    QCOMPARE(box.icon(), int(vk::dlg::vbExclamation));
+    if (answer == vk::dlg::vbOK) {
+        QCOMPARE(texts.last(), QString("保存が終了しました。"));
+        QCOMPARE(fdd->files(1), (QStringList{"vokctl", "vokdata.lzh"}));
+        QCOMPARE(unpackedDump(fdd->disk(1) + "vokdata.lzh", fdd->root.filePath("unpacked.mdb")), newDump);
+    } else {
+        QCOMPARE(texts.last(), QString("1/ 1枚目のフロッピーディスクをセットしてください。"));
+        QVERIFY(readDisks(*fdd, 1) == earlier);
+    }
+}
+
+void TestHosyuFloppy::backupDiesAtEachStep_data()
+{
+    QTest::addColumn<int>("earlierDisks");
+    QTest::addColumn<int>("newDisks");
+    QTest::addColumn<bool>("killed");  // a real SIGKILL of a child, or the step fails here
+    QTest::newRow("one disk over one, killed") << 1 << 1 << true;
+    QTest::newRow("one disk over one, failing") << 1 << 1 << false;
+    QTest::newRow("one disk over two, killed") << 2 << 1 << true;
+    QTest::newRow("two disks over two, killed") << 2 << 2 << true;
+}
+
+// A backup that dies or fails at any step of its work leaves on each disk
+// either the files of the earlier backup whole or its own whole, never
+// neither; the data file is untouched; the next backup goes through and
+// leaves nothing of the dead one behind.
+void TestHosyuFloppy::backupDiesAtEachStep()
+{
+    QFETCH(int, earlierDisks);
+    QFETCH(int, newDisks);
+    QFETCH(bool, killed);
+    if (earlierDisks > 1) {
+        QVERIFY(addBulk(1200, 1600));
+        Load自社情報();
+    }
+    Hosyu* f = open();
+    QVERIFY(f);
+    script();
+    click(f, f->cmdFD書込);
+    QCOMPARE(rec->texts().last(), QString("保存が終了しました。"));
+    QCOMPARE(fdd->files(1).size(), 2);
+    QCOMPARE(fdd->files(2).isEmpty(), earlierDisks == 1);
+    const Disks earlier = readDisks(*fdd, 2);
+    const QStringList oldDump = dump(DataDB);
+    if (newDisks < earlierDisks)
+        QVERIFY(vktest::DataExec("delete from 顧客マスタ where code >= 1000"));
+    else
+        QVERIFY(vktest::DataExec("update 顧客マスタ set 顧客名 = '新しい名前' where code = 1"));
+    const QStringList newDump = dump(DataDB);
+    const QByteArray dataFile = fileBytes(DataFile);
+    const QString scratch = fdd->root.filePath("unpacked.mdb");
+
+    // Only disk prompts are answered OK; any other question ends the run.
+    script([&](const MessageBoxCall& c) {
+        if (c.okCancel() && !diskAskedFor(c.text) && !c.text.contains("準備してださい"))
+            return int(vk::dlg::vbCancel);
+        return 0;
+    });
+    // Every state a run starts from is the same: the earlier set on the
+    // disks, nothing of a backup in the data folder.
+    auto reset = [&] {
+        writeDisks(*fdd, earlier);
+        for (const QString& name : QDir(DataDir).entryList({"vok*"}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!name.startsWith("VokData2K", Qt::CaseInsensitive) && !name.startsWith("VokWork2K", Qt::CaseInsensitive)) {
+                QDir(DataDir + name).removeRecursively();
+                QFile::remove(DataDir + name);
+            }
+        rec->clear();
+    };
+    // The steps of a whole run; in the runs with several disks only those
+    // on the disks (the rest is the same as with one disk).
+    reset();
+    StepLog log(fdd->root.filePath("steps"));
+    const vktest::ChildRun listing = vktest::RunInChild([&] {
+        log.record();
+        f->FDDBuckUp(f);
+        log.save();
+        return 0;
+    });
+    QVERIFY2(endedBadly(listing).isEmpty(), qPrintable(endedBadly(listing)));
+    QStringList steps = log.load();
+    const int total = steps.size();
+    QVERIFY2(total >= 10, qPrintable(steps.join("\n")));
+
+    // Disk k as the earlier set left it, or as the new set has it.
+    auto checkDisk = [&](int k) -> QString {
+        const QMap<QString, QByteArray>& was = earlier[k - 1];
+        bool same = !was.isEmpty();
+        for (auto it = was.begin(); it != was.end(); ++it)
+            same = same && fileBytes(fdd->disk(k) + it.key()) == it.value();
+        if (same)
+            return {};
+        if (newDisks == 1) {
+            if (k == 1 && fileBytes(fdd->disk(1) + "vokctl") == "VoamddNum = 1" &&
+                unpackedDump(fdd->disk(1) + "vokdata.lzh", scratch) == newDump)
+                return {};
+            if (k > 1 && was.isEmpty())
+                return {};
+        } else {
+            const QString part = QString("vok_d%1").arg(k, 3, 10, QLatin1Char('0'));
+            if ((k > 1 || fileBytes(fdd->disk(1) + "vokctl") == "VoamddNum = 2") &&
+                fileBytes(fdd->disk(k) + part) == fileBytes(DataDir + part))
+                return {};
+        }
+        return QString("disk %1 holds neither set whole: %2").arg(k).arg(fdd->files(k).join(", "));
+    };
+
+    int tried = 0;
+    for (int i = 0; i < total; ++i) {
+        if (earlierDisks > 1 && !steps.at(i).contains(fdd->root.path()))
+            continue;
+        ++tried;
+        reset();
+        const QString at = QString("step %1 of %2: %3").arg(i + 1).arg(total).arg(steps.at(i));
+        if (killed) {
+            const vktest::ChildRun run = vktest::RunInChild([&] {
+                int n = 0;
+                vk::sys::setWorkPointHook([&](const QString&) {
+                    if (n++ == i)
+                        ::raise(SIGKILL);
+                    return true;
+                });
+                f->FDDBuckUp(f);
+                return 0;
+            });
+            QVERIFY2(run.signal == SIGKILL, qPrintable(at));
+            // The program starts again.
+            vk::Forms::unloadAll();
+            QString err;
+            QVERIFY2(StartupSystem(data->places(), &err), qPrintable(at + "\n" + err));
+            f = open();
+            QVERIFY(f);
+        } else {
+            int n = 0;
+            vk::sys::setWorkPointHook([&](const QString&) { return n++ != i; });
+            f->FDDBuckUp(f);
+            vk::sys::setWorkPointHook({});
+            // Told as done only with the new set on the disk whole.
+            if (rec->texts().contains("保存が終了しました。"))
+                QVERIFY2(fileBytes(fdd->disk(1) + "vokctl") == "VoamddNum = 1" &&
+                             unpackedDump(fdd->disk(1) + "vokdata.lzh", scratch) == newDump,
+                         qPrintable(at));
+        }
+        for (int k = 1; k <= 2; ++k) {
+            const QString wrong = checkDisk(k);
+            QVERIFY2(wrong.isEmpty(), qPrintable(at + "\n" + wrong));
+        }
+        QVERIFY2(fileBytes(DataFile) == dataFile, qPrintable(at));
+        // Nothing of the run is left in the data folder but the parts of a
+        // set of several disks.
+        for (const QString& left :
+             QDir(DataDir).entryList({"vokbackup-*", "vokdata.lzh*", "vokctl*"}, QDir::AllEntries | QDir::NoDotAndDotDot))
+            QFAIL(qPrintable(at + ": " + left + " left"));
+
+        // Again, through to the end: the new set, and nothing else.
+        rec->clear();
+        f->FDDBuckUp(f);
+        QVERIFY2(rec->texts().contains("保存が終了しました。"), qPrintable(at + "\n" + rec->texts().join("\n")));
+        if (newDisks == 1) {
+            QCOMPARE(fdd->files(1), (QStringList{"vokctl", "vokdata.lzh"}));
+            QVERIFY2(unpackedDump(fdd->disk(1) + "vokdata.lzh", scratch) == newDump, qPrintable(at));
+        } else {
+            QCOMPARE(fdd->files(1), (QStringList{"vok_d001", "vokctl"}));
+            QCOMPARE(fdd->files(2), QStringList{"vok_d002"});
+        }
+        for (int k = 1; k <= newDisks; ++k)
+            QVERIFY2(checkDisk(k).isEmpty() || newDisks == 1, qPrintable(at));
+        for (const char* left : {"vokdata.lzh", "vokctl", "vokdata.lzh.new"})
+            QVERIFY2(!QFile::exists(DataDir + left), qPrintable(at + ": " + QString(left)));
+    }
+    QVERIFY(tried >= 5);
+    qInfo("%s: %d of %d steps tried", killed ? "killed" : "failing", tried, total);
+}
+
+// A restore killed at any step of its work, the swap of the data file
+// included: after a start of the program the data file holds either the
+// data as it was or the data of the set, whole, and nothing of the dead run
+// is left; the next restore goes through.
+void TestHosyuFloppy::restoreDiesAtEachStep()
+{
+    Hosyu* f = open();
+    QVERIFY(f);
+    script();
+    click(f, f->cmdFD書込);
+    QCOMPARE(rec->texts().last(), QString("保存が終了しました。"));
+    const QStringList saved = dump(DataDB);
+    QVERIFY(vktest::DataExec("delete from 見積書"));
+    const QStringList changed = dump(DataDB);
+
+    // The steps of a whole run (which reads the set in), then the data
+    // changed again.
+    rec->clear();
+    StepLog log(fdd->root.filePath("steps"));
+    log.record();
+    f->RestoreVO();
+    vk::sys::setWorkPointHook({});
+    QCOMPARE(rec->texts().last(), QString("読込が終了しました。"));
+    QVERIFY(vktest::DataExec("delete from 見積書"));
+    log.save();
+    const QStringList steps = log.load();
+    QVERIFY2(steps.size() >= 8, qPrintable(steps.join("\n")));
+
+    int replaced = 0;
+    for (int i = 0; i < steps.size(); ++i) {
+        const QString at = QString("step %1 of %2: %3").arg(i + 1).arg(steps.size()).arg(steps.at(i));
+        f = open();
+        QVERIFY(f);
+        rec->clear();
+        const vktest::ChildRun run = vktest::RunInChild([&] {
+            int n = 0;
+            vk::sys::setWorkPointHook([&](const QString&) {
+                if (n++ == i)
+                    ::raise(SIGKILL);
+                return true;
+            });
+            f->RestoreVO();
+            return 0;
+        });
+        QVERIFY2(run.signal == SIGKILL, qPrintable(at));
+        // The program starts again.
+        vk::Forms::unloadAll();
+        QString err;
+        QVERIFY2(StartupSystem(data->places(), &err), qPrintable(at + "\n" + err));
+        const QStringList now = dump(DataDB);
+        QVERIFY2(now == changed || now == saved, qPrintable(at));
+        for (const QString& left : QDir(DataDir).entryList({"vokrestore-*", "vokdata.lzh", "*.new"}))
+            QFAIL(qPrintable(at + ": " + left + " left"));
+        if (now == saved) {
+            ++replaced;
+            QVERIFY(vktest::DataExec("delete from 見積書"));
+        }
+    }
+    QVERIFY(replaced >= 1);
+    // And once more, through to the end.
+    f = open();
+    QVERIFY(f);
+    rec->clear();
+    f->RestoreVO();
+    QCOMPARE(rec->texts().last(), QString("読込が終了しました。"));
+    QCOMPARE(dump(DataDB), saved);
+    QVERIFY(!QFile::exists(DataDir + "vokdata.lzh"));
+    qInfo("restore killed at %lld steps, %d of them after the data file was replaced", qlonglong(steps.size()),
+          replaced);
 }
 
 QTEST_MAIN(TestHosyuFloppy)

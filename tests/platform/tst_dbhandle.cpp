@@ -190,6 +190,8 @@ void TestDbHandle::failureKinds_data()
         QTest::addRow("%s, held by another", p) << direct << "held" << int(vk::DbFailure::Busy);
         QTest::addRow("%s, damaged page", p) << direct << "page" << int(vk::DbFailure::Damaged);
         QTest::addRow("%s, replaced by text", p) << direct << "text" << int(vk::DbFailure::NotADatabase);
+        QTest::addRow("%s, no room left", p) << direct << "full" << int(vk::DbFailure::Full);
+        QTest::addRow("%s, read only", p) << direct << "readonly" << int(vk::DbFailure::ReadOnly);
     }
 }
 
@@ -214,8 +216,16 @@ void TestDbHandle::failureKinds()
         QVERIFY(overwrite(4096 * 3, QByteArray(4096, '\x7f')));
     vk::Database db;
     QVERIFY(openOn(db, path, direct));
-    vk::Statement count(db, damage.isEmpty() ? "select count(*) from nosuch" : "select count(*) from t where v <> ?");
+    vk::Statement count(db, damage.isEmpty()        ? "select count(*) from nosuch"
+                            : damage == "full" || damage == "readonly" ? "insert into t select v || v from t where v <> ?"
+                                                                 : "select count(*) from t where v <> ?");
     bool ok = false;
+    // A file that may not grow fails as a full disk does; a connection that
+    // may not write fails as a read-only file does.
+    if (damage == "full")
+        QVERIFY(db.exec("PRAGMA max_page_count = " + db.scalar("PRAGMA page_count").toString()));
+    else if (damage == "readonly")
+        QVERIFY(db.exec("PRAGMA query_only = 1"));
     std::unique_ptr<vktest::FileHeld> holder;
     if (damage == "held" || damage == "text") {
         QCOMPARE(count.scalar({"x"}, &ok).toInt(), 2000);  // prepared and run before
@@ -232,6 +242,19 @@ void TestDbHandle::failureKinds()
     QVERIFY(!ok);
     QCOMPARE(int(db.lastFailure()), kind);
     QVERIFY(!db.lastError().isEmpty());
+    // What the user is told is the kind in words, never the driver's text.
+    const QString told = db.userError();
+    QVERIFY(!told.isEmpty());
+    QVERIFY2(!told.contains(db.lastError()), qPrintable(told));
+    static const QHash<int, QString> words = {
+        {int(vk::DbFailure::Other), QString::fromUtf8("データベースの処理に失敗しました。")},
+        {int(vk::DbFailure::Busy), QString::fromUtf8("ほかのプログラムが使用中です。")},
+        {int(vk::DbFailure::Damaged), QString::fromUtf8("ファイルが壊れています。")},
+        {int(vk::DbFailure::NotADatabase), QString::fromUtf8("ファイルが壊れています。")},
+        {int(vk::DbFailure::Full), QString::fromUtf8("ディスクの空き容量が足りません。")},
+        {int(vk::DbFailure::ReadOnly), QString::fromUtf8("ファイルに書き込めません（書き込みが許可されていません）。")},
+    };
+    QCOMPARE(told, words.value(kind));
 }
 
 void TestDbHandle::busyStatementWaitsThenReportsInUse_data()

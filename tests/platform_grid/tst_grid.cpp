@@ -96,6 +96,8 @@ private slots:
     void bindsEveryRowInInsertionOrder();
     void largeTableOpensWithoutReadingEveryRow();
     void refreshTellsOnlyTheChangedRows();
+    void rowsInInsertionOrderWithAndWithoutGaps_data();
+    void rowsInInsertionOrderWithAndWithoutGaps();
     void typedEditWritesTableOnCommit_data();
     void typedEditWritesTableOnCommit();
     void typedTextKeepsToTheColumnLimit();
@@ -197,6 +199,7 @@ void TestGrid::refreshTellsOnlyTheChangedRows()
     WorkTableModel m(f.db, "w明細", "order by 行番号");
     Screen s(&m);
     QVERIFY(s.show());
+    QVERIFY(m.value(100, 2).isNull());  // read before the change, as the views read what they show
     QSignalSpy resets(&m, &QAbstractItemModel::modelReset);
     QSignalSpy changes(&m, &QAbstractItemModel::dataChanged);
     QVERIFY(f.db.exec("update w明細 set 商品名 = '変更' where 行番号 in (4, 5, 101)"));
@@ -218,6 +221,79 @@ void TestGrid::refreshTellsOnlyTheChangedRows()
     QCOMPARE(resets.count(), 1);
     QCOMPARE(m.rows(), 299);
     QCOMPARE(m.value(6, 0).toInt(), 8);
+}
+
+void TestGrid::rowsInInsertionOrderWithAndWithoutGaps_data()
+{
+    // What happens to a table of 300 rows (codes 1 to 300 in insertion
+    // order) before the model reads it again, in insertion order or in the
+    // order a caller gives.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("tail");
+    const struct {
+        const char* name;
+        const char* change;
+    } changes[] = {
+        {"untouched", ""},
+        {"first rows deleted", "delete from w一覧 where rowid <= 5"},
+        {"last row deleted", "delete from w一覧 where rowid = 300"},
+        {"a gap in the middle", "delete from w一覧 where rowid in (70, 200)"},
+        {"a row added after a gap",
+         "delete from w一覧 where rowid = 150; insert into w一覧 (code, 名称) values (999, '後')"},
+        {"rowids given out of order",
+         "delete from w一覧 where rowid in (2, 3); insert into w一覧 (rowid, code, 名称) values (3, 998, '戻')"},
+        {"emptied and filled again",
+         "delete from w一覧; insert into w一覧 (code, 名称) select code + 1000, 名称 from w控え order by rowid"},
+        {"emptied", "delete from w一覧"},
+    };
+    for (const auto& c : changes) {
+        QTest::addRow("%s", c.name) << c.change << "";
+        // Rowids without a gap, but the rows in another order.
+        QTest::addRow("%s, by code descending", c.name) << c.change << "order by code desc";
+        QTest::addRow("%s, by name", c.name) << c.change << "order by 名称, rowid";
+    }
+    QTest::newRow("some rows, by code") << "" << "where code % 7 = 0 order by code";
+}
+
+void TestGrid::rowsInInsertionOrderWithAndWithoutGaps()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, tail);
+    QTemporaryDir dir;
+    vk::Database db;
+    QVERIFY(db.createNew(dir.filePath("w.mdb")));
+    QVERIFY(db.exec("create table w一覧 (code INTEGER, 名称 TEXT)"));
+    QVERIFY(db.exec("create table w控え (code INTEGER, 名称 TEXT)"));
+    QVERIFY(db.begin());
+    for (int i = 1; i <= 300; ++i)
+        QVERIFY(db.exec("insert into w一覧 values (?, ?)", {i, QString("名%1").arg(i)}));
+    QVERIFY(db.exec("insert into w控え select * from w一覧"));
+    QVERIFY(db.commit());
+
+    // One model that was open before the change and reads the table again,
+    // one that opens after it: both show every row in the model's order.
+    WorkTableModel before(db, "w一覧", tail);
+    QCOMPARE(before.rows(), int(db.scalar("select count(*) from w一覧 " + tail).toLongLong()));
+    for (const QString& sql : change.split(';', Qt::SkipEmptyParts))
+        QVERIFY2(db.exec(sql), qPrintable(db.lastError()));
+    QVERIFY(before.refresh());
+    WorkTableModel after(db, "w一覧", tail);
+    const QVector<vk::Row> expected =
+        db.rows("select rowid, code, 名称 from w一覧 " + (tail.isEmpty() ? QString("order by rowid") : tail));
+    for (WorkTableModel* m : {&before, &after}) {
+        QCOMPARE(m->rows(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            QCOMPARE(m->rowid(i).toLongLong(), expected[i].value(0).toLongLong());
+            QCOMPARE(m->value(i, 0).toInt(), expected[i].value(1).toInt());
+            QCOMPARE(m->value(i, 1).toString(), expected[i].value(2).toString());
+        }
+    }
+    // An edit goes to the row shown.
+    if (const int last = int(expected.size()) - 1; last >= 0) {
+        QVERIFY(before.setValue(last, 1, QString("終")));
+        QCOMPARE(db.scalar("select 名称 from w一覧 where rowid = ?", {expected[last].value(0)}).toString(),
+                 QString("終"));
+    }
 }
 
 void TestGrid::typedEditWritesTableOnCommit_data()
@@ -493,7 +569,7 @@ void TestGrid::failedWriteIsShownAndKeepsTheEdit()
     s.type("x");
     s.key(Qt::Key_Return);
     QCOMPARE(errors.size(), 1);
-    QVERIFY(errors.first().contains("refused by the table"));
+    QVERIFY(errors.first().contains("データベースの処理に失敗しました。") && !errors.first().contains("refused"));
     QCOMPARE(after, 0);
     QVERIFY(s.grid->editActive());
     QCOMPARE(s.grid->editText(), QString("x"));

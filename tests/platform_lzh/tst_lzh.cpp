@@ -137,6 +137,8 @@ private slots:
     void refusedArchives_data();
     void refusedArchives();
     void damagedDataRefused();
+    void unpackingStopsAtItsBound_data();
+    void unpackingStopsAtItsBound();
     void writeArchiveRefusesFolderNames();
 };
 
@@ -325,6 +327,39 @@ void TestLzh::damagedDataRefused()
                  qPrintable(QString::number(at)));
         QVERIFY(!QFile::exists(dir.filePath("o")));
         QVERIFY(!vk::lzh::TestArchive(dir.filePath("bad.lzh"), &err));
+    }
+}
+
+void TestLzh::unpackingStopsAtItsBound_data()
+{
+    QTest::addColumn<QByteArray>("archive");
+    QTest::addColumn<qint64>("bound");
+    QTest::addColumn<QString>("reason");  // empty: unpacked
+    const QByteArray good = vk::lzh::MakeArchive("vokdata2k.mdb", tableLike(200000, 6), QDateTime::currentDateTime());
+    // The header's original size (bytes 11 to 14) set to 1,000.
+    const QByteArray understated = withHeaderByte(withHeaderByte(good, 11, char(0xE8)), 12, char(0x03));
+    QTest::newRow("data beyond the stated size") << understated << qint64(-1) << "大きさが違います";
+    QTest::newRow("stated size beyond the bound") << good << qint64(199999) << "大きすぎて展開できません";
+    QTest::newRow("within the bound") << good << qint64(200000) << QString();
+}
+
+void TestLzh::unpackingStopsAtItsBound()
+{
+    QFETCH(QByteArray, archive);
+    QFETCH(qint64, bound);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString arc = dir.filePath("vokdata.lzh"), out = dir.filePath("out.mdb");
+    QVERIFY(writeFile(arc, archive));
+    QString err;
+    const bool ok = vk::lzh::ExtractEntry(arc, "vokdata2k.mdb", out, nullptr, &err, bound);
+    if (reason.isEmpty()) {
+        QVERIFY2(ok, qPrintable(err));
+        QCOMPARE(readFile(out), tableLike(200000, 6));
+    } else {
+        QVERIFY(!ok);
+        QVERIFY2(err.contains(reason), qPrintable(err));
+        QVERIFY(!QFile::exists(out));
     }
 }
 

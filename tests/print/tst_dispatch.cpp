@@ -361,7 +361,7 @@ void TestDispatch::failedRebuildStopsThePrint()
     QVERIFY(launched.isEmpty());
     QVERIFY(rec->modalKinds.isEmpty());
     QCOMPARE(rec->messages.size(), 1);
-    QVERIFY2(rec->last().text.contains("disk full"), qPrintable(rec->last().text));
+    QVERIFY2(rec->last().text.contains("データベースの処理に失敗しました。") && !rec->last().text.contains("disk full"), qPrintable(rec->last().text));
     // Nothing half-done: the old table is as it was (and was not printed).
     const auto rows = rowsOf("select 商品名 from w見積明細印刷");
     QCOMPARE(rows.size(), 1);

@@ -468,7 +468,7 @@ void TestSettings::failedRegisterIsShown()
     rec_->answers = {vk::dlg::vbYes};
     QVERIFY(!d->Entry印刷設定());
     QCOMPARE(rec_->messages.size(), 2);
-    QVERIFY2(rec_->last().text.contains("read-only medium"), qPrintable(rec_->last().text));
+    QVERIFY2(rec_->last().text.contains("データベースの処理に失敗しました。") && !rec_->last().text.contains("read-only"), qPrintable(rec_->last().text));
     QCOMPARE(formField("MA4B", "タイトル1").toString(), QString("旧"));
 }
 

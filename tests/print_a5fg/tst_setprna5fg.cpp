@@ -632,7 +632,7 @@ void TestSetPrnA5fg::failedRegisterIsShown()
     rec_->answers = {vk::dlg::vbYes};
     QTest::mouseClick(d->cmd登録, Qt::LeftButton);
     QCOMPARE(rec_->messages.size(), 2);
-    QVERIFY2(rec_->last().text.contains("read-only medium"), qPrintable(rec_->last().text));
+    QVERIFY2(rec_->last().text.contains("データベースの処理に失敗しました。") && !rec_->last().text.contains("read-only"), qPrintable(rec_->last().text));
     QCOMPARE(formField(m.key, "タイトル1").toString(), QStringLiteral("旧"));
     QCOMPARE(formField(m.key, "TM").toInt(), 3);
     QCOMPARE(d->txtタイトル1->text(), QStringLiteral("新"));

@@ -171,7 +171,7 @@ void TestLookupSearches::customerListIntoWorkFile()
     QCOMPARE(lookupRows().size(), 3);
     QCOMPARE(lookupRows().last(), QString("4:川口:埼玉"));
     for (const vk::Row& r : WorkDB.rows("pragma database_list"))
-        QVERIFY(r.value(1).toString() != "vk_customers");
+        QVERIFY(r.value(1).toString() == "main" || r.value(1).toString() == "temp");
     QVERIFY(CustomerStore::copyMatches(WorkDB, "w顧客参照", DataFile, {}));
     QCOMPARE(lookupRows().size(), 4);
 }

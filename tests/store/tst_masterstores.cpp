@@ -53,6 +53,30 @@ QList<qint64> codesOf(const QVector<Product>& ps)
     return out;
 }
 
+// The rows of a work table, in its order (that of the list it holds).
+QVector<vk::Row> workRows(const QString& fields, const QString& table)
+{
+    return WorkDB.rows(QStringLiteral("select %1 from %2 order by rowid").arg(fields, table));
+}
+
+QList<qint64> workCodes(const QString& table)
+{
+    QList<qint64> out;
+    for (const vk::Row& r : workRows("code", table))
+        out << r.value(0).toLongLong();
+    return out;
+}
+
+// The files attached to the work connection besides its own.
+QStringList attachedToWork()
+{
+    QStringList out;
+    for (const vk::Row& r : WorkDB.rows("pragma database_list"))
+        if (r.value(1).toString() != "main" && r.value(1).toString() != "temp")
+            out << r.value(1).toString();
+    return out;
+}
+
 }  // namespace
 
 class TestMasterStores : public QObject {
@@ -65,6 +89,8 @@ private slots:
     void customerReads();
     void customerList_data();
     void customerList();
+    void listCopyKeepsTheOldRowsWhenItFails_data();
+    void listCopyKeepsTheOldRowsWhenItFails();
     void customerSearch_data();
     void customerSearch();
     void customerReplace();
@@ -73,6 +99,8 @@ private slots:
     void customerDeleteGuard();
     void customerMaintenanceDeletes();
     void productReadsAndSearches();
+    void productListIntoWorkTable_data();
+    void productListIntoWorkTable();
     void productSave();
     void productChangeStamp();
     void productDeletes();
@@ -170,9 +198,63 @@ void TestMasterStores::customerList()
     QCOMPARE(codesOf(st.list(cls, CustomerStore::Order(order), &ok)), codes);
     QVERIFY(ok);
     QCOMPARE(st.count(cls), qint64(cls.isEmpty() ? 4 : codes.size()));
+    // The same list in the customer screen's work table, in place of what
+    // it held, the values as stored (Nulls included).
+    QVERIFY(vktest::WorkExec("insert into w顧客一覧 (code, 顧客名, チェック) values (99, '前の一覧', 1)"));
+    int copied = -1;
+    QVERIFY2(st.copyList(cls, CustomerStore::Order(order), WorkDB, "w顧客一覧", &copied),
+             qPrintable(WorkDB.lastError()));
+    QCOMPARE(workCodes("w顧客一覧"), codes);
+    QCOMPARE(copied, codes.size());
+    for (const vk::Row& r : workRows("code, 顧客名, ふりがな, 顧客区分, FAX, 郵便番号, チェック", "w顧客一覧")) {
+        const auto c = st.find(r.value(0).toLongLong());
+        QVERIFY(c);
+        QCOMPARE(r.value(1).toString(), *c->顧客名);
+        QCOMPARE(r.value(2).toString(), *c->ふりがな);
+        QCOMPARE(r.value(3).isNull(), !c->顧客区分);
+        QCOMPARE(r.value(3).toString(), c->顧客区分.value_or(QString()));
+        QCOMPARE(r.value(4).toString(), QString("fax"));
+        QVERIFY(r.value(5).isNull());
+        QCOMPARE(r.value(6).toInt(), 0);
+    }
+    QVERIFY(attachedToWork().isEmpty());
     // The pick lists: by ふりがな; the estimate screen's only the quick ones.
     QCOMPARE(st.names(false), (QStringList{"D社", "C社", "B社", "A社"}));
     QCOMPARE(st.names(true), (QStringList{"D社", "C社"}));
+}
+
+void TestMasterStores::listCopyKeepsTheOldRowsWhenItFails_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("a data file without the masters") << "empty";
+    QTest::newRow("no data file") << "none";
+}
+
+void TestMasterStores::listCopyKeepsTheOldRowsWhenItFails()
+{
+    QFETCH(QString, what);
+    vk::Database other;
+    if (what == "empty") {
+        QVERIFY(other.createNew(data->path("other.mdb")));
+        QVERIFY(other.exec("create table t (x)"));
+    }
+    QVERIFY(addCustomer(1, "A社", "あ"));
+    QVERIFY(addProduct(1, "ボルト"));
+    QVERIFY(vktest::WorkExec("insert into w顧客一覧 (code, 顧客名) values (7, '前の顧客')"));
+    QVERIFY(vktest::WorkExec("insert into w商品マスタ (code, 商品名) values (8, '前の商品')"));
+    int copied = -1;
+    QVERIFY(!CustomerStore(other).copyList({}, CustomerStore::Order::Code, WorkDB, "w顧客一覧", &copied));
+    QVERIFY(!WorkDB.lastError().isEmpty());
+    QCOMPARE(copied, 0);
+    QVERIFY(!ProductStore(other).copyList({}, ProductStore::Order::Name, WorkDB, "w商品マスタ", &copied));
+    QCOMPARE(workCodes("w顧客一覧"), QList<qint64>{7});
+    QCOMPARE(workCodes("w商品マスタ"), QList<qint64>{8});
+    QVERIFY(attachedToWork().isEmpty());
+    // The work connection goes on as before.
+    QVERIFY(CustomerStore(DataDB).copyList({}, CustomerStore::Order::Code, WorkDB, "w顧客一覧"));
+    QVERIFY(ProductStore(DataDB).copyList({}, ProductStore::Order::Name, WorkDB, "w商品マスタ"));
+    QCOMPARE(workCodes("w顧客一覧"), QList<qint64>{1});
+    QCOMPARE(workCodes("w商品マスタ"), QList<qint64>{1});
 }
 
 void TestMasterStores::customerSearch_data()
@@ -341,6 +423,59 @@ void TestMasterStores::productReadsAndSearches()
     // Kana: any of the three forms; no kana: the products without a reading.
     QCOMPARE(codesOf(st.searchKana({"ぼ", "ボ", "ﾎﾞ"}, {}, 2000)), (QList<qint64>{3, 4}));
     QCOMPARE(codesOf(st.searchKana({}, {}, 2000)), (QList<qint64>{2}));
+}
+
+void TestMasterStores::productListIntoWorkTable_data()
+{
+    QTest::addColumn<QString>("cls");
+    QTest::addColumn<QList<qint64>>("codes");
+    QTest::newRow("every product, by name") << "" << QList<qint64>{1, 4, 3, 2, 5};
+    QTest::newRow("one class") << "部品" << QList<qint64>{1, 4, 3};
+    QTest::newRow("a class nobody has") << "なし" << QList<qint64>{};
+}
+
+void TestMasterStores::productListIntoWorkTable()
+{
+    QFETCH(QString, cls);
+    QFETCH(QList<qint64>, codes);
+    // 非課税 as the old engine stored True (-1), as this program stores it
+    // (1), False and Null; amounts with Nulls and decimals; a name twice.
+    const char* insert = "insert into 商品マスタ (code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, 非課税, ふりがな) "
+                         "values (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    QVERIFY(vktest::DataExec(insert, {1, "ナット", "部品", "個", 12.5, 7.25, 5.25, -1, "なっと"}));
+    QVERIFY(vktest::DataExec(insert, {2, "工具箱", "工具", {}, 3000, {}, 0, 1, {}}));
+    QVERIFY(vktest::DataExec(insert, {3, "ボルト", "部品", "本", {}, 20, {}, 0, "ぼると"}));
+    QVERIFY(vktest::DataExec(insert, {4, "ナット", "部品", "箱", 1200, 800, 400, {}, "なっと"}));
+    QVERIFY(vktest::DataExec(insert, {5, "ﾚﾝﾁ", {}, "丁", 0.0001, 0, 0, 0, {}}));
+    QVERIFY(vktest::WorkExec("insert into w商品マスタ (code, 商品名, チェック) values (99, '前の一覧', 1)"));
+    ProductStore st(DataDB);
+    int copied = -1;
+    QVERIFY2(st.copyList(cls, ProductStore::Order::Name, WorkDB, "w商品マスタ", &copied),
+             qPrintable(WorkDB.lastError()));
+    QCOMPARE(workCodes("w商品マスタ"), codes);
+    QCOMPARE(copied, codes.size());
+    QCOMPARE(codesOf(st.list(cls, ProductStore::Order::Name)), codes);  // the same order as the list
+    // Each row as a Product holds the stored one; no marks.
+    for (const vk::Row& r : workRows("code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, ふりがな, 非課税, チェック",
+                                     "w商品マスタ")) {
+        const auto p = st.find(r.value(0).toLongLong());
+        QVERIFY(p);
+        QCOMPARE(r.value(1).toString(), *p->商品名);
+        QCOMPARE(r.value(2).isNull(), !p->商品区分);
+        QCOMPARE(r.value(3).isNull(), !p->単位);
+        QCOMPARE(r.value(3).toString(), p->単位.value_or(QString()));
+        QCOMPARE(store::moneyOf(r.value(4)), p->単価);
+        QCOMPARE(store::moneyOf(r.value(5)), p->仕入単価);
+        QCOMPARE(store::moneyOf(r.value(6)), p->粗利);
+        QCOMPARE(store::textOf(r.value(7)), p->ふりがな);
+        QCOMPARE(r.value(8).toInt(), p->非課税 ? 1 : 0);
+        QCOMPARE(r.value(9).toInt(), 0);
+    }
+    if (codes.contains(1))
+        QCOMPARE(vktest::WorkScalar("select 非課税 from w商品マスタ where code = 1").toInt(), 1);  // -1 as 1
+    if (codes.contains(4))
+        QVERIFY(!vktest::WorkScalar("select 非課税 from w商品マスタ where code = 4").isNull());  // Null as 0
+    QVERIFY(attachedToWork().isEmpty());
 }
 
 void TestMasterStores::productSave()

@@ -14,12 +14,20 @@
 #include <QStyleOptionFrame>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <cerrno>
+#include <csignal>
 #include <cmath>
+#include <cstdio>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vktest {
 
@@ -115,6 +123,91 @@ QString RunTool(const QString& tool, const QStringList& args)
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+namespace {
+
+// A field of /proc/self/status in kB ("VmRSS", "VmSize"); 0 when unknown.
+qint64 selfStatusKb(const char* field)
+{
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+}  // namespace
+
+ChildRun RunInChild(const std::function<int()>& body, qint64 addressSpace)
+{
+    ChildRun run;
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return run;
+    std::fflush(nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return run;
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        // The child draws nothing: Qt draws large areas with threads of a
+        // pool, which a forked child does not have, and would wait for them.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->hide();
+        if (addressSpace > 0) {
+            const rlim_t limit = rlim_t(selfStatusKb("VmSize") * 1024 + addressSpace);
+            const rlimit rl{limit, limit};
+            ::setrlimit(RLIMIT_AS, &rl);
+        }
+        // The peak of the resident memory starts again from here.
+        if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+            std::fputs("5", f);
+            std::fclose(f);
+        }
+        const qint64 startKb = selfStatusKb("VmRSS");
+        // Whatever happens, the child never returns into the test.
+        int code = kChildThrew;
+        try {
+            code = body();
+        } catch (...) {
+        }
+        const QByteArray grown = QByteArray::number(selfStatusKb("VmHWM") - startKb);
+        ::write(pipeFds[1], grown.constData(), size_t(grown.size()));
+        std::fflush(nullptr);
+        ::_exit(code);
+    }
+    ::close(pipeFds[1]);
+    // A child that hangs is ended after two minutes.
+    int status = 0;
+    while (true) {
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid || (r < 0 && errno != EINTR))
+            break;
+        if (r == 0 && clock.elapsed() > 120000) {
+            ::kill(pid, SIGKILL);
+            run.timedOut = true;
+        }
+        ::usleep(2000);
+    }
+    run.ms = double(clock.nsecsElapsed()) / 1e6;
+    char buf[32] = {};
+    const ssize_t n = ::read(pipeFds[0], buf, sizeof buf - 1);
+    ::close(pipeFds[0]);
+    if (n > 0)
+        run.grownKb = QByteArray(buf, int(n)).toLongLong();
+    if (WIFEXITED(status)) {
+        run.exited = true;
+        run.exitCode = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        run.signal = WTERMSIG(status);
+    }
+    return run;
 }
 
 std::function<int(QDialog*)> PrintToPdf(const QString& path)

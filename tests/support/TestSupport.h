@@ -52,6 +52,8 @@ public:
     QString path(const QString& name) const { return dir() + name; }
     bool ok() const { return ok_; }
     QString error() const { return error_; }
+    // The places it was started on (to start the system on it again).
+    const StartupPlaces& places() const { return folder_.places; }
 
 private:
     ProgramFolder folder_;
@@ -81,6 +83,26 @@ bool MakeYubinFile(const QString& path, const QList<QStringList>& rows);
 // Runs a tool (pdftotext, pdfinfo, lha) and gives what it printed; empty
 // text when it failed or took longer than 30 seconds.
 QString RunTool(const QString& tool, const QStringList& args);
+
+// A piece of a test run in a child process of its own (fork), for work that
+// is to die half-way (a real SIGKILL) or to run under a memory limit. The
+// body's answer is the child's exit code; the child ends right after it,
+// without the test's clean-up. The child hides every window first (it
+// cannot draw), so its body calls the procedures rather than clicking
+// buttons. With addressSpace > 0 the child may map at most that many bytes
+// beyond what it shares with the test when it starts.
+struct ChildRun {
+    bool exited = false;   // ended by itself, with exitCode
+    int exitCode = -1;
+    int signal = 0;        // the signal that ended it, or 0
+    bool timedOut = false; // still running after two minutes: killed
+    qint64 grownKb = -1;   // how far the child's resident memory rose above
+                           // its start at the most (-1: it did not end by itself)
+    double ms = 0;         // from start to end
+};
+ChildRun RunInChild(const std::function<int()>& body, qint64 addressSpace = 0);
+// The exit code of a child whose body threw (for one, memory ran out).
+constexpr int kChildThrew = 97;
 
 // An answer for the recorder's "printer" dialog, given as a person gives it:
 // the file printer chosen in the dialog's list, the file named, OK pressed;

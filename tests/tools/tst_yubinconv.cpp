@@ -531,9 +531,10 @@ void TestYubinConv::buildsThatDiedLeaveNothingBehind()
         QThread::usleep(500);
     build.kill();
     build.waitForFinished();
-    const QStringList dead = temps();
-    QCOMPARE(dead.size(), 1);
-    QCOMPARE(dead.first(), QString(".yubin2000.mdb.%1.tmp").arg(pid));
+    // Its file, and its journal when the kill came inside a transaction.
+    QStringList dead = temps();
+    dead.removeAll(QString(".yubin2000.mdb.%1.tmp-journal").arg(pid));
+    QCOMPARE(dead, QStringList({QString(".yubin2000.mdb.%1.tmp").arg(pid)}));
     QVERIFY(!QFile::exists(out));
 
     // A build at work (its process runs) and files that are no build's.

@@ -21,12 +21,6 @@ const QStringList kGridFields = {QStringLiteral("チェック"), QStringLiteral(
                                  QStringLiteral("粗利"),     QStringLiteral("非課税"),   QStringLiteral("商品区分"),
                                  QStringLiteral("ふりがな")};
 
-// The fields a load writes, in this order.
-const QStringList kLoadFields = {QStringLiteral("code"),   QStringLiteral("商品名"),   QStringLiteral("商品区分"),
-                                 QStringLiteral("単位"),   QStringLiteral("単価"),     QStringLiteral("仕入単価"),
-                                 QStringLiteral("粗利"),   QStringLiteral("ふりがな"), QStringLiteral("非課税"),
-                                 QStringLiteral("チェック")};
-
 // A name that holds something besides blanks.
 bool named(const store::Text& name)
 {
@@ -109,49 +103,23 @@ bool syohin::Read商品マスタ()
 {
     Pbar->setValue(10);
     Pbar->show();
-    ProgressTotal = 0;
-    ProgressRate = 0;
     const QString filter = cmb商品区分選択->text();
-    store::ProductStore products(DataDB);
-    bool ok = false;
-    const qint64 total = products.count(filter, &ok);
-    if (ok)
-        ProgressTotal = int(total);
-    const QVector<store::Product> list = products.list(filter, store::ProductStore::Order::Name, &ok);
-    if (!ok) {
+    // The old list goes only when the new one is in; it is copied inside
+    // SQLite, without passing through the program.
+    if (!store::ProductStore(DataDB).copyList(filter, store::ProductStore::Order::Name, WorkDB,
+                                              QStringLiteral("w商品マスタ"))) {
         Pbar->hide();
-        ReportDbError(QStringLiteral("商品マスタを読込"), DataDB);
+        ReportDbError(QStringLiteral("商品マスタを読込"), WorkDB);
         return false;
     }
-
-    QVector<vk::Row> rows;
-    rows.reserve(list.size());
-    for (int i = 0; i < list.size(); ++i) {
-        const store::Product& p = list.at(i);
-        rows.push_back({p.code, store::bindText(p.商品名), store::bindText(p.商品区分), store::bindText(p.単位),
-                        store::bindMoney(p.単価), store::bindMoney(p.仕入単価), store::bindMoney(p.粗利),
-                        store::bindText(p.ふりがな), p.非課税 ? 1 : 0, 0});
-        Calc進捗率(i);
-        Pbar->setValue(ProgressRate);
-    }
-
-    // The old list goes only when the new one is in.
-    Grid商品マスタ->cancelEdit();
-    {
-        vk::Transaction tx(WorkDB);
-        ok = tx.ok() && WorkDB.exec(QStringLiteral("delete from w商品マスタ")) &&
-             vk::insertRows(WorkDB, QStringLiteral("w商品マスタ"), kLoadFields, rows) && tx.commit();
-    }
-    if (!ok)
-        ReportDbError(QStringLiteral("商品の一覧を作成"), WorkDB);
-    else
-        listedClass_ = filter;
+    Grid商品マスタ->cancelEdit();  // the rows it was editing are gone
+    listedClass_ = filter;
     setCountLabel();
     Grid商品マスタ->refresh();
     Grid商品マスタ->setCol(c商品名);
     Pbar->setValue(100);
     Pbar->hide();
-    return ok;
+    return true;
 }
 
 void syohin::setCountLabel()

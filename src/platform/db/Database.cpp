@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,6 +51,8 @@ QString DbFailureCause(DbFailure failure, const QString& otherwise)
     case DbFailure::Busy: return QStringLiteral("ほかのプログラムが使用中です。");
     case DbFailure::Damaged:
     case DbFailure::NotADatabase: return QStringLiteral("ファイルが壊れています。");
+    case DbFailure::Full: return QStringLiteral("ディスクの空き容量が足りません。");
+    case DbFailure::ReadOnly: return QStringLiteral("ファイルに書き込めません（書き込みが許可されていません）。");
     default: return otherwise;
     }
 }
@@ -240,6 +243,17 @@ QVariant Database::bindable(const QVariant& v)
     }
 }
 
+QString failureText(DbFailure failure)
+{
+    return DbFailureCause(failure, QStringLiteral("データベースの処理に失敗しました。"));
+}
+
+QString Database::userError() const
+{
+    qWarning().noquote() << "PrjVok:" << QDir::toNativeSeparators(path()) << ":" << lastError_;
+    return failureText(failure_);
+}
+
 void Database::setError(const QSqlError& e)
 {
     // The driver gives SQLite's result code.
@@ -259,6 +273,10 @@ void Database::setError(const QString& e, int sqliteCode)
         failure_ = DbFailure::Damaged;
     else if (code == 26)  // SQLITE_NOTADB
         failure_ = DbFailure::NotADatabase;
+    else if (code == 13)  // SQLITE_FULL
+        failure_ = DbFailure::Full;
+    else if (code == 8)  // SQLITE_READONLY
+        failure_ = DbFailure::ReadOnly;
     else
         failure_ = DbFailure::Other;
 }
@@ -379,15 +397,15 @@ QStringList Database::columnsOf(const QString& table)
     return cols;
 }
 
-bool Database::attach(const QString& path, const QString& alias)
+bool Database::attach(const QString& path, const QString& alias, bool readOnly)
 {
     // The file must exist: an ATTACH of a missing file would create it.
     if (!QFileInfo(path).isFile()) {
         setError(QStringLiteral("file not found: %1").arg(path));
         return false;
     }
-    // Opened as a URI with mode=rw, as the connections are: never created.
-    return exec("ATTACH DATABASE ? AS " + quoteId(alias), {urlFor(path, "rw")});
+    // Opened as a URI with mode=rw (as the connections are) or ro: never created.
+    return exec("ATTACH DATABASE ? AS " + quoteId(alias), {urlFor(path, readOnly ? "ro" : "rw")});
 }
 
 bool Database::detach(const QString& alias)

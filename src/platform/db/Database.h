@@ -30,8 +30,13 @@ class Prepared;
 
 // What stopped the last statement of a connection, as far as the user must
 // know it: another program holds the file, the file is damaged, the file is
-// no SQLite database at all, or anything else.
-enum class DbFailure { None, Busy, Damaged, NotADatabase, Other };
+// no SQLite database at all, the disk is full, the file cannot be written,
+// or anything else.
+enum class DbFailure { None, Busy, Damaged, NotADatabase, Full, ReadOnly, Other };
+
+// A failure kind in the user's words (Japanese, one sentence). The driver's
+// own text is for standard error, never for a message box.
+QString failureText(DbFailure failure);
 
 class Database {
 public:
@@ -67,7 +72,9 @@ public:
     QStringList columnsOf(const QString& table);
 
     // ATTACH another file under an alias; the path is a bound parameter.
-    bool attach(const QString& path, const QString& alias);
+    // readOnly: the file is opened for reading only, so that no statement
+    // or transaction of this connection writes it or locks it for writing.
+    bool attach(const QString& path, const QString& alias, bool readOnly = false);
     bool detach(const QString& alias);
 
     QString lastError() const { return lastError_; }
@@ -75,6 +82,9 @@ public:
     // The kind of the last failure; like lastError() it stays until the next
     // failure (None before the first).
     DbFailure lastFailure() const { return failure_; }
+    // The last failure as the user is told it (failureText of its kind); the
+    // driver's text goes to standard error with the file's path.
+    QString userError() const;
     // Takes the reason and the kind of a failure from the driver's error.
     void setError(const QSqlError& e);
     // A failure with SQLite's result code (the kind comes from its primary code).
@@ -195,7 +205,8 @@ bool insertRows(Database& db, const QString& table, const QStringList& fields, c
 
 // Why a file cannot be used, in the user's words (the driver's own text is
 // for the developer, never for a message box): held by another program,
-// damaged, or `otherwise` for any other failure.
+// damaged, a full disk, a file that may not be written, or `otherwise` for
+// any other failure.
 QString DbFailureCause(DbFailure failure, const QString& otherwise);
 // The same for the last failure on a connection to the file at `path`; a
 // file that SQLite takes for no database at all is not a database of this

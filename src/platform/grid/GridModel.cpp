@@ -1,6 +1,7 @@
 #include "platform/grid/GridModel.h"
 
 #include <QHash>
+#include <numeric>
 
 namespace vk::grid {
 
@@ -117,8 +118,8 @@ bool WorkTableModel::load(int row) const
 {
     if (row < 0 || row >= rowids_.size())
         return true;
-    const int start = row / kChunk * kChunk;
-    const int end = qMin(int(rowids_.size()), start + kChunk);
+    const int start = row / kReadChunk * kReadChunk;
+    const int end = qMin(int(rowids_.size()), start + kReadChunk);
     QVariantList ids;
     QHash<qint64, int> at;
     for (int i = start; i < end; ++i)
@@ -139,7 +140,7 @@ bool WorkTableModel::load(int row) const
             .rows(ids, &good);
     auto* self = const_cast<WorkTableModel*>(this);
     if (!good) {
-        self->lastError_ = db_->lastError();
+        self->lastError_ = db_->userError();
         return false;
     }
     for (const Row& r : raw) {
@@ -154,15 +155,44 @@ bool WorkTableModel::load(int row) const
     return true;
 }
 
+bool WorkTableModel::readKeys(QVector<qint64>& ids) const
+{
+    const QString table = quoteId(table_);
+    const bool insertionOrder = tail_.trimmed().isEmpty();
+    if (insertionOrder) {
+        // In insertion order. A table emptied and filled again, as the
+        // screens fill theirs, holds its rows under the rowids from its
+        // first on without a gap: then the count and the first and the last
+        // rowid give every key without reading them one by one.
+        bool good = false;
+        const QVector<Row> span =
+            Statement(*db_, QStringLiteral("select (select count(*) from %1), (select min(rowid) from %1), "
+                                           "(select max(rowid) from %1)")
+                                .arg(table))
+                .rows({}, &good);
+        if (!good || span.isEmpty())
+            return false;
+        const qint64 n = span[0].value(0).toLongLong();
+        const qint64 first = span[0].value(1).toLongLong(), last = span[0].value(2).toLongLong();
+        if (n == 0 || last - first + 1 == n) {
+            ids.resize(n);
+            std::iota(ids.begin(), ids.end(), first);
+            return true;
+        }
+    }
+    ids.clear();
+    ids.reserve(rowids_.size());
+    return Statement(*db_, QStringLiteral("select rowid from %1 %2")
+                               .arg(table, insertionOrder ? QStringLiteral("order by rowid") : tail_))
+        .each(params_, [&ids](const RowValues& r) { ids.push_back(r.value(0).toLongLong()); });
+}
+
 bool WorkTableModel::refresh()
 {
-    bool good = false;
-    const QVector<Row> keys = db_->rows(QStringLiteral("select rowid from %1 %2")
-                                            .arg(quoteId(table_),
-                                                 tail_.trimmed().isEmpty() ? QStringLiteral("order by rowid") : tail_),
-                                        params_, &good);
+    QVector<qint64> ids;
+    const bool good = readKeys(ids);
     if (!good) {
-        lastError_ = db_->lastError();
+        lastError_ = db_->userError();
         beginResetModel();
         rowids_.clear();
         rows_.clear();
@@ -173,10 +203,6 @@ bool WorkTableModel::refresh()
         endResetModel();
         return false;
     }
-    QVector<qint64> ids;
-    ids.reserve(keys.size());
-    for (const Row& k : keys)
-        ids.push_back(k.at(0).toLongLong());
     const QStringList fields = wanted_.isEmpty() ? db_->columnsOf(table_) : wanted_;
     lastError_.clear();
     ok_ = true;
@@ -268,7 +294,7 @@ bool WorkTableModel::setValue(int row, int col, const QVariant& v)
         const QString sql = QStringLiteral("insert into %1 (%2) values (?)")
                                 .arg(quoteId(table_), quoteId(fields_.at(col)));
         if (!db_->exec(sql, {bound})) {
-            lastError_ = db_->lastError();
+            lastError_ = db_->userError();
             return false;
         }
         const qint64 id = db_->lastInsertRowid().toLongLong();
@@ -302,7 +328,7 @@ bool WorkTableModel::setValue(int row, int col, const QVariant& v)
     const QString sql = QStringLiteral("update %1 set %2 = ? where rowid = ?")
                             .arg(quoteId(table_), quoteId(fields_.at(col)));
     if (!db_->exec(sql, {bound, rowids_.at(row)})) {
-        lastError_ = db_->lastError();
+        lastError_ = db_->userError();
         return false;
     }
     // Keep what the table holds now (type affinity may have changed the value).
@@ -340,7 +366,7 @@ bool WorkTableModel::deleteRow(int row)
         return false;
     }
     if (!db_->exec(QStringLiteral("delete from %1 where rowid = ?").arg(quoteId(table_)), {rowids_.at(row)})) {
-        lastError_ = db_->lastError();
+        lastError_ = db_->userError();
         return false;
     }
     const bool shown = row < exposed_;

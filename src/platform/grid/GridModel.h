@@ -8,11 +8,13 @@
 //
 //  - WorkTableModel: bound to one table of a vk::Database (the work file),
 //    in insertion order (or an order the caller gives). It reads the row
-//    keys at once and the rows themselves in chunks, as the views scroll to
-//    them or a caller asks for a value (canFetchMore/fetchMore), so a list of
-//    10,000 rows opens without reading every row. A refresh that finds the
-//    same rows tells the views only about the rows that changed. An edited
-//    cell is written to its row by rowid at once.
+//    keys at once (for a table in insertion order whose rowids have no gap,
+//    their first, last and count alone) and the rows themselves in chunks,
+//    as the views scroll to them or a caller asks for a value
+//    (canFetchMore/fetchMore), so a list of 10,000 rows opens without
+//    reading every row. A refresh that finds the same rows tells the views
+//    only about the rows that changed. An edited cell is written to its row
+//    by rowid at once.
 //  - ArrayModel: an in-memory array of rows and columns (the array store of
 //    the lookup dialogs), filled by the program and read by the grid, which
 //    is told to read it again after a fill (Grid::rebind).
@@ -97,8 +99,11 @@ public:
 
     // The rows handed out so far (the views' row count, without the add-new row).
     int fetchedRows() const { return exposed_; }
-    // Rows read per chunk.
+    // Rows handed out to the views at a time.
     static constexpr int kChunk = 256;
+    // Rows read at a time: more than a screenful, so that the first paint
+    // reads once.
+    static constexpr int kReadChunk = 64;
 
     // QAbstractItemModel: the views see the rows fetched so far.
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -120,6 +125,9 @@ private:
     // Reads the rows of the chunk around `row` that are not read yet; false
     // (and lastError()) when the read failed.
     bool load(int row) const;
+    // The rowids of the rows in the model's order; false (and the reason on
+    // the connection) when they cannot be read.
+    bool readKeys(QVector<qint64>& ids) const;
     // Hands the next rows out to the views, up to `count` of them.
     void expose(int upTo);
     // The select list of the shown fields.

@@ -40,9 +40,10 @@ QByteArray MakeArchive(const QString& entryName, const QByteArray& data, const Q
                        Entry* info = nullptr);
 
 // Packs the file at sourceFile into a new archive at archivePath under the
-// entry name. An existing archive there is replaced only once the new one is
-// complete. False with a reason when the source cannot be read or the
-// archive cannot be written in full.
+// entry name. The archive is written beside it as archivePath + ".new" and
+// replaces an existing one only once it is complete and on the disk. False
+// with a reason when the source cannot be read or the archive cannot be
+// written in full.
 bool WriteArchive(const QString& archivePath, const QString& entryName, const QString& sourceFile,
                   Entry* info, QString* error);
 
@@ -50,11 +51,14 @@ bool WriteArchive(const QString& archivePath, const QString& entryName, const QS
 bool ListArchive(const QString& archivePath, QVector<Entry>* entries, QString* error);
 
 // Unpacks the member whose name equals entryName (without regard to case)
-// into destFile, checking its size and CRC. The archive is refused when any
-// member has folder parts or "..", when no member or more than one has the
-// name, or when its data is damaged; destFile then does not exist.
+// into destFile as it comes out, checking its size and CRC, and flushes it to
+// the disk. The archive is refused when any member has folder parts or "..",
+// when no member or more than one has the name, or when its data is damaged;
+// unpacking stops as soon as the data runs past the size its header states
+// or past maxSize (when given, also checked against the stated size before
+// anything is written). destFile then does not exist.
 bool ExtractEntry(const QString& archivePath, const QString& entryName, const QString& destFile,
-                  Entry* info, QString* error);
+                  Entry* info, QString* error, qint64 maxSize = -1);
 
 // Reads every member of an archive through to its end, checking sizes and
 // CRCs (what "lha t" does). False with the reason of the first fault.

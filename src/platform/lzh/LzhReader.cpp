@@ -3,6 +3,9 @@
 // the header again here.
 #include "platform/lzh/Lzh.h"
 
+#include "platform/sys/Files.h"
+
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <archive.h>
@@ -87,7 +90,7 @@ bool walk(const QString& path, QVector<Entry>* entries, QString* error)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return setError(error, QStringLiteral("%1 を開けません。%2").arg(path, f.errorString()));
+        return setError(error, QStringLiteral("%1 を開けません。").arg(path));
     const qint64 size = f.size();
     qint64 pos = 0;
     while (true) {
@@ -165,6 +168,13 @@ bool unsafeName(const QString& name)
            name == "." || name.contains("..");
 }
 
+// The library's own words are for the developer, not for a message box.
+void logArchiveError(archive* a)
+{
+    if (const char* s = archive_error_string(a))
+        qWarning().noquote() << "PrjVok: LZH:" << QString::fromLocal8Bit(s);
+}
+
 struct ArchiveCloser {
     void operator()(archive* a) const
     {
@@ -178,36 +188,48 @@ ArchivePtr openReader(const QString& path, QString* error)
     ArchivePtr a(archive_read_new());
     archive_read_support_format_lha(a.get());
     if (archive_read_open_filename(a.get(), QFile::encodeName(path).constData(), 65536) != ARCHIVE_OK) {
-        setError(error, QStringLiteral("%1 を開けません。%2").arg(path, QString::fromLocal8Bit(archive_error_string(a.get()))));
+        logArchiveError(a.get());
+        setError(error, QStringLiteral("%1 を開けません。").arg(path));
         return nullptr;
     }
     return a;
 }
 
-QString archiveError(archive* a)
+bool unreadable(archive* a, QString* error)
 {
-    const char* s = archive_error_string(a);
-    return s ? QString::fromLocal8Bit(s) : QStringLiteral("書庫を読めません。");
+    logArchiveError(a);
+    return setError(error, QStringLiteral("書庫を読めません。"));
 }
 
 // Reads the current member's data to its end, handing each piece to sink.
-// False (with the reason) when the data is damaged or the CRC is wrong.
+// False (with the reason) when the data is damaged or the CRC is wrong; the
+// pieces that came out before the fault are handed on, so the caller sees
+// how far the data went.
 template <class Sink>
 bool readData(archive* a, quint16* crc, qint64* size, Sink sink, QString* error)
 {
     *crc = 0;
     *size = 0;
-    char buf[65536];
     while (true) {
-        const la_ssize_t r = archive_read_data(a, buf, sizeof buf);
-        if (r == 0)
+        const void* block = nullptr;
+        size_t length = 0;
+        la_int64_t offset = 0;
+        const int r = archive_read_data_block(a, &block, &length, &offset);
+        if (r == ARCHIVE_EOF)
             return true;
-        if (r < 0)
-            return setError(error, QStringLiteral("書庫のデータが壊れています。") + archiveError(a));
-        *crc = Crc16(buf, r, *crc);
-        *size += r;
-        if (!sink(buf, r))
-            return false;
+        // The pieces of a member follow each other without gaps.
+        const bool inOrder = length == 0 || offset == *size;
+        if (length > 0 && inOrder) {
+            const char* p = static_cast<const char*>(block);
+            *crc = Crc16(p, qint64(length), *crc);
+            *size += qint64(length);
+            if (!sink(p, qint64(length)))
+                return false;
+        }
+        if (r != ARCHIVE_OK || !inOrder) {
+            logArchiveError(a);
+            return setError(error, QStringLiteral("書庫のデータが壊れています。"));
+        }
     }
 }
 
@@ -224,7 +246,7 @@ bool ListArchive(const QString& archivePath, QVector<Entry>* entries, QString* e
 }
 
 bool ExtractEntry(const QString& archivePath, const QString& entryName, const QString& destFile, Entry* info,
-                  QString* error)
+                  QString* error, qint64 maxSize)
 {
     QFile::remove(destFile);
     QVector<Entry> list;
@@ -245,6 +267,14 @@ bool ExtractEntry(const QString& archivePath, const QString& entryName, const QS
     if (found < 0)
         return setError(error, QStringLiteral("書庫に %1 がありません。").arg(entryName));
     const Entry& want = list.at(found);
+    auto tooBig = [&](qint64 size) {
+        return QStringLiteral("書庫のファイル %1（%2 バイト）は大きすぎて展開できません（%3 バイトまで）。")
+            .arg(want.name)
+            .arg(size)
+            .arg(maxSize);
+    };
+    if (maxSize >= 0 && want.originalSize > maxSize)
+        return setError(error, tooBig(want.originalSize));
 
     ArchivePtr a = openReader(archivePath, error);
     if (!a)
@@ -252,37 +282,48 @@ bool ExtractEntry(const QString& archivePath, const QString& entryName, const QS
     archive_entry* ae = nullptr;
     for (int i = 0; i <= found; ++i) {
         if (archive_read_next_header(a.get(), &ae) != ARCHIVE_OK)
-            return setError(error, QStringLiteral("書庫を読めません。") + archiveError(a.get()));
+            return unreadable(a.get(), error);
         if (i < found && archive_read_data_skip(a.get()) != ARCHIVE_OK)
-            return setError(error, QStringLiteral("書庫を読めません。") + archiveError(a.get()));
+            return unreadable(a.get(), error);
     }
-    QFile out(destFile);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return setError(error, QStringLiteral("%1 を作成できません。%2").arg(destFile, out.errorString()));
+    vk::sys::NewFile out(destFile);
+    if (!out.open())
+        return setError(error, out.error());
+    // The data is written as it comes out, and no further than its header
+    // says (or the bound allows): data that goes on is damaged, whatever it
+    // would fill.
     quint16 crc = 0;
     qint64 size = 0;
-    bool writeOk = true;
+    QString stopped;
     const bool ok = readData(a.get(), &crc, &size,
                              [&](const char* p, qint64 n) {
-                                 writeOk = out.write(p, n) == n;
-                                 return writeOk;
+                                 if (size > want.originalSize) {
+                                     stopped = QStringLiteral("書庫のファイル %1 の大きさが違います。").arg(want.name);
+                                     return false;
+                                 }
+                                 if (maxSize >= 0 && size > maxSize) {
+                                     stopped = tooBig(size);
+                                     return false;
+                                 }
+                                 if (!out.write(p, n)) {
+                                     stopped = out.error();
+                                     return false;
+                                 }
+                                 return true;
                              },
                              error);
-    out.close();
-    auto discard = [&](const QString& why) {
-        QFile::remove(destFile);
-        return why.isEmpty() ? false : setError(error, why);
-    };
-    if (!writeOk)
-        return discard(QStringLiteral("%1 に書き込めません。%2").arg(destFile, out.errorString()));
+    if (!stopped.isEmpty())
+        return setError(error, stopped);
+    if (!ok && size == want.originalSize && crc != want.crc)
+        return setError(error, QStringLiteral("書庫のファイル %1 の CRC が違います。").arg(want.name));
     if (!ok)
-        return discard(QString());
+        return false;
     if (size != want.originalSize)
-        return discard(QStringLiteral("書庫のファイル %1 の大きさが違います。").arg(want.name));
+        return setError(error, QStringLiteral("書庫のファイル %1 の大きさが違います。").arg(want.name));
     if (crc != want.crc)
-        return discard(QStringLiteral("書庫のファイル %1 の CRC が違います。").arg(want.name));
-    if (out.error() != QFileDevice::NoError || QFileInfo(destFile).size() != size)
-        return discard(QStringLiteral("%1 に書き込めません。").arg(destFile));
+        return setError(error, QStringLiteral("書庫のファイル %1 の CRC が違います。").arg(want.name));
+    if (!out.finish())
+        return setError(error, out.error());
     if (info)
         *info = want;
     return true;
@@ -299,7 +340,7 @@ bool TestArchive(const QString& archivePath, QString* error)
     for (const Entry& e : list) {
         archive_entry* ae = nullptr;
         if (archive_read_next_header(a.get(), &ae) != ARCHIVE_OK)
-            return setError(error, QStringLiteral("書庫を読めません。") + archiveError(a.get()));
+            return unreadable(a.get(), error);
         quint16 crc = 0;
         qint64 size = 0;
         if (!readData(a.get(), &crc, &size, [](const char*, qint64) { return true; }, error))

@@ -9,9 +9,10 @@
 // of the distance. Bits are written from the most significant end.
 #include "platform/lzh/Lzh.h"
 
+#include "platform/sys/Files.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -532,7 +533,7 @@ bool WriteArchive(const QString& archivePath, const QString& entryName, const QS
         return fail(QStringLiteral("書庫に入れる名前が正しくありません: %1").arg(entryName));
     QFile src(sourceFile);
     if (!src.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("%1 を読み込めません。%2").arg(sourceFile, src.errorString()));
+        return fail(QStringLiteral("%1 を読み込めません。").arg(sourceFile));
     const qint64 expected = src.size();
     const QByteArray data = src.readAll();
     if (data.size() != expected || src.error() != QFileDevice::NoError)
@@ -543,11 +544,15 @@ bool WriteArchive(const QString& archivePath, const QString& entryName, const QS
 
     Entry e;
     const QByteArray archive = MakeArchive(entryName, data, modified, &e);
-    QSaveFile out(archivePath);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("%1 を作成できません。%2").arg(archivePath, out.errorString()));
-    if (out.write(archive) != archive.size() || !out.commit())
-        return fail(QStringLiteral("%1 に書き込めません。%2").arg(archivePath, out.errorString()));
+    const QString pending = archivePath + QStringLiteral(".new");
+    vk::sys::NewFile out(pending);
+    if (!out.open() || !out.write(archive) || !out.finish())
+        return fail(out.error());
+    QString why;
+    if (!vk::sys::ReplaceFile(pending, archivePath, &why)) {
+        QFile::remove(pending);
+        return fail(why);
+    }
     if (info)
         *info = e;
     return true;

@@ -254,7 +254,7 @@ bool Report::loadData()
     vk::Database* db = db_;
     if (!db) {
         if (!own.openExisting(dbFile_)) {
-            error_ = own.lastError();
+            error_ = own.userError();
             return false;
         }
         db = &own;
@@ -281,7 +281,7 @@ bool Report::loadData()
         rows = db->rows(sql, params_, &ok, &columns_);
     }
     if (!ok) {
-        error_ = db->lastError();
+        error_ = db->userError();
         return false;
     }
     rows_ = std::move(rows);
@@ -493,7 +493,7 @@ void Report::place(Run& r, Section& s, double x, double y)
 void Report::startPage(Run& r)
 {
     if (pageNo_ >= kMaxPages) {
-        error_ = QStringLiteral("The report did not end within %1 pages.").arg(kMaxPages);
+        error_ = QString::fromUtf8("%1 ページを超えたため中止しました。").arg(kMaxPages);
         stopped_ = true;
         return;
     }

@@ -1,13 +1,17 @@
 #include "platform/sys/Files.h"
 
 #include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QStorageInfo>
 #include <QSysInfo>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,6 +22,7 @@ namespace vk::sys {
 namespace {
 
 WorkPointHook g_workPointHook;
+std::function<qint64(const QString&)> g_freeSpaceHook;
 
 QByteArray native(const QString& path)
 {
@@ -32,6 +37,20 @@ bool syncPath(const QString& path, int flags)
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
+}
+
+// The system's own words are for the developer, not for a message box.
+void logDetail(const QString& path, int errorNumber)
+{
+    qWarning().noquote() << "PrjVok:" << QDir::toNativeSeparators(path) << ":"
+                         << QString::fromLocal8Bit(std::strerror(errorNumber));
+}
+
+bool setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
 }
 
 }  // namespace
@@ -80,6 +99,162 @@ void setWorkPointHook(WorkPointHook hook)
 bool PassWorkPoint(const QString& point)
 {
     return !g_workPointHook || g_workPointHook(point);
+}
+
+WriteFailure WriteFailureOf(int errorNumber)
+{
+    switch (errorNumber) {
+    case 0: return WriteFailure::None;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return WriteFailure::DiskFull;
+    case EROFS:
+    case EACCES:
+    case EPERM: return WriteFailure::NotWritable;
+    default: return WriteFailure::Other;
+    }
+}
+
+QString WriteFailureText(WriteFailure failure)
+{
+    switch (failure) {
+    case WriteFailure::None: return {};
+    case WriteFailure::DiskFull: return QStringLiteral("ディスクの空きが足りません。");
+    case WriteFailure::NotWritable: return QStringLiteral("書き込みが禁止されています。");
+    case WriteFailure::Other: break;
+    }
+    return QStringLiteral("ディスクに書き込めませんでした。");
+}
+
+NewFile::NewFile(const QString& path) : path_(path) {}
+
+NewFile::~NewFile()
+{
+    if (!finished_)
+        discard();
+}
+
+bool NewFile::open()
+{
+    if (!PassWorkPoint(QStringLiteral("create ") + path_))
+        return fail(EIO);
+    fd_ = ::open(native(path_).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0)
+        return fail(errno);
+    return true;
+}
+
+bool NewFile::write(const char* data, qint64 size)
+{
+    if (fd_ < 0)
+        return failure_ != WriteFailure::None ? false : fail(EBADF);
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(errno);
+        }
+        if (n == 0)
+            return fail(ENOSPC);
+        data += n;
+        size -= n;
+        size_ += n;
+    }
+    return true;
+}
+
+bool NewFile::finish()
+{
+    if (fd_ < 0)
+        return failure_ != WriteFailure::None ? false : fail(EBADF);
+    if (!PassWorkPoint(QStringLiteral("finish ") + path_))
+        return fail(EIO);
+    if (::fsync(fd_) != 0)
+        return fail(errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        return fail(errno);
+    finished_ = true;
+    return true;
+}
+
+void NewFile::discard()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    ::unlink(native(path_).constData());
+    finished_ = false;
+}
+
+bool NewFile::fail(int errorNumber)
+{
+    failure_ = WriteFailureOf(errorNumber);
+    logDetail(path_, errorNumber);
+    discard();
+    return false;
+}
+
+QString NewFile::error() const
+{
+    return QStringLiteral("%1 に書き込めません。%2").arg(QDir::toNativeSeparators(path_), WriteFailureText(failure_));
+}
+
+bool ReplaceFile(const QString& from, const QString& to, QString* error)
+{
+    const bool renamed = PassWorkPoint(QStringLiteral("rename %1 %2").arg(from, to)) ? RenameOver(from, to)
+                                                                                   : (errno = EIO, false);
+    if (!renamed) {
+        const int err = errno;
+        logDetail(from, err);
+        return setError(error, QStringLiteral("%1 を %2 にできません。%3")
+                                   .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to),
+                                        WriteFailureText(WriteFailureOf(err))));
+    }
+    SyncFolder(QFileInfo(to).absolutePath());
+    return true;
+}
+
+bool RemoveFile(const QString& path, QString* error)
+{
+    const int rc =
+        PassWorkPoint(QStringLiteral("remove ") + path) ? ::unlink(native(path).constData()) : (errno = EIO, -1);
+    if (rc != 0 && errno != ENOENT) {
+        const int err = errno;
+        logDetail(path, err);
+        return setError(error, QStringLiteral("%1 を削除できません。%2")
+                                   .arg(QDir::toNativeSeparators(path), WriteFailureText(WriteFailureOf(err))));
+    }
+    SyncFolder(QFileInfo(path).absolutePath());
+    return true;
+}
+
+qint64 FreeSpace(const QString& folder)
+{
+    if (g_freeSpaceHook) {
+        const qint64 answer = g_freeSpaceHook(folder);
+        if (answer >= 0)
+            return answer;
+    }
+    const QStorageInfo disk(folder);
+    return disk.isValid() ? disk.bytesAvailable() : -1;
+}
+
+void setFreeSpaceHook(std::function<qint64(const QString& folder)> hook)
+{
+    g_freeSpaceHook = std::move(hook);
+}
+
+WriteFailure FolderWriteFailure(const QString& folder)
+{
+    NewFile probe(QDir(folder).filePath(QStringLiteral("vkwrite-%1.tmp").arg(::getpid())));
+    const bool ok = probe.open() && probe.write("vok", 3) && probe.finish();
+    const WriteFailure why = probe.failure();
+    probe.discard();
+    return ok ? WriteFailure::None : why;
 }
 
 bool LockFile::Owner::thisMachine() const

@@ -3,7 +3,14 @@
 // power cut): bytes on the disk before a rename, a file replaced in one
 // step, a second name kept for a file, a lock that the kernel releases
 // however its process ends, and the named points through which tests stop
-// such work half-way.
+// such work half-way. A file written anew keeps the cause of a failed write
+// (a full disk told apart from one that cannot be written), which Qt's file
+// classes do not keep:
+//
+//   vk::sys::NewFile f(dir + "vokctl.new");
+//   if (!f.open() || !f.write(bytes) || !f.finish())
+//       show(f.error());                  // "... に書き込めません。ディスクの空きが足りません。"
+//   vk::sys::ReplaceFile(dir + "vokctl.new", dir + "vokctl", &why);
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -33,6 +40,70 @@ bool ProcessRunning(qint64 pid);
 using WorkPointHook = std::function<bool(const QString& point)>;
 void setWorkPointHook(WorkPointHook hook);
 bool PassWorkPoint(const QString& point);
+
+// Why a file could not be written, as far as the user must know it.
+enum class WriteFailure {
+    None,
+    DiskFull,     // no room left (also a quota or a limit of the file size)
+    NotWritable,  // a write-protected disk, a read-only folder
+    Other,
+};
+// From the system's error number.
+WriteFailure WriteFailureOf(int errorNumber);
+// The reason in the user's words, ending in "。"; empty for None.
+QString WriteFailureText(WriteFailure failure);
+
+// A file written anew through the system's own calls (an existing file of
+// the name is emptied first). finish() flushes it to the disk and closes it;
+// a file that was not finished is removed when the object goes. Its work
+// points: "create <path>" and "finish <path>".
+class NewFile {
+public:
+    explicit NewFile(const QString& path);
+    ~NewFile();
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    bool open();
+    // Writes all of the bytes or fails (a short write is a full disk).
+    bool write(const char* data, qint64 size);
+    bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+    bool finish();
+    // Closes and removes the file (also after finish()).
+    void discard();
+
+    QString path() const { return path_; }
+    qint64 size() const { return size_; }
+    WriteFailure failure() const { return failure_; }
+    // "<path> に書き込めません。<reason>"; the system's own text goes to
+    // standard error.
+    QString error() const;
+
+private:
+    bool fail(int errorNumber);
+    QString path_;
+    int fd_ = -1;
+    qint64 size_ = 0;
+    bool finished_ = false;
+    WriteFailure failure_ = WriteFailure::None;
+};
+
+// RenameOver, then the folder flushed, so the new name outlasts a crash;
+// work point "rename <from> <to>". False with a reason in the user's words.
+bool ReplaceFile(const QString& from, const QString& to, QString* error = nullptr);
+// Removes a file (one that is not there counts as removed) and flushes the
+// folder; work point "remove <path>".
+bool RemoveFile(const QString& path, QString* error = nullptr);
+
+// The bytes the disk of a folder can still take; -1 when that is unknown.
+// A hook set by tests answers for the disks it knows (a negative answer
+// leaves the question to the disk).
+qint64 FreeSpace(const QString& folder);
+void setFreeSpaceHook(std::function<qint64(const QString& folder)> hook);
+
+// Why nothing can be written into a folder: a small file is written there,
+// flushed and removed again. None when that worked.
+WriteFailure FolderWriteFailure(const QString& folder);
 
 // A lock file held with an operating-system lock (flock) from tryLock to
 // release: the kernel releases the lock however the process ends, so a file

@@ -1,10 +1,11 @@
 #include "platform/sys/Sys.h"
 
+#include "platform/sys/Files.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QTextBoundaryFinder>
 #include <QWidget>
 #include <unicode/calendar.h>
@@ -169,16 +170,12 @@ int GoodDrive(const QString& drive)
 
 int WriteTest(const QString& drive)
 {
-    if (!GoodDrive(drive))
-        return 0;
-    const QString folder = MapWindowsPath(drive.left(2) + '\\');
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("vkwrite-XXXXXX.tmp")));
-    if (!probe.open())
-        return 0;
-    const bool ok = probe.write("vok", 3) == 3 && probe.flush();
-    probe.close();
-    probe.remove();
-    return ok ? 1 : 0;
+    return GoodDrive(drive) && DriveWriteFailure(drive) == WriteFailure::None ? 1 : 0;
+}
+
+WriteFailure DriveWriteFailure(const QString& drive)
+{
+    return FolderWriteFailure(MapWindowsPath(drive.left(2) + '\\'));
 }
 
 // ---- CP932 -----------------------------------------------------------------

@@ -55,9 +55,12 @@ inline const QString DefaultFloppyFolder = QStringLiteral("/media/floppy0");
 
 // The floppy drive checks, on a drive text such as "A:": GoodDrive is
 // nonzero when the drive's folder is there and can be read, WriteTest when a
-// file can be written into it and removed again.
+// file can be written into it and removed again. DriveWriteFailure tells
+// why WriteTest failed: a full disk or one that cannot be written.
 int GoodDrive(const QString& drive);
 int WriteTest(const QString& drive);
+enum class WriteFailure;
+WriteFailure DriveWriteFailure(const QString& drive);
 
 // Shift_JIS (CP932) byte rules.
 int Cp932Length(const QString& s);
