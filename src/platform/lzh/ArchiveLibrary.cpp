@@ -59,7 +59,8 @@ VK_ARCHIVE_FORWARD(int, archive_read_open_filename, (struct archive * a, const c
                    (a, file, block), ARCHIVE_FATAL)
 VK_ARCHIVE_FORWARD(int, archive_read_next_header, (struct archive * a, struct archive_entry** entry), (a, entry),
                    ARCHIVE_FATAL)
-VK_ARCHIVE_FORWARD(la_ssize_t, archive_read_data, (struct archive * a, void* buf, size_t size), (a, buf, size),
+VK_ARCHIVE_FORWARD(int, archive_read_data_block,
+                   (struct archive * a, const void** buff, size_t* size, la_int64_t* offset), (a, buff, size, offset),
                    ARCHIVE_FATAL)
 VK_ARCHIVE_FORWARD(int, archive_read_data_skip, (struct archive * a), (a), ARCHIVE_FATAL)
 VK_ARCHIVE_FORWARD(int, archive_read_free, (struct archive * a), (a), ARCHIVE_OK)
