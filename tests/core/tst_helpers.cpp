@@ -41,7 +41,9 @@ private slots:
     void period();
     void addDate_data();
     void addDate();
+    void monthStartEnd_data();
     void monthStartEnd();
+    void monthStartEndOfToday();
 
     void inputLength_data();
     void inputLength();
@@ -306,18 +308,58 @@ void TestHelpers::addDate()
     QCOMPARE(Add日付(date, interval, number), expected);
 }
 
+// The first and last day of a date's month, and their display texts.
+void TestHelpers::monthStartEnd_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<QString>("firstText");
+    QTest::addColumn<QString>("lastText");
+    QTest::newRow("february 2007") << QDate(2007, 2, 10) << QDate(2007, 2, 1) << QDate(2007, 2, 28) << "07/02/01"
+                                   << "07/02/28";
+    QTest::newRow("leap february 2008") << QDate(2008, 2, 10) << QDate(2008, 2, 1) << QDate(2008, 2, 29)
+                                        << "08/02/01" << "08/02/29";
+    QTest::newRow("2000 is a leap year") << QDate(2000, 2, 29) << QDate(2000, 2, 1) << QDate(2000, 2, 29)
+                                         << "00/02/01" << "00/02/29";
+    QTest::newRow("1900 is none") << QDate(1900, 2, 15) << QDate(1900, 2, 1) << QDate(1900, 2, 28) << "00/02/01"
+                                  << "00/02/28";
+    QTest::newRow("2100 is none") << QDate(2100, 2, 1) << QDate(2100, 2, 1) << QDate(2100, 2, 28) << "00/02/01"
+                                  << "00/02/28";
+    QTest::newRow("the first of a month") << QDate(2024, 4, 1) << QDate(2024, 4, 1) << QDate(2024, 4, 30)
+                                          << "24/04/01" << "24/04/30";
+    QTest::newRow("the last of a year") << QDate(2024, 12, 31) << QDate(2024, 12, 1) << QDate(2024, 12, 31)
+                                        << "24/12/01" << "24/12/31";
+    QTest::newRow("1999") << QDate(1999, 11, 30) << QDate(1999, 11, 1) << QDate(1999, 11, 30) << "99/11/01"
+                          << "99/11/30";
+    QTest::newRow("2031") << QDate(2031, 1, 5) << QDate(2031, 1, 1) << QDate(2031, 1, 31) << "31/01/01"
+                          << "31/01/31";
+}
+
 void TestHelpers::monthStartEnd()
 {
+    QFETCH(QDate, today);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(QString, firstText);
+    QFETCH(QString, lastText);
+    QCOMPARE(Get月初日(today), first);
+    QCOMPARE(Get月末日(today), last);
+    QCOMPARE(FormatYYMMDD(Get月初日(today)), firstText);
+    QCOMPARE(FormatYYMMDD(Get月末日(today)), lastText);
+    QCOMPARE(Get月日数(today), last.day());
+}
+
+// Without a date, the month is the system date's.
+void TestHelpers::monthStartEndOfToday()
+{
     const QDate today = QDate::currentDate();
-    const QDate first = Get月初日(), last = Get月末日();
-    QCOMPARE(first, QDate(today.year(), today.month(), 1));
-    QCOMPARE(last.addDays(1).day(), 1);
+    QCOMPARE(Get月初日(), QDate(today.year(), today.month(), 1));
+    const QDate last = Get月末日();
+    QCOMPARE(last.year(), today.year());
     QCOMPARE(last.month(), today.month());
-    QCOMPARE(Get月初日(QDate(2007, 2, 10)), QDate(2007, 2, 1));
-    QCOMPARE(Get月末日(QDate(2007, 2, 10)), QDate(2007, 2, 28));
-    QCOMPARE(Get月末日(QDate(2008, 2, 10)), QDate(2008, 2, 29));
-    QCOMPARE(FormatYYMMDD(QDate(2007, 2, 28)), u("07/02/28"));
-    QCOMPARE(FormatYYMMDD(QDate(2031, 1, 5)), u("31/01/05"));
+    QVERIFY(last.day() >= 28 && last.day() >= today.day());
+    QCOMPARE(last.addDays(1).day(), 1);
     QCOMPARE(FormatYYMMDD(QDate()), QString());
 }
 

@@ -320,8 +320,11 @@ void TestCommands::previewPrintsTheAmountsTheScreenShows()
     }
     QCOMPARE(page.text(0, "txt金額", 1), shown(1, M::c金額));
     QCOMPARE(page.text(0, "txt金額", 0), shown(0, M::c金額));
+    // 18,032,797.705 x 1 rounds half up to 18,032,798; with 1,018,646,681
+    // the total is 1,036,679,479 (no tax).
+    QCOMPARE(shown(0, M::c金額), QString("18,032,798"));
     const QString total = f->txt合計->text();
-    QCOMPARE(total, vk::sys::FormatNumber(vk::nzDouble(cell(f, 0, M::c金額)) + 1018646681.0, "#,###"));
+    QCOMPARE(total, QString("1,036,679,479"));
     QVERIFY2(page.text(0, "txt合計金額").endsWith(total), qPrintable(page.text(0, "txt合計金額")));
 }
 

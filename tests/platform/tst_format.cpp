@@ -27,7 +27,11 @@ private slots:
     void parsing_data();
     void parsing();
     void windowsColours();
-    void twips();
+    void twipsToDots_data();
+    void twipsToDots();
+    void twipsToPixels_data();
+    void twipsToPixels();
+    void millimetres();
     void condensedTextFitsItsBox();
 };
 
@@ -198,17 +202,65 @@ void TestFormat::windowsColours()
         QCOMPARE(vk::sys::WinRgb(vk::sys::WinColor(v)), v);
 }
 
-void TestFormat::twips()
+// Twips on devices of several resolutions: 1440 twips are one inch, so a
+// twip is dpi / 1440 dots.
+void TestFormat::twipsToDots_data()
 {
-    QCOMPARE(vk::sys::TwipsToDots(1440, 96), 96.0);
-    QCOMPARE(vk::sys::TwipsToDots(567, 1440), 567.0);
-    QCOMPARE(vk::sys::TwipsToDots(14400, 72), 720.0);  // points
-    QVERIFY(qAbs(vk::sys::MmToTwips(210) - 11905.5118) < 1e-3);
+    QTest::addColumn<double>("twips");
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<double>("dots");
+    QTest::newRow("an inch on a 96 dpi screen") << 1440.0 << 96.0 << 96.0;
+    QTest::newRow("a centimetre at 300 dpi") << 567.0 << 300.0 << 118.125;
+    QTest::newRow("a centimetre at 600 dpi") << 567.0 << 600.0 << 236.25;
+    QTest::newRow("a centimetre at 96 dpi") << 567.0 << 96.0 << 37.8;
+    QTest::newRow("ten inches in points") << 14400.0 << 72.0 << 720.0;
+    QTest::newRow("twips as they are") << 567.0 << 1440.0 << 567.0;
+    QTest::newRow("A4 width at 120 dpi") << 11906.0 << 120.0 << 992.1666666666666;
+    QTest::newRow("a negative offset") << -283.0 << 300.0 << -58.958333333333336;
+    QTest::newRow("nothing") << 0.0 << 600.0 << 0.0;
+}
+
+void TestFormat::twipsToDots()
+{
+    QFETCH(double, twips);
+    QFETCH(double, dpi);
+    QFETCH(double, dots);
+    const double got = vk::sys::TwipsToDots(twips, dpi);
+    QVERIFY2(qAbs(got - dots) < 1e-9, qPrintable(QString::number(got, 'f', 9)));
+}
+
+// Whole pixels of the screen (the test platform's 96 dots an inch): the
+// nearest pixel, halves away from zero.
+void TestFormat::twipsToPixels_data()
+{
+    QTest::addColumn<double>("twips");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("an inch") << 1440.0 << 96;
+    QTest::newRow("1700 twips: 113.33") << 1700.0 << 113;
+    QTest::newRow("a centimetre: 37.8") << 567.0 << 38;
+    QTest::newRow("a pixel and a half") << 22.5 << 2;
+    QTest::newRow("just below a half") << 7.4 << 0;
+    QTest::newRow("a negative half") << -22.5 << -2;
+    QTest::newRow("nothing") << 0.0 << 0;
+    QTest::newRow("a millimetre") << 56.7 << 4;
+}
+
+void TestFormat::twipsToPixels()
+{
+    QFETCH(double, twips);
+    QFETCH(int, pixels);
     QWidget w;
-    const double dpi = w.screen()->logicalDotsPerInchX();
-    QCOMPARE(vk::sys::twipsToPixels(1700, &w), int(std::lround(1700 * dpi / 1440)));
-    QCOMPARE(vk::sys::twipsToPixels(0, &w), 0);
-    QCOMPARE(vk::sys::twipsToPixels(1440), int(std::lround(dpi)));
+    if (w.screen()->logicalDotsPerInchX() != 96)
+        QSKIP("written for a screen of 96 dots an inch (the offscreen platform)");
+    QCOMPARE(vk::sys::twipsToPixels(twips, &w), pixels);
+    QCOMPARE(vk::sys::twipsToPixels(twips), pixels);  // the primary screen
+}
+
+void TestFormat::millimetres()
+{
+    QVERIFY(qAbs(vk::sys::MmToTwips(210) - 11905.5118) < 1e-3);
+    QVERIFY(qAbs(vk::sys::MmToTwips(297) - 16837.7953) < 1e-3);
+    QVERIFY(qAbs(vk::sys::MmToTwips(25.4) - 1440) < 1e-9);
 }
 
 // The drawing helper condenses a wide text to its box and leaves a text that

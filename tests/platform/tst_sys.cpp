@@ -43,6 +43,23 @@ void TestSys::eraDates_data()
     QTest::newRow("list era") << QDate(2026, 1, 5) << "ee/mm/dd" << "08/01/05";
     QTest::newRow("western") << QDate(2031, 3, 9) << "yyyy年mm月dd日" << "2031年03月09日";
     QTest::newRow("two digits") << QDate(2031, 3, 9) << "yy/mm/dd" << "31/03/09";
+    // The first and last days of the eras, each in its own era.
+    QTest::newRow("heisei first day") << QDate(1989, 1, 8) << "ggg ee年mm月dd日" << "平成 01年01月08日";
+    QTest::newRow("showa first day") << QDate(1926, 12, 25) << "ggg ee年mm月dd日" << "昭和 01年12月25日";
+    QTest::newRow("taisho last day") << QDate(1926, 12, 24) << "ggg ee年mm月dd日" << "大正 15年12月24日";
+    QTest::newRow("taisho first day") << QDate(1912, 7, 30) << "ggg ee年mm月dd日" << "大正 01年07月30日";
+    QTest::newRow("meiji last day") << QDate(1912, 7, 29) << "ggg ee年mm月dd日" << "明治 45年07月29日";
+    QTest::newRow("letter, heisei last day") << QDate(2019, 4, 30) << "gee/mm/dd" << "H31/04/30";
+    QTest::newRow("letter, reiwa first day") << QDate(2019, 5, 1) << "gee/mm/dd" << "R01/05/01";
+    QTest::newRow("letter, showa") << QDate(1989, 1, 7) << "gee/mm/dd" << "S64/01/07";
+    QTest::newRow("letter, taisho") << QDate(1926, 12, 24) << "gee/mm/dd" << "T15/12/24";
+    QTest::newRow("letter, meiji") << QDate(1912, 7, 29) << "gee/mm/dd" << "M45/07/29";
+    QTest::newRow("list era, year's end") << QDate(2019, 12, 31) << "ee/mm/dd" << "01/12/31";
+    QTest::newRow("calendar caption") << QDate(2027, 1, 20) << "ggg ee年 mm月" << "令和 09年 01月";
+    QTest::newRow("two digits, 2000") << QDate(2000, 1, 1) << "yy/mm/dd" << "00/01/01";
+    QTest::newRow("two digits, 1999") << QDate(1999, 12, 31) << "yy/mm/dd" << "99/12/31";
+    QTest::newRow("western with slashes") << QDate(2008, 2, 29) << "yyyy/mm/dd" << "2008/02/29";
+    QTest::newRow("no date") << QDate() << "ggg ee年mm月dd日" << "";
 }
 
 void TestSys::eraDates()

@@ -567,14 +567,14 @@ void TestReportKit::paperSizes_data()
     QTest::addColumn<double>("height");
     QTest::addColumn<int>("qtSize");
     QTest::addColumn<int>("qtOrientation");
-    const double mm = 1440.0 / 25.4;
-    QTest::newRow("A4 portrait") << 9 << 1 << 210 * mm << 297 * mm << int(QPageSize::A4)
+    // Twips: 210 mm are 11905.5, 297 mm 16837.8, 148 mm 8390.6.
+    QTest::newRow("A4 portrait") << 9 << 1 << 11905.5 << 16837.8 << int(QPageSize::A4)
                                  << int(QPageLayout::Portrait);
-    QTest::newRow("A4 landscape") << 9 << 2 << 297 * mm << 210 * mm << int(QPageSize::A4)
+    QTest::newRow("A4 landscape") << 9 << 2 << 16837.8 << 11905.5 << int(QPageSize::A4)
                                   << int(QPageLayout::Landscape);
-    QTest::newRow("A5 portrait") << 11 << 1 << 148 * mm << 210 * mm << int(QPageSize::A5)
+    QTest::newRow("A5 portrait") << 11 << 1 << 8390.6 << 11905.5 << int(QPageSize::A5)
                                  << int(QPageLayout::Portrait);
-    QTest::newRow("printer default is A4") << 0 << 1 << 210 * mm << 297 * mm
+    QTest::newRow("printer default is A4") << 0 << 1 << 11905.5 << 16837.8
                                            << int(QPageSize::A4) << int(QPageLayout::Portrait);
     // A custom sheet keeps its own size, also when close to a standard one:
     // the A5 sheet is 148.5 mm high, A5 148 mm.

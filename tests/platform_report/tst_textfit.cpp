@@ -62,29 +62,37 @@ void TestTextFit::linesInTheirBox_data()
     QTest::addColumn<double>("size");
     QTest::addColumn<double>("width");
     QTest::addColumn<double>("height");
-    QTest::addColumn<int>("lines");
-    QTest::addColumn<double>("em");     // twips
-    QTest::addColumn<double>("pitch");  // twips, between line tops
+    QTest::addColumn<double>("em");             // twips
+    QTest::addColumn<QList<double>>("tops");    // of the lines, twips from the page's top
     QTest::addColumn<bool>("condensed");
 
+    // The box stands at 1500 twips from the page's top. Lines are one em
+    // apart (12 points: 240 twips); a box too low for that gets them closer,
+    // down to 0.92 em; lower still, the size shrinks so that the lines at
+    // 0.92 em fill the box: 600 / (1 + 2 x 0.92) = 211.27 twips, lines
+    // 194.37 apart, the last one ending on the box's bottom at 2100.
     const QString block = QString::fromUtf8("〒123-4567\r\n東京都千代田区1-1\r\n山田ビル3F\r\n");
-    const double tight = 600 / (1 + 2 * kTightestPitch);
-    QTest::newRow("three 12 pt lines in 720 twips: one em") << block << 12.0 << 5882.0 << 720.0 << 3 << 240.0 << 240.0 << false;
-    QTest::newRow("three 12 pt lines in 690 twips: tighter") << block << 12.0 << 5882.0 << 690.0 << 3 << 240.0 << 225.0 << false;
+    QTest::newRow("three 12 pt lines in 720 twips: one em")
+        << block << 12.0 << 5882.0 << 720.0 << 240.0 << QList<double>{1500, 1740, 1980} << false;
+    QTest::newRow("three 12 pt lines in 690 twips: tighter")
+        << block << 12.0 << 5882.0 << 690.0 << 240.0 << QList<double>{1500, 1725, 1950} << false;
+    QTest::newRow("three 12 pt lines in 681.6 twips: at the tightest pitch")
+        << block << 12.0 << 5882.0 << 681.6 << 240.0 << QList<double>{1500, 1720.8, 1941.6} << false;
     QTest::newRow("three 12 pt lines in 600 twips: smaller")
-        << block << 12.0 << 5882.0 << 600.0 << 3 << tight << tight * kTightestPitch << false;
-    QTest::newRow("one 18 pt line in 284 twips") << QString("\\110,000") << 18.0 << 2622.0 << 284.0 << 1 << 284.0
-                                                 << 0.0 << false;
-    QTest::newRow("fax on the telephone's line") << QString::fromUtf8("〒765-4321\r\n大阪府\r\nTEL 06-1111-2222 FAX 06-1111-3333\r\n")
-                                                 << 11.0 << 3000.0 << 1350.0 << 3 << 220.0 << 220.0 << true;
+        << block << 12.0 << 5882.0 << 600.0 << 211.27 << QList<double>{1500, 1694.37, 1888.73} << false;
+    QTest::newRow("one 18 pt line in 284 twips") << QString("\\110,000") << 18.0 << 2622.0 << 284.0 << 284.0
+                                                 << QList<double>{1500} << false;
+    QTest::newRow("fax on the telephone's line")
+        << QString::fromUtf8("〒765-4321\r\n大阪府\r\nTEL 06-1111-2222 FAX 06-1111-3333\r\n") << 11.0 << 3000.0
+        << 1350.0 << 220.0 << QList<double>{1500, 1720, 1940} << true;
     QTest::newRow("words are never wrapped") << QString("aaa bbb ccc ddd eee fff ggg hhh iii jjj") << 12.0 << 1500.0
-                                             << 1000.0 << 1 << 240.0 << 0.0 << true;
-    QTest::newRow("50-byte name at 10 pt") << QString(25, QChar(0x5546)) << 10.0 << 4410.0 << 270.0 << 1 << 200.0 << 0.0
-                                          << true;
+                                             << 1000.0 << 240.0 << QList<double>{1500} << true;
+    QTest::newRow("50-byte name at 10 pt") << QString(25, QChar(0x5546)) << 10.0 << 4410.0 << 270.0 << 200.0
+                                          << QList<double>{1500} << true;
     QTest::newRow("blank line inside keeps its room") << QString::fromUtf8("上\r\n\r\n下") << 10.0 << 1000.0 << 1000.0
-                                                      << 3 << 200.0 << 200.0 << false;
-    QTest::newRow("short text as it is") << QString::fromUtf8("御中") << 16.0 << 720.0 << 360.0 << 1 << 320.0 << 0.0
-                                         << false;
+                                                      << 200.0 << QList<double>{1500, 1700, 1900} << false;
+    QTest::newRow("short text as it is") << QString::fromUtf8("御中") << 16.0 << 720.0 << 360.0 << 320.0
+                                         << QList<double>{1500} << false;
 }
 
 void TestTextFit::linesInTheirBox()
@@ -93,19 +101,19 @@ void TestTextFit::linesInTheirBox()
     QFETCH(double, size);
     QFETCH(double, width);
     QFETCH(double, height);
-    QFETCH(int, lines);
     QFETCH(double, em);
-    QFETCH(double, pitch);
+    QFETCH(QList<double>, tops);
     QFETCH(bool, condensed);
     const Item it = layOut(text, size, width, height, Align::Left);
     QCOMPARE(it.rect, QRectF(2000, 1500, width, height));
     QVERIFY2(vktest::TextFitFault(it).isEmpty(), qPrintable(vktest::TextFitFault(it)));
-    QCOMPARE(it.lines.size(), lines);
+    QCOMPARE(it.lines.size(), tops.size());
     QVERIFY2(qAbs(it.em - em) < 0.01, qPrintable(QString::number(it.em)));
-    QCOMPARE(it.lines[0].rect.top(), 1500.0);
-    for (int i = 1; i < lines; ++i)
-        QVERIFY2(qAbs(it.lines[i].rect.top() - it.lines[i - 1].rect.top() - pitch) < 0.01,
-                 qPrintable(QString::number(it.lines[i].rect.top() - it.lines[i - 1].rect.top())));
+    for (int i = 0; i < tops.size(); ++i) {
+        QVERIFY2(qAbs(it.lines[i].rect.top() - tops[i]) < 0.01,
+                 qPrintable(QStringLiteral("line %1 at %2").arg(i + 1).arg(it.lines[i].rect.top())));
+        QVERIFY2(qAbs(it.lines[i].rect.height() - em) < 0.01, qPrintable(QString::number(it.lines[i].rect.height())));
+    }
     // The last line ends inside the box, with the room of the lines above.
     QVERIFY(it.lines.last().rect.bottom() <= it.rect.bottom() + 0.01);
     bool anyCondensed = false;
@@ -162,13 +170,13 @@ void TestTextFit::columnRuleBoundsText_data()
     QTest::addColumn<double>("ruleX");  // within the band
     QTest::addColumn<double>("left");   // the room the text keeps to, within the band
     QTest::addColumn<double>("right");
-    // A detail row: an amount box 8385..9825 that the rule at 8460 runs through.
+    // A detail row: an amount box 8385..9825 that the rule at 8460 runs
+    // through; the text keeps 60 twips off the rule.
     QTest::newRow("right-aligned amount: the wide side right of the rule")
-        << int(Align::Right) << 8460.0 << 8460.0 + kRuleClearance << 9825.0;
-    QTest::newRow("left-aligned: the wide side all the same") << int(Align::Left) << 8460.0 << 8460.0 + kRuleClearance
-                                                              << 9825.0;
+        << int(Align::Right) << 8460.0 << 8520.0 << 9825.0;
+    QTest::newRow("left-aligned: the wide side all the same") << int(Align::Left) << 8460.0 << 8520.0 << 9825.0;
     QTest::newRow("centred, rule near the right edge") << int(Align::Center) << 9800.0 << 8385.0
-                                                       << 9800.0 - kRuleClearance;
+                                                       << 9740.0;
     QTest::newRow("rule on the edge bounds nothing") << int(Align::Right) << 9825.0 << 8385.0 << 9825.0;
 }
 

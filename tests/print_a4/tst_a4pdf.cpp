@@ -2,7 +2,6 @@
 // back with poppler's pdftotext and pdfinfo.
 #include "common/A4Fixture.h"
 #include "core/App.h"
-#include "platform/sys/Sys.h"
 #include "support/PrintTest.h"
 
 #include <QtTest>
@@ -15,8 +14,6 @@ class TestA4Pdf : public vktest::ReportTest {
 private slots:
     void pdf_data();
     void pdf();
-    void longestTexts_data() { pdf_data(); }
-    void longestTexts();
 };
 
 void TestA4Pdf::pdf_data()
@@ -57,20 +54,6 @@ void TestA4Pdf::pdf()
     QVERIFY2(Lacks(p2, later, "on page 2").isEmpty(), qPrintable(Lacks(p2, later, "on page 2")));
     const QStringList notLater{title, "株式会社山田商店", "メモ", "商品1"};
     QVERIFY2(Holds(p2, notLater, "on page 2").isEmpty(), qPrintable(Holds(p2, notLater, "on page 2")));
-}
-
-// The longest texts read back whole from the paper: the second address line,
-// the fax number on the telephone's line, the long product name's 50 bytes.
-void TestA4Pdf::longestTexts()
-{
-    QFETCH(int, layout);
-    QVERIFY(FillLongestEstimate());
-    const QString name = LongProductName();
-    const QStringList whole{PrnMitumori.住所1, PrnMitumori.住所2, PrnMitumori.顧客名, PrnMitumori.件名,
-                             PrnMitumori.支払条件, JisyaRec.住所, vk::sys::Cp932Left(name, 50),
-                            QStringLiteral("¥999,999,999,999"), QStringLiteral("99,999,999.99")};
-    // Telephone and fax on one printed line.
-    CheckLongestPdf(*Make(layout), folder_->path("longest.pdf"), QStringLiteral("longest-") + Key(layout), whole);
 }
 
 QTEST_MAIN(TestA4Pdf)

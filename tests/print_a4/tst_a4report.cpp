@@ -1,11 +1,11 @@
 // The A4 Type A and Type B estimate reports over a real work file: paging,
 // rows, page subtotals, number formats, long names, the first-page head and
-// the continuation header, the tax block, margins, and the launchers.
+// the continuation header, and the launchers (the tax block and the margins
+// of every layout: print/tst_layouts).
 #include "common/A4Fixture.h"
 #include "core/App.h"
 #include "platform/report/Format.h"
 #include "platform/report/Preview.h"
-#include "platform/sys/Sys.h"
 #include "support/FormatCases.h"
 #include "support/PrintTest.h"
 #include "support/ReportChecks.h"
@@ -52,12 +52,8 @@ private slots:
     void continuationHeader();
     void title_data();
     void title();
-    void taxBlock_data();
-    void taxBlock();
     void addressBlocks_data();
     void addressBlocks();
-    void margins_data();
-    void margins();
     void launchers_data();
     void launchers();
     void longestTexts_data();
@@ -547,91 +543,6 @@ void TestA4Report::title()
     QCOMPARE(d.find(0, "lblタイトル")->rect.left(), 1100 + left);
 }
 
-// ---- the tax block --------------------------------------------------------------
-
-void TestA4Report::taxBlock_data()
-{
-    QTest::addColumn<int>("layout");
-    QTest::addColumn<bool>("taxOn");
-    QTest::addColumn<QString>("taxClass");
-    QTest::addColumn<QString>("total");
-    QTest::addColumn<bool>("note");
-    for (int layout : {TypeA, TypeB}) {
-        QTest::addRow("%s on 外税", Key(layout)) << layout << true << "外税" << "110,000" << false;
-        QTest::addRow("%s on, total 0", Key(layout)) << layout << true << "外税" << "" << false;
-        QTest::addRow("%s off 外税", Key(layout)) << layout << false << "外税" << "110,000" << true;
-        QTest::addRow("%s off 内税", Key(layout)) << layout << false << "内税" << "110,000" << false;
-        QTest::addRow("%s off 非課税", Key(layout)) << layout << false << "非課税" << "110,000" << false;
-        QTest::addRow("%s off no class", Key(layout)) << layout << false << "" << "110,000" << false;
-    }
-}
-
-void TestA4Report::taxBlock()
-{
-    QFETCH(int, layout);
-    QFETCH(bool, taxOn);
-    QFETCH(QString, taxClass);
-    QFETCH(QString, total);
-    QFETCH(bool, note);
-    JisyaRec.税計算 = taxOn;
-    PrnMitumori.税区分 = taxClass;
-    PrnMitumori.合計 = total;
-    if (!taxOn) {  // the screen shows no tax amounts then
-        PrnMitumori.税抜計.clear();
-        PrnMitumori.消費税.clear();
-    }
-    QVERIFY(AddPlainLines(1));
-    auto r = Make(layout);
-    const Document d = r->run();
-    const Page& p = d.pages[0];
-    const double L = 1100, T = layout == TypeA ? 1200 : 800;
-
-    QCOMPARE(p.find("txt合計金額")->text, total.isEmpty() ? QString() : QStringLiteral("¥") + total);
-    QCOMPARE(p.find("lbl税") != nullptr, taxOn);
-    QCOMPARE(p.find("lbl税抜計") != nullptr, taxOn);
-    QCOMPARE(p.find("Lbl税メッセージ") != nullptr, note);
-    if (note) {
-        QCOMPARE(p.find("Lbl税メッセージ")->text, QStringLiteral("但し消費税は含まれていません。"));
-        QCOMPARE(p.find("Lbl税メッセージ")->rect.topLeft(), QPointF(L + 709, T + 4080));
-    }
-    const Item* line = p.find("Line合計");
-    if (taxOn) {
-        QCOMPARE(p.find("txt税抜計")->text, QStringLiteral("100,000"));
-        QCOMPARE(p.find("txt税額")->text, QStringLiteral("10,000"));
-        QCOMPARE(p.find("txt税抜計")->rect, QRectF(L + 1772, T + 3400, 2622, 283));
-        QCOMPARE(p.find("txt税額")->rect.topLeft(), QPointF(L + 1772, T + (layout == TypeA ? 3670 : 3730)));
-        QCOMPARE(p.find("txt合計金額")->rect, QRectF(L + 1772, T + 3980, 2622, 320));
-        QCOMPARE(p.find("lbl税抜計")->rect.top(), T + 3430);
-        QCOMPARE(p.find("lbl税")->rect.top(), T + 3730);
-        QCOMPARE(p.find("lbl合計")->rect.top(), T + 4000);
-        QCOMPARE(line->p1, QPointF(L + 283, T + 4310));
-        QCOMPARE(line->p2, QPointF(L + (layout == TypeA ? 4860 : 4500), T + 4310));
-        // The three labels, designed alike at one left edge, print from it,
-        // each on its whole box: at its natural width, or condensed to the
-        // box's width where it is wider (never to a strip of the box).
-        if (layout == TypeA) {
-            for (const char* n : {"lbl税抜計", "lbl税", "lbl合計"}) {
-                const Item* label = p.find(n);
-                QVERIFY(label && label->lines.size() == 1);
-                const auto& l = label->lines[0];
-                QCOMPARE(l.rect.left(), L + 354);
-                QVERIFY2(l.scaleX == 1 || qAbs(l.rect.width() - 1347) < 0.5,
-                         qPrintable(QStringLiteral("%1: %2 twips wide at %3").arg(n).arg(l.rect.width()).arg(l.scaleX)));
-            }
-        }
-    } else {
-        QCOMPARE(p.find("txt税抜計")->text, QString());
-        QCOMPARE(p.find("txt税額")->text, QString());
-        QCOMPARE(p.find("txt合計金額")->rect.top(), T + 3560);
-        QCOMPARE(p.find("lbl合計")->rect.top(), T + 3600);
-        QCOMPARE(line->p1, QPointF(L + (layout == TypeA ? 283 : 90), T + 3910));
-        QCOMPARE(line->p2, QPointF(L + (layout == TypeA ? 4320 : 4500), T + 3910));
-    }
-    // The header height by 税計算: the first row starts under it.
-    const double header = layout == TypeA ? (taxOn ? 4820 : 4780) : (taxOn ? 4880 : 4816);
-    QCOMPARE(p.find("Line13")->p1.y(), T + header);
-}
-
 // ---- address blocks ---------------------------------------------------------------
 
 void TestA4Report::addressBlocks_data()
@@ -666,34 +577,6 @@ void TestA4Report::addressBlocks()
         QCOMPARE(d.text(0, "txt自社情報"), ownText);
         QCOMPARE(d.text(0, "txt顧客情報"), customerText);
     }
-}
-
-// ---- margins ------------------------------------------------------------------------
-
-void TestA4Report::margins_data()
-{
-    AddMarginColumns();
-    // Largest margins that keep the whole designed page on the sheet:
-    // Type B top 1322, left 1571; Type A top 1457, left 1595.
-    QTest::newRow("A no row") << int(TypeA) << false << 0 << 0 << 1200.0 << 1100.0;
-    QTest::newRow("B no row") << int(TypeB) << false << 0 << 0 << 800.0 << 1100.0;
-    QTest::newRow("B small offsets") << int(TypeB) << true << 50 << 30 << 1084.0 << 1270.0;
-    QTest::newRow("B negative inside") << int(TypeB) << true << -100 << -100 << 233.0 << 533.0;
-    QTest::newRow("B negative beyond") << int(TypeB) << true << -200 << -300 << 0.0 << 0.0;
-    QTest::newRow("B huge") << int(TypeB) << true << 99999 << 99999 << 1322.0 << 1571.0;
-    QTest::newRow("A small offsets") << int(TypeA) << true << 20 << 50 << 1313.0 << 1384.0;
-    QTest::newRow("A too low") << int(TypeA) << true << 100 << -99999 << 1457.0 << 0.0;
-    QTest::newRow("A huge") << int(TypeA) << true << 99999 << 99999 << 1457.0 << 1595.0;
-}
-
-void TestA4Report::margins()
-{
-    const MarginRow row = PrepareMarginRow(Key);
-    QVERIFY(row.ready);
-    auto r = Make(row.layout);
-    const Document d = r->run();
-    // The whole estimate still prints at 30 and 45 rows a page, on the sheet.
-    CheckMargins(*r, d, row.top, row.left, 500.0, Ints({30, 45, 45}));
 }
 
 // ---- launchers -------------------------------------------------------------------------
@@ -786,7 +669,7 @@ void TestA4Report::longestTexts()
     // clear of the rule before the quantity.
     const Item* name = d.find(0, QStringLiteral("txt商品名"));
     QVERIFY(name && name->lines.size() == 1);
-    QCOMPARE(name->lines[0].text, vk::sys::Cp932Left(longName, 50));
+    QCOMPARE(name->lines[0].text, kLongNamePrinted);
     QVERIFY(name->lines[0].scaleX < 1);
     const Item* rule = d.find(0, QStringLiteral("Line3"));
     QVERIFY(rule && name->lines[0].rect.right() <= rule->p1.x());
@@ -811,7 +694,7 @@ void TestA4Report::longestTexts()
     // Page 2: the subtotal row's long name, bold, on its one line.
     const Item* sub = d.find(1, QStringLiteral("txt商品名"));
     QVERIFY(sub && sub->font.bold && sub->lines.size() == 1);
-    QCOMPARE(sub->lines[0].text, vk::sys::Cp932Left(longName, 50));
+    QCOMPARE(sub->lines[0].text, kLongNamePrinted);
 }
 
 QTEST_MAIN(TestA4Report)

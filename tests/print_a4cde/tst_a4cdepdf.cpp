@@ -2,7 +2,6 @@
 // with poppler's pdftotext and pdfinfo.
 #include "common/CdeFixture.h"
 #include "core/App.h"
-#include "platform/sys/Sys.h"
 #include "support/PrintTest.h"
 
 #include <QtTest>
@@ -15,8 +14,6 @@ class TestA4CdePdf : public vktest::ReportTest {
 private slots:
     void pdf_data();
     void pdf();
-    void longestTexts_data();
-    void longestTexts();
 };
 
 void TestA4CdePdf::pdf_data()
@@ -24,10 +21,11 @@ void TestA4CdePdf::pdf_data()
     QTest::addColumn<int>("layout");
     QTest::addColumn<QSizeF>("points");  // the sheet, as pdfinfo reports it
     QTest::addColumn<QStringList>("firstPageOnly");
+    QTest::addColumn<QString>("sum");  // of the first page's lines at 3,000 each
     QTest::newRow("A4 Type C") << int(TypeC) << kA4Points
-                               << QStringList{"〒123-4567", "東京都千代田区1-1", "承認", "メモ"};
-    QTest::newRow("A4 Type D") << int(TypeD) << kA4LandscapePoints << QStringList{"受注後2週間"};
-    QTest::newRow("A4 Type E") << int(TypeE) << kA4LandscapePoints << QStringList{"受注後2週間"};
+                               << QStringList{"〒123-4567", "東京都千代田区1-1", "承認", "メモ"} << "48,000";
+    QTest::newRow("A4 Type D") << int(TypeD) << kA4LandscapePoints << QStringList{"受注後2週間"} << "54,000";
+    QTest::newRow("A4 Type E") << int(TypeE) << kA4LandscapePoints << QStringList{"受注後2週間"} << "54,000";
 }
 
 void TestA4CdePdf::pdf()
@@ -35,6 +33,7 @@ void TestA4CdePdf::pdf()
     QFETCH(int, layout);
     QFETCH(QSizeF, points);
     QFETCH(QStringList, firstPageOnly);
+    QFETCH(QString, sum);
     JisyaRec.小数使用 = QStringLiteral("数量＋単価");
     QVERIFY(StoreLayoutRow(Key(layout), {{"タイトル1", "御見積書"},
                                          {"印鑑タイトル1", "承認"},
@@ -58,9 +57,7 @@ void TestA4CdePdf::pdf()
                          QStringLiteral("事務機器一式"), QStringLiteral("受注後2週間"), QStringLiteral("¥110,000"),
                          QStringLiteral("100,000"), QStringLiteral("10,000"), QStringLiteral("商品名"),
                          QStringLiteral("商品1"), QStringLiteral("商品%1").arg(first), QStringLiteral("2.50"),
-                         QStringLiteral("1,200.00"), QStringLiteral("3,000"),
-                         QStringLiteral("%1").arg(QLocale(QLocale::English).toString(3000 * first)),
-                         QStringLiteral("Page1/2")};
+                         QStringLiteral("1,200.00"), QStringLiteral("3,000"), sum, QStringLiteral("Page1/2")};
     expected << firstPageOnly;
     if (layout != TypeC)
         expected << QStringLiteral("摘要") << QStringLiteral("備考1");
@@ -72,31 +69,6 @@ void TestA4CdePdf::pdf()
     QVERIFY2(Lacks(p2, later, "on page 2").isEmpty(), qPrintable(Lacks(p2, later, "on page 2")));
     const QStringList notLater = QStringList{"御見積書", "株式会社山田商店", "商品1", "¥110,000"} + firstPageOnly;
     QVERIFY2(Holds(p2, notLater, "on page 2").isEmpty(), qPrintable(Holds(p2, notLater, "on page 2")));
-}
-
-void TestA4CdePdf::longestTexts_data()
-{
-    QTest::addColumn<int>("layout");
-    QTest::newRow("A4 Type C") << int(TypeC);
-    QTest::newRow("A4 Type D") << int(TypeD);
-    QTest::newRow("A4 Type E") << int(TypeE);
-}
-
-// The longest texts the screen lets into the print read back whole from
-// the paper, the fax number on the telephone's line.
-void TestA4CdePdf::longestTexts()
-{
-    QFETCH(int, layout);
-    QVERIFY(FillLongestEstimate(QStringLiteral("納品時に現地で組立と動作確認を行います")));
-    const QString name = LongProductName();
-    QStringList whole{PrnMitumori.顧客名, PrnMitumori.件名, PrnMitumori.支払条件, PrnMitumori.受渡場所,
-                      JisyaRec.住所, vk::sys::Cp932Left(name, 50), QStringLiteral("¥999,999,999,999"),
-                      QStringLiteral("99,999,999.99"), QStringLiteral("909,090,909,090")};
-    if (layout == TypeC)
-        whole << PrnMitumori.住所1 << PrnMitumori.住所2;
-    else
-        whole << QStringLiteral("納品時に現地で組立と動作確認を行います");
-    CheckLongestPdf(*Make(layout), folder_->path("longest.pdf"), QStringLiteral("longest-") + Key(layout), whole);
 }
 
 QTEST_MAIN(TestA4CdePdf)

@@ -1,7 +1,8 @@
 // The A4 Type C, D and E estimate reports over a real work file: paging by
 // the layouts' row counts, rows and page subtotals, the first-page head with
-// and without a stored layout row, the continuation header, the tax block,
-// margins at their limits, and the launchers.
+// and without a stored layout row, the continuation header, and the
+// launchers (the tax block and the margins of every layout:
+// print/tst_layouts).
 #include "common/CdeFixture.h"
 #include "support/PrintTest.h"
 #include "core/App.h"
@@ -36,10 +37,6 @@ private slots:
     void title();
     void continuationHeader_data();
     void continuationHeader();
-    void taxBlock_data();
-    void taxBlock();
-    void margins_data();
-    void margins();
     void launchers_data();
     void launchers();
 };
@@ -502,107 +499,6 @@ void TestA4CdeReport::continuationHeader()
         QVERIFY(!page.find("txtメモ"));
         QVERIFY(!page.find("Lblメモ"));
     }
-}
-
-// ---- tax block ----------------------------------------------------------------------------
-
-void TestA4CdeReport::taxBlock_data()
-{
-    QTest::addColumn<int>("layout");
-    QTest::addColumn<bool>("taxOn");
-    QTest::addColumn<QString>("taxClass");
-    QTest::addColumn<bool>("note");
-    for (int layout : {TypeC, TypeD, TypeE}) {
-        QTest::addRow("%s on 外税", Key(layout)) << layout << true << "外税" << false;
-        QTest::addRow("%s off 外税", Key(layout)) << layout << false << "外税" << true;
-        QTest::addRow("%s off 内税", Key(layout)) << layout << false << "内税" << false;
-        QTest::addRow("%s off 非課税", Key(layout)) << layout << false << "非課税" << false;
-    }
-}
-
-void TestA4CdeReport::taxBlock()
-{
-    QFETCH(int, layout);
-    QFETCH(bool, taxOn);
-    QFETCH(QString, taxClass);
-    QFETCH(bool, note);
-    JisyaRec.税計算 = taxOn;
-    PrnMitumori.税区分 = taxClass;
-    if (!taxOn) {  // the screen shows no tax amounts then
-        PrnMitumori.税抜計.clear();
-        PrnMitumori.消費税.clear();
-    }
-    QVERIFY(AddPlainLines(1));
-    auto r = Make(layout);
-    const Document d = r->run();
-    const Page& p = d.pages[0];
-    QCOMPARE(p.find("txt合計金額")->text, QStringLiteral("¥110,000"));
-    QCOMPARE(p.find("lbl税") != nullptr, taxOn);
-    QCOMPARE(p.find("lbl税抜計") != nullptr, taxOn);
-    QCOMPARE(p.find("Lbl税メッセージ") != nullptr, note);
-    QCOMPARE(p.find("txt税抜計")->text, taxOn ? QStringLiteral("100,000") : QString());
-    QCOMPARE(p.find("txt税額")->text, taxOn ? QStringLiteral("10,000") : QString());
-    if (note)
-        QCOMPARE(p.find("Lbl税メッセージ")->text, QStringLiteral("但し消費税は含まれていません。"));
-    if (layout == TypeC) {
-        const Item* line = p.find("Line合計");
-        if (taxOn) {
-            QCOMPARE(p.find("txt税抜計")->rect, QRectF(L + 1772, T + 3400, 2622, 283));
-            QCOMPARE(p.find("txt税額")->rect.topLeft(), QPointF(L + 1772, T + 3730));
-            QCOMPARE(p.find("txt合計金額")->rect, QRectF(L + 1772, T + 3980, 2622, 320));
-            QCOMPARE(p.find("lbl合計")->rect.top(), T + 4000);
-            QCOMPARE(line->p1, QPointF(L + 283, T + 4310));
-        } else {
-            QCOMPARE(p.find("txt合計金額")->rect.top(), T + 3560);
-            QCOMPARE(p.find("lbl合計")->rect.top(), T + 3600);
-            QCOMPARE(line->p1, QPointF(L + 90, T + 3910));
-            QCOMPARE(line->p2, QPointF(L + 4500, T + 3910));
-        }
-        // The first page header is 60 twips shorter without tax.
-        QCOMPARE(FirstRowTop(p), T + (taxOn ? 4880 : 4820));
-    } else {
-        // The landscape totals keep their places on one row.
-        QCOMPARE(p.find("txt合計金額")->rect, QRectF(L + 7000, T + 2570, 1860, 320));
-        if (note)
-            QCOMPARE(p.find("Lbl税メッセージ")->rect.topLeft(), QPointF(L + 9850, T + 2622));
-    }
-}
-
-// ---- margins ---------------------------------------------------------------------------
-
-void TestA4CdeReport::margins_data()
-{
-    AddMarginColumns();
-    // Largest margins that keep the whole designed page on the sheet:
-    // C top 882, left 1571; D top 800 (its 27-row pages fill the sheet), left
-    // 1787; E top 860, left 1787.
-    QTest::newRow("C no row") << int(TypeC) << false << 0 << 0 << 800.0 << 1100.0;
-    QTest::newRow("C small offsets") << int(TypeC) << true << 10 << 30 << 857.0 << 1270.0;
-    QTest::newRow("C at the limit") << int(TypeC) << true << 99999 << 99999 << 882.0 << 1571.0;
-    QTest::newRow("C negative inside") << int(TypeC) << true << -100 << -100 << 233.0 << 533.0;
-    QTest::newRow("C negative beyond") << int(TypeC) << true << -200 << -300 << 0.0 << 0.0;
-    QTest::newRow("D no row") << int(TypeD) << false << 0 << 0 << 800.0 << 1100.0;
-    QTest::newRow("D top offset") << int(TypeD) << true << 10 << 30 << 800.0 << 1270.0;
-    QTest::newRow("D at the limit") << int(TypeD) << true << 99999 << 99999 << 800.0 << 1787.0;
-    QTest::newRow("D negative inside") << int(TypeD) << true << -100 << -100 << 233.0 << 533.0;
-    QTest::newRow("E no row") << int(TypeE) << false << 0 << 0 << 800.0 << 1100.0;
-    QTest::newRow("E small offsets") << int(TypeE) << true << 10 << 30 << 857.0 << 1270.0;
-    QTest::newRow("E at the limit") << int(TypeE) << true << 99999 << 99999 << 860.0 << 1787.0;
-    QTest::newRow("E negative beyond") << int(TypeE) << true << -99999 << -99999 << 0.0 << 0.0;
-}
-
-void TestA4CdeReport::margins()
-{
-    const MarginRow row = PrepareMarginRow(Key);
-    QVERIFY(row.ready);
-    const LayoutShape shape = ShapeOf(row.layout);
-    auto r = Make(row.layout);
-    const Document d = r->run();
-    // The whole estimate still prints at the layout's rows a page, on the sheet.
-    QList<int> rows{shape.rowsFirst};
-    while (rows.size() < 5)
-        rows << shape.rowsNext;
-    CheckMargins(*r, d, row.top, row.left, row.layout == TypeD ? 480.0 : 500.0, rows);
 }
 
 // ---- launchers -------------------------------------------------------------------------

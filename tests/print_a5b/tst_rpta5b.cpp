@@ -5,7 +5,6 @@
 #include "core/App.h"
 #include "platform/report/Format.h"
 #include "platform/report/Preview.h"
-#include "platform/sys/Sys.h"
 #include "print/a5b/RptA5B.h"
 #include "support/PrintFixture.h"
 #include "support/PrintTest.h"
@@ -322,7 +321,7 @@ void TestRptA5B::rows()
     const Item* longName = d.find(0, "txt商品名", 2);
     QVERIFY(!longName->font.bold);
     QCOMPARE(longName->font.size, 10.0);
-    QCOMPARE(vk::sys::Cp932Length(longName->text), 50);
+    QCOMPARE(longName->text, kLongNamePrinted);
     QCOMPARE(d.find(0, "txt商品名", 0)->font.size, 12.0);
     QCOMPARE(d.text(0, "txt小計"), QStringLiteral("3,475"));
 }

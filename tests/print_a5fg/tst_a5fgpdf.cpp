@@ -3,7 +3,6 @@
 // pdftotext (what each page says).
 #include "common/A5fgFixture.h"
 #include "core/App.h"
-#include "platform/sys/Sys.h"
 #include "support/PrintTest.h"
 
 #include <QtTest>
@@ -16,8 +15,6 @@ class TestA5fgPdf : public vktest::ReportTest {
 private slots:
     void pdf_data();
     void pdf();
-    void longestTexts_data();
-    void longestTexts();
 };
 
 void TestA5fgPdf::pdf_data()
@@ -79,30 +76,6 @@ void TestA5fgPdf::pdf()
     QVERIFY2(Holds(p2, notLater, "on page 2").isEmpty(), qPrintable(Holds(p2, notLater, "on page 2")));
     for (const QString& s : absent)
         QVERIFY2(!p1.contains(s) && !p2.contains(s), qPrintable(s + " printed:\n" + p1));
-}
-
-void TestA5fgPdf::longestTexts_data()
-{
-    QTest::addColumn<int>("layout");
-    QTest::newRow("A5 Type A") << int(TypeA5);
-    QTest::newRow("A4 Type F") << int(TypeF);
-    QTest::newRow("A4 Type G") << int(TypeG);
-}
-
-// The longest texts the screen lets into the print read back whole from
-// the paper, the fax number on the telephone's line.
-void TestA5fgPdf::longestTexts()
-{
-    QFETCH(int, layout);
-    QVERIFY(FillLongestEstimate(QStringLiteral("現地で組立と動作確認")));
-    const QString name = LongProductName();
-    QStringList whole{PrnMitumori.顧客名, PrnMitumori.住所1, PrnMitumori.住所2, JisyaRec.住所,
-                      vk::sys::Cp932Left(name, 50), QStringLiteral("99,999,999.99")};
-    if (layout == TypeA5)
-        whole << QStringLiteral("¥999,999,999,999") << QStringLiteral("909,090,909,090") << QStringLiteral("99,999.99");
-    else
-        whole << PrnMitumori.件名 << QStringLiteral("現地で組立と動作確認");
-    CheckLongestPdf(*Make(layout), folder_->path("longest.pdf"), QStringLiteral("longest-") + Key(layout), whole);
 }
 
 QTEST_MAIN(TestA5fgPdf)

@@ -2,7 +2,8 @@
 // paging by the layouts' row counts whatever the line count handed over,
 // the rows (formats, long names, subtotal lines), the first-page head with
 // and without a stored layout row, the continuation header, the colours,
-// margins at their limits, and the launchers on their sheets.
+// and the launchers on their sheets (the margins of every layout:
+// print/tst_layouts).
 #include "common/A5fgFixture.h"
 #include "core/App.h"
 #include "platform/report/Format.h"
@@ -59,8 +60,6 @@ private slots:
     void continuationHeader();
     void colours_data();
     void colours();
-    void margins_data();
-    void margins();
     void launchers_data();
     void launchers();
 };
@@ -583,47 +582,6 @@ void TestA5fgReport::colours()
     const int rowRules = layout == TypeA5 ? 7 : 6;
     QCOMPARE(lines, (layout == TypeA5 ? 17 : 13) - rowRules + 2 * rowRules);
     QCOMPARE(shapes, layout == TypeA5 ? 2 : 3);
-}
-
-// ---- margins ---------------------------------------------------------------------------
-
-void TestA5fgReport::margins_data()
-{
-    AddMarginColumns();
-    // Largest margins that keep the whole designed page on the sheet: A5
-    // top 773, left 1460; F top 1057, left 1625; G top 1157, left 1625.
-    // Offsets that leave a margin of 0 or more stay as given.
-    QTest::newRow("A5 no row") << int(TypeA5) << false << 0 << 0 << 700.0 << 900.0;
-    QTest::newRow("A5 small offsets") << int(TypeA5) << true << 10 << 30 << 757.0 << 1070.0;
-    QTest::newRow("A5 just inside the clamp") << int(TypeA5) << true << 12 << 98 << 768.0 << 1456.0;
-    QTest::newRow("A5 just past the clamp") << int(TypeA5) << true << 13 << 99 << 773.0 << 1460.0;
-    QTest::newRow("A5 at the limit") << int(TypeA5) << true << 99999 << 99999 << 773.0 << 1460.0;
-    QTest::newRow("A5 negative inside") << int(TypeA5) << true << -100 << -100 << 133.0 << 333.0;
-    QTest::newRow("A5 negative beyond") << int(TypeA5) << true << -200 << -300 << 0.0 << 0.0;
-    QTest::newRow("F no row") << int(TypeF) << false << 0 << 0 << 800.0 << 1100.0;
-    QTest::newRow("F small offsets") << int(TypeF) << true << 10 << 30 << 857.0 << 1270.0;
-    QTest::newRow("F at the limit") << int(TypeF) << true << 99999 << 99999 << 1057.0 << 1625.0;
-    QTest::newRow("F negative inside") << int(TypeF) << true << -100 << -100 << 233.0 << 533.0;
-    QTest::newRow("F negative beyond") << int(TypeF) << true << -99999 << -99999 << 0.0 << 0.0;
-    QTest::newRow("G no row") << int(TypeG) << false << 0 << 0 << 800.0 << 1100.0;
-    QTest::newRow("G at the limit") << int(TypeG) << true << 99999 << 99999 << 1157.0 << 1625.0;
-    QTest::newRow("G negative to the edge") << int(TypeG) << true << -141 << -194 << 1.0 << 0.0;
-}
-
-void TestA5fgReport::margins()
-{
-    const MarginRow row = PrepareMarginRow(Key);
-    QVERIFY(row.ready);
-    const LayoutShape shape = ShapeOf(row.layout);
-    auto r = Make(row.layout);
-    const Document d = r->run();
-    // The whole estimate still prints at the layout's rows a page, on the sheet.
-    CheckMargins(*r, d, row.top, row.left, shape.bottom, RowsPerPage(100, shape));
-    if (QTest::currentTestFailed())
-        return;
-    // The last row ends above the footer.
-    for (int p = 0; p < d.pageCount(); ++p)
-        QVERIFY(d.pages[p].findAll("Line2").last()->p1.y() <= d.pages[p].find("Field1")->rect.top());
 }
 
 // ---- launchers -------------------------------------------------------------------------

@@ -90,11 +90,14 @@ inline void FillRecord()
 
 // The longest texts the estimate screen and the company settings let into
 // the print record: 60-byte addresses and subject, 40-character code-list
-// texts and customer name, 14-byte telephone and fax numbers, a 40-byte
-// company name and a 56-byte company address, and amounts of twelve digits.
-inline void FillLongestRecord()
+// texts and customer name, a 40-byte company name and a 56-byte company
+// address.
+struct LongestTexts {
+    QString customer, honorific, address1, address2, subject, validity, terms, place, delivery;
+    QString ownName, ownAddress;
+};
+inline LongestTexts Longest()
 {
-    FillRecord();
     const auto wide = [](const char* head, int chars) {
         QString s = QString::fromUtf8(head);
         const QString more = QStringLiteral("第一営業部東西南北中央支店本館別館号室");
@@ -102,25 +105,46 @@ inline void FillLongestRecord()
             s += more.at(s.size() % more.size());
         return s.left(chars);
     };
+    LongestTexts t;
+    t.customer = wide("株式会社山田商店東京本社営業本部", 40);
+    t.honorific = wide("御中", 40);
+    t.address1 = wide("東京都千代田区丸の内一丁目", 30);
+    t.address2 = wide("山田ビル三階", 30);
+    t.subject = wide("事務機器一式", 30);
+    t.validity = wide("御見積後", 40);
+    t.terms = wide("月末締め翌月払い", 40);
+    t.place = wide("貴社指定場所", 40);
+    t.delivery = wide("受注後", 20);
+    t.ownName = wide("ボック商事株式会社", 20);
+    t.ownAddress = wide("大阪府大阪市北区梅田", 28);
+    return t;
+}
+
+// The print record and company settings with the longest texts, 14-byte
+// telephone and fax numbers and amounts of twelve digits.
+inline void FillLongestRecord()
+{
+    FillRecord();
+    const LongestTexts t = Longest();
     PrnMitumori.伝票番号 = QStringLiteral("9999999999");
     PrnMitumori.日付 = QStringLiteral("平成 31年04月30日");
-    PrnMitumori.顧客名 = wide("株式会社山田商店東京本社営業本部", 40);
-    PrnMitumori.敬称 = wide("御中", 40);
+    PrnMitumori.顧客名 = t.customer;
+    PrnMitumori.敬称 = t.honorific;
     PrnMitumori.郵便番号 = QStringLiteral("1234567");
-    PrnMitumori.住所1 = wide("東京都千代田区丸の内一丁目", 30);
-    PrnMitumori.住所2 = wide("山田ビル三階", 30);
-    PrnMitumori.件名 = wide("事務機器一式", 30);
-    PrnMitumori.有効期限 = wide("御見積後", 40);
-    PrnMitumori.支払条件 = wide("月末締め翌月払い", 40);
-    PrnMitumori.受渡場所 = wide("貴社指定場所", 40);
-    PrnMitumori.納期 = wide("受注後", 20);
+    PrnMitumori.住所1 = t.address1;
+    PrnMitumori.住所2 = t.address2;
+    PrnMitumori.件名 = t.subject;
+    PrnMitumori.有効期限 = t.validity;
+    PrnMitumori.支払条件 = t.terms;
+    PrnMitumori.受渡場所 = t.place;
+    PrnMitumori.納期 = t.delivery;
     PrnMitumori.税抜計 = QStringLiteral("909,090,909,090");
     PrnMitumori.消費税 = QStringLiteral("90,909,090,909");
     PrnMitumori.合計 = QStringLiteral("999,999,999,999");
 
-    JisyaRec.自社名 = wide("ボック商事株式会社", 20);
+    JisyaRec.自社名 = t.ownName;
     JisyaRec.郵便番号 = QStringLiteral("7654321");
-    JisyaRec.住所 = wide("大阪府大阪市北区梅田", 28);
+    JisyaRec.住所 = t.ownAddress;
     JisyaRec.電話番号 = QStringLiteral("(06)11112-2222");
     JisyaRec.FAX = QStringLiteral("(06)11113-3333");
     JisyaRec.小数使用 = QStringLiteral("数量＋単価");
@@ -135,6 +159,16 @@ inline QString LongProductName()
         s += more.at(s.size() % more.size());
     return s;
 }
+
+// The long product name as the layouts print it: its first 50 bytes, 25
+// full-width characters; the 26th, "）", is not printed.
+inline const QString kLongNamePrinted = QStringLiteral("高性能業務用カラー複合機（両面印刷・無線ＬＡＮ対応");
+
+// A name of 63 bytes whose 50th byte is the first of a full-width character
+// ("立", bytes 50 and 51 after "3" and 24 full-width characters): it prints
+// its first 49 bytes, never half of a character.
+inline const QString kStraddleName = QStringLiteral("3段スチール書庫（鍵付き・転倒防止金具付属・搬入組立設置費込み）");
+inline const QString kStraddlePrinted = QStringLiteral("3段スチール書庫（鍵付き・転倒防止金具付属・搬入組");
 
 // A fresh data folder, the print record and company settings of
 // FillRecord, an empty layout cache and no layout slot.
@@ -209,13 +243,15 @@ inline QVector<Ln> PricedLines(int n, bool remarks = false)
 }
 
 // The longest texts the screen lets into the print (FillLongestRecord), and
-// two lines: the long product name at the largest quantity, unit price and
-// amount, with the given remark, and a plain one.
+// three lines: the long product name at the largest quantity, unit price and
+// amount, with the given remark, a plain one, and the name cut inside a
+// character.
 inline bool FillLongestEstimate(const QVariant& remark = QVariant())
 {
     FillLongestRecord();
     return AddLines({{LongProductName(), 99999.99, QStringLiteral("ケース入り"), 99999999.99, 999999999, false, remark},
-                     {QStringLiteral("品2"), 1, QStringLiteral("個"), 100, 100}});
+                     {QStringLiteral("品2"), 1, QStringLiteral("個"), 100, 100},
+                     {kStraddleName, 1, QStringLiteral("台"), 100, 100}});
 }
 
 // The top of the first row on a page: where its left rule starts.
@@ -288,60 +324,6 @@ inline void CheckPageSubtotals(const vk::rpt::Document& d, const QStringList& su
     QCOMPARE(d.pageCount(), subtotals.size());
     for (int p = 0; p < d.pageCount(); ++p)
         QCOMPARE(d.text(p, "txt小計"), subtotals[p]);
-}
-
-// ---- margins ----
-
-// The columns of a margins table: the layout, whether a layout row is
-// stored, its offsets TM and LM (tenths of a millimetre), and the top and
-// left margins they give (twips).
-inline void AddMarginColumns()
-{
-    QTest::addColumn<int>("layout");
-    QTest::addColumn<bool>("stored");
-    QTest::addColumn<int>("tm");
-    QTest::addColumn<int>("lm");
-    QTest::addColumn<double>("top");
-    QTest::addColumn<double>("left");
-}
-
-// The current row of a margins table, made ready to run: its layout row
-// stored (when it asks for one) under the layout's key, and 100 plain lines.
-struct MarginRow {
-    int layout = 0;
-    double top = 0, left = 0;
-    bool ready = false;
-};
-inline MarginRow PrepareMarginRow(const char* (*key)(int))
-{
-    QFETCH(int, layout);
-    QFETCH(bool, stored);
-    QFETCH(int, tm);
-    QFETCH(int, lm);
-    QFETCH(double, top);
-    QFETCH(double, left);
-    const bool ready = (!stored || StoreLayoutRow(key(layout), {{"TM", tm}, {"LM", lm}}) > 0) && AddPlainLines(100);
-    return {layout, top, left, ready};
-}
-
-// Checks a run of an estimate layout with its margins at the given values:
-// the page set-up (right 200 twips), the rows each page holds, the rows'
-// left rule at the left margin, every item on the sheet and the title at
-// the top margin.
-inline void CheckMargins(const vk::rpt::Report& r, const vk::rpt::Document& d, double top, double left,
-                         double bottom, const QList<int>& rows)
-{
-    QCOMPARE(r.PageSettings.topMargin, top);
-    QCOMPARE(r.PageSettings.leftMargin, left);
-    QCOMPARE(r.PageSettings.rightMargin, 200.0);
-    QCOMPARE(r.PageSettings.bottomMargin, bottom);
-    QCOMPARE(d.pageCount(), rows.size());
-    for (int p = 0; p < d.pageCount(); ++p) {
-        QCOMPARE(d.pages[p].findAll("Line2").size(), rows[p]);
-        QCOMPARE(d.pages[p].find("Line13")->p1.x(), left + 90);
-        QCOMPARE(OffSheet(d, p), QString());
-    }
-    QCOMPARE(d.find(0, "lblタイトル")->rect.top(), top);
 }
 
 // ---- the preview window and the printer dialog ----
@@ -425,6 +407,11 @@ inline void CheckLongestPdf(vk::rpt::Report& r, const QString& path, const QStri
     const QString text = pdf.page(1);
     QVERIFY2(Lacks(text, whole, "on page 1").isEmpty(), qPrintable(Lacks(text, whole, "on page 1")));
     QVERIFY2(OnOneLine(text, QStringLiteral("TEL(06)11112-2222"), QStringLiteral("FAX(06)11113-3333")), qPrintable(text));
+    // The two cut names end where they are cut, no character further.
+    const QStringList cut{kLongNamePrinted, kStraddlePrinted};
+    QVERIFY2(Lacks(text, cut, "on page 1").isEmpty(), qPrintable(Lacks(text, cut, "on page 1")));
+    const QStringList beyond{kLongNamePrinted + QStringLiteral("）"), kStraddlePrinted + QStringLiteral("立")};
+    QVERIFY2(Holds(text, beyond, "on page 1").isEmpty(), qPrintable(Holds(text, beyond, "on page 1")));
 }
 
 }  // namespace prntest

@@ -9,6 +9,14 @@
 
 namespace vktest {
 
+// What the layouts were drawn for, written out here so that the checks hold
+// the kit to them: lines one em apart, never closer than 0.92 em (the
+// ideographs of two lines would touch), and a text 60 twips clear of a
+// column rule that runs through its box.
+inline constexpr double kCheckDrawnPitch = 1.0;      // em
+inline constexpr double kCheckTightestPitch = 0.92;  // em
+inline constexpr double kCheckRuleClearance = 60;    // twips
+
 // The texts of every item of a name, page after page.
 inline QStringList AllTexts(const vk::rpt::Document& d, const QString& name)
 {
@@ -65,7 +73,7 @@ inline QString TextFitFault(const vk::rpt::Item& it)
             return at + QStringLiteral("condensed to %1 twips in a box of %2").arg(l.rect.width()).arg(box.width());
         if (i > 0) {
             const double pitch = l.rect.top() - it.lines[i - 1].rect.top();
-            if (pitch < vk::rpt::kTightestPitch * it.em - eps || pitch > it.em * vk::rpt::kDrawnPitch + eps)
+            if (pitch < kCheckTightestPitch * it.em - eps || pitch > kCheckDrawnPitch * it.em + eps)
                 return at + QStringLiteral("pitch %1 for an em of %2").arg(pitch).arg(it.em);
         }
     }
@@ -150,9 +158,9 @@ inline QStringList TextPlaceFaults(const vk::rpt::Page& page)
                 if (!across || x <= it.rect.left() || x >= it.rect.right())
                     continue;
                 if (x - it.rect.left() <= it.rect.right() - x)
-                    mostLeft = std::max(mostLeft, x + vk::rpt::kRuleClearance);
+                    mostLeft = std::max(mostLeft, x + kCheckRuleClearance);
                 else
-                    leastRight = std::min(leastRight, x - vk::rpt::kRuleClearance);
+                    leastRight = std::min(leastRight, x - kCheckRuleClearance);
             } else if (o.kind == Item::Kind::Text && !o.lines.isEmpty() && shareHeight(it, o)) {
                 if (o.rect.left() <= it.rect.left() + eps && o.rect.right() > it.rect.left())
                     mostLeft = std::max(mostLeft, o.rect.right());
