@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QTimer>
 #include <QTranslator>
+#include <fontconfig/fontconfig.h>
+#include <thread>
 
 namespace {
 
@@ -73,9 +75,15 @@ void PrepareApplication()
 
 int RunVok(int argc, char** argv)
 {
+    // Reading fontconfig's configuration is the largest single step before
+    // the main menu can show; it runs on a thread of its own while the
+    // application object is made and the data files are opened and checked.
+    // (Should anything ask fontconfig sooner, fontconfig keeps one
+    // configuration of the two.)
+    std::jthread fontconfig([] { FcInit(); });
     QApplication app(argc, argv);
     PrepareApplication();
-    if (const int code = StartVok(DefaultStartupPlaces()))
+    if (const int code = StartVok(DefaultStartupPlaces(), [&fontconfig] { fontconfig.join(); }))
         return code;
     if (qEnvironmentVariableIsSet("VOK_QUIT_AFTER_FIRST_PAINT"))
         if (QWidget* menu = vk::Forms::get(QStringLiteral("FrmMainMenu")))
@@ -83,10 +91,13 @@ int RunVok(int argc, char** argv)
     return app.exec();
 }
 
-int StartVok(const StartupPlaces& places)
+int StartVok(const StartupPlaces& places, const std::function<void()>& beforeFirstWindow)
 {
     QString error, notice;
-    if (!StartupSystem(places, &error, &notice)) {
+    const bool started = StartupSystem(places, &error, &notice);
+    if (beforeFirstWindow)
+        beforeFirstWindow();
+    if (!started) {
         vk::dlg::MsgBox(error, vk::dlg::vbOKOnly | vk::dlg::vbCritical, QString::fromUtf8("Vok見積書Pro"));
         return 1;
     }

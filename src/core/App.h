@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 struct StartupPlaces;
 
 // Runs the program: application object, fonts, start-up, main menu.
@@ -10,7 +12,8 @@ void PrepareApplication();
 // Start-up once the application object exists: 0 with the main menu shown,
 // or, after a message that says why, the exit code of a program that cannot
 // go on (the data folder in use, a file that cannot be used).
-int StartVok(const StartupPlaces& places);
+// beforeFirstWindow runs once the files are open, before any window shows.
+int StartVok(const StartupPlaces& places, const std::function<void()>& beforeFirstWindow = {});
 // The Windows font names of the system drawn with the IPA fonts.
 void InstallFontSubstitutions();
 // Qt's own dialogs (print, page set-up, preview, file dialogs, the standard

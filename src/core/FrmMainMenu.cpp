@@ -6,6 +6,8 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -26,6 +28,24 @@ const MenuButton kButtons[] = {
     {"cmd設定", "設定", "SettingInfo"},         {"cmd保守", "保守", "Hosyu"},
     {"cmd伝票設定", "伝票設定", "SetDenpyo"},   {"cmd情報", "情報", "FrmInfo"},
 };
+
+// The exit button's picture: the close picture of Qt's styles, in the sizes a
+// button shows, each read as the PNG it is. Through the style, every image
+// format plug-in would first be loaded to be asked whether it reads the file,
+// and a picture eight times the button's size decoded, before the menu shows.
+QIcon exitPicture(const QStyle* style)
+{
+    QIcon icon;
+    for (int size : {16, 32}) {
+        QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-close-%1.png").arg(size),
+                            "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage picture = reader.read();
+        if (!picture.isNull())
+            icon.addPixmap(QPixmap::fromImage(picture));
+    }
+    return icon.isNull() ? style->standardIcon(QStyle::SP_DialogCloseButton) : icon;
+}
 }  // namespace
 
 FrmMainMenu::FrmMainMenu() : vk::Form("FrmMainMenu")
@@ -65,7 +85,7 @@ FrmMainMenu::FrmMainMenu() : vk::Form("FrmMainMenu")
 
     auto* exitBtn = new QPushButton(panel);
     exitBtn->setObjectName("CSCmdBtn2");
-    exitBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    exitBtn->setIcon(exitPicture(style()));
     exitBtn->setToolTip(QString::fromUtf8("終了"));
     exitBtn->setMinimumSize(48, 40);
     connect(exitBtn, &QPushButton::clicked, this, [this] { Exit(); });

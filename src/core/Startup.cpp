@@ -78,7 +78,7 @@ bool createFile(const QString& path, const QString& kind, QString* error)
         return false;
     }
     QString err;
-    if (!vk::applySchema(db, vk::schemaScripts(kind), &err)) {
+    if (!vk::applySchema(db, kind, &err)) {
         db.close();
         QFile::remove(path);
         LogDbDetail(path, err);
@@ -362,7 +362,7 @@ bool OpenSystemFile(vk::Database& db, const QString& path, const QString& kind, 
     }
 
     QString err;
-    if (!vk::applySchema(db, vk::schemaScripts(kind), &err))
+    if (!vk::applySchema(db, kind, &err))
         return refuse(db, path, err, causeOf(db, path, QString::fromUtf8("データベースを更新できません。")),
                       error);
     if (kind == "work") {

@@ -15,6 +15,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyle>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -764,6 +765,11 @@ void TestStartup::mainMenuShowsScreensOnce()
     for (const char* b : {"cmd見積書", "cmd見積一覧", "cmd顧客情報", "cmd商品情報", "cmd自社情報", "cmdコード表",
                           "cmd設定", "cmd保守", "cmd伝票設定", "cmd情報", "cmdHint", "CSCmdBtn2"})
         QVERIFY2(menu->control<QPushButton>(QString::fromUtf8(b)), b);
+    // The exit button shows the style's close picture, in each size it shows.
+    auto* exitButton = menu->control<QPushButton>("CSCmdBtn2");
+    const QIcon close = menu->style()->standardIcon(QStyle::SP_DialogCloseButton);
+    for (int size : {exitButton->iconSize().width(), 32})
+        QCOMPARE(exitButton->icon().pixmap(size).toImage(), close.pixmap(size).toImage());
     Probe::loads.clear();
     vk::Forms::show("ProbeA");
     vk::Forms::show("ProbeA");

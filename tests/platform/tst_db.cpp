@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -21,6 +22,8 @@ private slots:
     void writeTransactionWaitsForAnotherWriter();
     void failureKinds();
     void schemaRunnerAppliesOnlyNewScripts();
+    void schemaScriptsAboveAVersion_data();
+    void schemaScriptsAboveAVersion();
     void attachTakesPathAsParameter();
     void likeLiteralMatchesOnlyItself_data();
     void likeLiteralMatchesOnlyItself();
@@ -222,6 +225,43 @@ void TestDb::schemaRunnerAppliesOnlyNewScripts()
     QVERIFY(err.contains("nosuch"));
     QVERIFY(!db.hasTable("b"));  // the failing script left nothing
     QCOMPARE(db.scalar("PRAGMA user_version").toInt(), 1);
+}
+
+void TestDb::schemaScriptsAboveAVersion_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("skipped");  // scripts the file has already seen
+    for (const char* kind : {"data", "work", "yubin"}) {
+        const int all = vk::schemaScripts(kind).size();
+        for (int seen : QSet<int>{0, 1, all - 1, all})
+            QTest::addRow("%s, %d of %d seen", kind, seen, all) << QString(kind) << seen;
+    }
+}
+
+void TestDb::schemaScriptsAboveAVersion()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, skipped);
+    const QVector<vk::SchemaScript> all = vk::schemaScripts(kind);
+    QVERIFY(all.size() >= 2);
+    const int seen = skipped == 0 ? 0 : all.at(skipped - 1).version;
+    const QVector<vk::SchemaScript> rest = vk::schemaScripts(kind, seen);
+    QCOMPARE(rest.size(), all.size() - skipped);
+    for (int i = 0; i < rest.size(); ++i) {
+        QCOMPARE(rest.at(i).version, all.at(skipped + i).version);
+        QCOMPARE(rest.at(i).text, all.at(skipped + i).text);
+    }
+
+    // A file that has seen those scripts is brought up to the last one.
+    QTemporaryDir dir;
+    vk::Database db;
+    QVERIFY(db.createNew(dir.filePath("a.db")));
+    QVERIFY(vk::applySchema(db, all.mid(0, skipped)));
+    QCOMPARE(db.scalar("PRAGMA user_version").toInt(), seen);
+    QString err;
+    QVERIFY2(vk::applySchema(db, kind, &err), qPrintable(err));
+    QCOMPARE(db.scalar("PRAGMA user_version").toInt(), all.last().version);
+    QVERIFY2(vk::applySchema(db, kind, &err), qPrintable(err));  // again: nothing to do
 }
 
 void TestDb::attachTakesPathAsParameter()

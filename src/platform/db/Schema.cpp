@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace vk {
@@ -71,22 +70,40 @@ bool applySchema(Database& db, const QVector<SchemaScript>& scripts, QString* er
     return true;
 }
 
-QVector<SchemaScript> schemaScripts(const QString& kind)
+QVector<SchemaScript> schemaScripts(const QString& kind, int after)
 {
     QVector<SchemaScript> out;
-    QDir dir(":/schema/" + kind);
-    static const QRegularExpression re("^(\\d+)_.*\\.sql$");
+    const QDir dir(":/schema/" + kind);
     for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
-        const auto m = re.match(name);
-        if (!m.hasMatch())
+        // NNN_<anything>.sql
+        qsizetype digits = 0;
+        while (digits < name.size() && name.at(digits).isDigit() && name.at(digits).unicode() < 128)
+            ++digits;
+        if (digits == 0 || digits == name.size() || name.at(digits) != '_' || !name.endsWith(QLatin1String(".sql")))
+            continue;
+        bool ok = false;
+        const int version = QStringView(name).left(digits).toInt(&ok);
+        if (!ok || version <= after)
             continue;
         QFile f(dir.filePath(name));
         if (!f.open(QIODevice::ReadOnly))
             continue;
-        out.push_back({m.captured(1).toInt(), QString::fromUtf8(f.readAll())});
+        out.push_back({version, QString::fromUtf8(f.readAll())});
     }
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.version < b.version; });
     return out;
+}
+
+bool applySchema(Database& db, const QString& kind, QString* error)
+{
+    bool ok = false;
+    const int current = db.scalar("PRAGMA user_version", {}, &ok).toInt();
+    if (!ok) {
+        if (error)
+            *error = db.lastError();
+        return false;
+    }
+    return applySchema(db, schemaScripts(kind, current), error);
 }
 
 }  // namespace vk

@@ -19,7 +19,12 @@ QStringList splitSqlScript(const QString& script);
 // when a statement fails; error says which.
 bool applySchema(Database& db, const QVector<SchemaScript>& scripts, QString* error = nullptr);
 
-// Scripts found as resources ":/schema/<kind>/NNN_*.sql", ordered by NNN.
-QVector<SchemaScript> schemaScripts(const QString& kind);
+// Scripts found as resources ":/schema/<kind>/NNN_*.sql", ordered by NNN;
+// only those numbered above `after` (only their text is read).
+QVector<SchemaScript> schemaScripts(const QString& kind, int after = 0);
+
+// Applies the scripts of `kind` (schemaScripts) that the file has not seen
+// yet; a file that is up to date costs one look at its user_version.
+bool applySchema(Database& db, const QString& kind, QString* error = nullptr);
 
 }  // namespace vk
