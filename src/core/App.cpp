@@ -93,16 +93,29 @@ int RunVok(int argc, char** argv)
 
 int StartVok(const StartupPlaces& places, const std::function<void()>& beforeFirstWindow)
 {
+    const QString title = QString::fromUtf8("Vok見積書Pro");
+    bool windowsMayShow = false;
+    auto beforeWindow = [&] {
+        if (!windowsMayShow && beforeFirstWindow)
+            beforeFirstWindow();
+        windowsMayShow = true;
+    };
+    // A file the start cannot use for what it holds: the user may keep it
+    // aside and go on with a new one (No, the default, ends the start).
+    auto askSetAside = [&](const QString& question) {
+        beforeWindow();
+        return vk::dlg::MsgBox(question, vk::dlg::vbYesNo | vk::dlg::vbExclamation | vk::dlg::vbDefaultButton2,
+                               title) == vk::dlg::vbYes;
+    };
     QString error, notice;
-    const bool started = StartupSystem(places, &error, &notice);
-    if (beforeFirstWindow)
-        beforeFirstWindow();
+    const bool started = StartupSystem(places, &error, &notice, askSetAside);
+    beforeWindow();
     if (!started) {
-        vk::dlg::MsgBox(error, vk::dlg::vbOKOnly | vk::dlg::vbCritical, QString::fromUtf8("Vok見積書Pro"));
+        vk::dlg::MsgBox(error, vk::dlg::vbOKOnly | vk::dlg::vbCritical, title);
         return 1;
     }
     if (!notice.isEmpty())
-        vk::dlg::MsgBox(notice, vk::dlg::vbOKOnly | vk::dlg::vbInformation, QString::fromUtf8("Vok見積書Pro"));
+        vk::dlg::MsgBox(notice, vk::dlg::vbOKOnly | vk::dlg::vbInformation, title);
     vk::Forms::show("FrmMainMenu");
     return 0;
 }

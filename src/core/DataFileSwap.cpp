@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/sys/Files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -108,31 +109,32 @@ void RemoveDatabaseFile(const QString& path)
 
 bool SnapshotDataFile(const QString& dest, QString* error)
 {
-    if (QFileInfo::exists(dest) && !QFile::remove(dest))
+    // A copy that died half-way left the file and its journal.
+    RemoveDatabaseFile(dest);
+    if (QFileInfo::exists(dest))
         return fail(error, QStringLiteral("%1 を作成できません。").arg(shown(dest)));
     // VACUUM INTO writes the database as one read transaction sees it.
     if (!DataDB.exec(QStringLiteral("VACUUM INTO ?"), {QFileInfo(dest).absoluteFilePath()})) {
         LogDbDetail(DataFile, DataDB.lastError());
         const vk::DbFailure why = DataDB.lastFailure();
-        QFile::remove(dest);
+        RemoveDatabaseFile(dest);
         if (why == vk::DbFailure::Damaged || why == vk::DbFailure::NotADatabase)
             return fail(error, QStringLiteral("データファイル %1 は壊れています。").arg(shown(DataFile)));
-        return fail(error, QStringLiteral("%1 に書き込めません。").arg(shown(dest)));
+        const vk::sys::WriteFailure cause = why == vk::DbFailure::Full       ? vk::sys::WriteFailure::DiskFull
+                                            : why == vk::DbFailure::ReadOnly ? vk::sys::WriteFailure::NotWritable
+                                                                             : vk::sys::WriteFailure::None;
+        return fail(error, QStringLiteral("%1 に書き込めません。%2").arg(shown(dest), vk::sys::WriteFailureText(cause)));
     }
     // The copy is read whole before anything is made of it: a damaged data
     // file is never handed on.
     if (!CheckDataFile(dest, dest, error)) {
-        QFile::remove(dest);
+        RemoveDatabaseFile(dest);
         return false;
     }
     return true;
 }
 
-// A file the program holds open while it runs: the work file, the postal
-// dictionary, the files SQLite keeps beside each of them and the data file,
-// and the data folder's lock. Writing over one of them breaks it under the
-// open connection.
-bool openByTheProgram(const QString& path)
+bool OpenByTheProgram(const QString& path)
 {
     for (const QString& file : {DataFile, WorkFile, YubinFile}) {
         if (file.isEmpty())
@@ -141,25 +143,33 @@ bool openByTheProgram(const QString& path)
             if (sameFile(path, file + QLatin1String(suffix)))
                 return true;
     }
-    return sameFile(path, DataFolderLockFile(DataDir));
+    return (!DataDir.isEmpty() && sameFile(path, DataFolderLockFile(DataDir))) ||
+           sameFile(path, QCoreApplication::applicationFilePath());
 }
 
 bool CopyDataFileTo(const QString& path, QString* error)
 {
     if (sameFile(path, DataFile))
         return fail(error, QStringLiteral("使用中のデータファイル %1 には保存できません。").arg(shown(path)));
-    if (openByTheProgram(path))
+    if (OpenByTheProgram(path))
         return fail(error, QStringLiteral("使用中のファイル %1 には保存できません。").arg(shown(path)));
+    // Written beside the destination first; a copy that died left it there
+    // with its journal, and this one takes their place.
     const QString part = path + QStringLiteral(".part");
     if (!SnapshotDataFile(part, error))
         return false;
     // On the disk before it takes the name: a file already there is replaced
     // by a whole copy or not at all.
-    if (!vk::sys::SyncFile(part) || !vk::sys::RenameOver(part, path)) {
-        QFile::remove(part);
-        return fail(error, QStringLiteral("%1 に書き込めません。").arg(shown(path)));
+    if (!vk::sys::SyncFile(part)) {
+        const vk::sys::WriteFailure why = vk::sys::WriteFailureOf(errno);
+        RemoveDatabaseFile(part);
+        return fail(error, QStringLiteral("%1 に書き込めません。%2").arg(shown(path), vk::sys::WriteFailureText(why)));
     }
-    vk::sys::SyncFolder(QFileInfo(path).absolutePath());
+    QString why;
+    if (!vk::sys::ReplaceFile(part, path, &why)) {
+        RemoveDatabaseFile(part);
+        return fail(error, why);
+    }
     return true;
 }
 
@@ -183,8 +193,10 @@ bool TakeInDataFile(const QString& source, QString* error, const QString& shownN
         RemoveDatabaseFile(fresh);
         return fail(error, why);
     };
-    if (!PassWorkPoint(QStringLiteral("copy")) || !QFile::copy(source, fresh))
-        return dropFresh(QStringLiteral("%1 を %2 にコピーできません。").arg(shown(name), shown(fresh)));
+    vk::sys::WriteFailure copyFailure = vk::sys::WriteFailure::None;
+    if (!PassWorkPoint(QStringLiteral("copy")) || !vk::sys::CopyIntoNewFile(source, fresh, &copyFailure))
+        return dropFresh(QStringLiteral("%1 を %2 にコピーできません。%3")
+                             .arg(shown(name), shown(fresh), vk::sys::WriteFailureText(copyFailure)));
     if (QFileInfo(fresh).size() != QFileInfo(source).size())
         return dropFresh(QStringLiteral("%1 を最後までコピーできません。").arg(shown(name)));
     if (!CheckDataFile(fresh, name, error)) {
@@ -202,8 +214,13 @@ bool TakeInDataFile(const QString& source, QString* error, const QString& shownN
             return dropFresh(QStringLiteral("%1 を %2 にコピーできません。").arg(shown(name), shown(fresh)));
         }
     }
-    if (!PassWorkPoint(QStringLiteral("sync new")) || !vk::sys::SyncFile(fresh))
+    if (!PassWorkPoint(QStringLiteral("sync new")))
         return dropFresh(QStringLiteral("%1 を %2 にコピーできません。").arg(shown(name), shown(fresh)));
+    if (!vk::sys::SyncFile(fresh)) {
+        const vk::sys::WriteFailure why = vk::sys::WriteFailureOf(errno);
+        return dropFresh(QStringLiteral("%1 を %2 にコピーできません。%3")
+                             .arg(shown(name), shown(fresh), vk::sys::WriteFailureText(why)));
+    }
 
     // 2. The data file to this swap alone. Whether another program uses it
     // is SQLite's to say: an exclusive transaction of the program's own

@@ -16,6 +16,13 @@ bool CheckDataFile(const QString& path, const QString& shownName, QString* error
 // Removes a database file and the files SQLite keeps beside it.
 void RemoveDatabaseFile(const QString& path);
 
+// Whether the file at path is one the program holds open while it runs: the
+// data file, the work file, the postal dictionary, the files SQLite keeps
+// beside each of them, the data folder's lock and the program itself (also
+// through links or another spelling of the path). Writing over or deleting
+// one of them breaks the running program or loses the data.
+bool OpenByTheProgram(const QString& path);
+
 // Writes a consistent snapshot of the data file in use to dest (a file
 // there is replaced) and checks it whole: a damaged data file gives no
 // snapshot.

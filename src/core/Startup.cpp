@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QDateTime>
+#include <QRegularExpression>
 #include <QtEndian>
 #include <memory>
 
@@ -54,6 +56,19 @@ QString causeOf(const vk::Database& db, const QString& path, const QString& othe
     return vk::FileFailureCause(db, path, otherwise);
 }
 
+// A failed statement on a file, as a reason to refuse the file for what it
+// holds: a file that begins as SQLite's do is a damaged database, any other
+// a foreign file.
+Unusable UnusableOf(vk::DbFailure failure, const QString& path)
+{
+    if (failure != vk::DbFailure::Damaged && failure != vk::DbFailure::NotADatabase)
+        return Unusable::None;
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly) && (f.size() == 0 || f.read(16) == QByteArray("SQLite format 3", 16)))
+        return Unusable::Damaged;
+    return Unusable::Foreign;
+}
+
 QString damaged()
 {
     return DbFailureCause(vk::DbFailure::Damaged, QString());
@@ -68,25 +83,62 @@ bool refuse(vk::Database& db, const QString& path, const QString& detail, const 
     return false;
 }
 
+// The name under which a file of the system is made, in its own folder:
+// ".<name>.<process id>.tmp". It takes its own name only once it is
+// complete and on the disk, so a start that dies half-way leaves no file
+// that the next start would take for a broken one.
+QString birthName(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.absolutePath() + QStringLiteral("/.%1.%2.tmp").arg(fi.fileName()).arg(QCoreApplication::applicationPid());
+}
+
+// What a start that died while it made a file left in the folder: the
+// half-made file under its birth name, with its journal. A file of a
+// process that still runs is its own.
+void removeBirthsOfDeadRuns(const QString& folder)
+{
+    static const QRegularExpression birth(QStringLiteral("^\\.(VokData2K|VokWork2K)\\.mdb\\.(\\d+)\\.tmp(-journal|-wal|-shm)?$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral(".*.tmp*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = birth.match(name);
+        if (m.hasMatch() && !vk::sys::ProcessRunning(m.captured(2).toLongLong()))
+            QFile::remove(dir.filePath(name));
+    }
+}
+
 bool createFile(const QString& path, const QString& kind, QString* error)
 {
-    vk::Database db;
-    if (!db.createNew(path)) {
-        LogDbDetail(path, db.lastError());
+    const QString cannotCreate = QString::fromUtf8("ファイルを作成できません。");
+    const QString birth = birthName(path);
+    RemoveDatabaseFile(birth);
+    auto failed = [&](const QString& detail, const QString& cause) {
+        LogDbDetail(path, detail);
+        RemoveDatabaseFile(birth);
         if (error)
-            *error = msgCannotUse(path, QString::fromUtf8("ファイルを作成できません。"));
+            *error = msgCannotUse(path, cause);
         return false;
+    };
+    if (QFileInfo::exists(path))
+        return failed(QStringLiteral("file exists"), cannotCreate);
+    {
+        vk::Database db;
+        if (!db.createNew(birth))
+            return failed(db.lastError(), DbFailureCause(db.lastFailure(), cannotCreate));
+        QString err;
+        if (!vk::applySchema(db, kind, &err))
+            return failed(err, DbFailureCause(db.lastFailure(), cannotCreate));
     }
-    QString err;
-    if (!vk::applySchema(db, kind, &err)) {
-        db.close();
-        QFile::remove(path);
-        LogDbDetail(path, err);
-        if (error)
-            *error = msgCannotUse(path, QString::fromUtf8("ファイルを作成できません。"));
-        return false;
-    }
-    db.close();
+    // A journal beside a file that is not there belongs to no file; left
+    // there, SQLite would play it into the new one.
+    for (const char* side : {"-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(side));
+    if (!vk::sys::PassWorkPoint(QStringLiteral("sync ") + birth) || !vk::sys::SyncFile(birth))
+        return failed(QStringLiteral("cannot flush %1").arg(birth), cannotCreate);
+    QString why;
+    if (QFileInfo::exists(path) || !vk::sys::ReplaceFile(birth, path, &why))
+        return failed(why, cannotCreate);
     return true;
 }
 
@@ -127,7 +179,8 @@ bool lockDataFolder(bool* unclean, QString* error)
     if (taken == LockFile::Result::Failed) {
         if (error)
             *error = QString::fromUtf8("データフォルダ %1 は使用できません。\n"
-                                       "ロックファイルを作成できません。").arg(shownDir(DataDir));
+                                       "ロックファイルを作成できません。%2")
+                         .arg(shownDir(DataDir), vk::sys::WriteFailureText(lock->failure()));
         return false;
     }
     const LockFile::Owner before = lock->previous();
@@ -141,10 +194,12 @@ bool lockDataFolder(bool* unclean, QString* error)
         return false;
     }
     if (!lock->writeOwner()) {
+        const vk::sys::WriteFailure why = lock->failure();
         lock->release(false);
         if (error)
             *error = QString::fromUtf8("データフォルダ %1 は使用できません。\n"
-                                       "ロックファイルに書き込めません。").arg(shownDir(DataDir));
+                                       "ロックファイルに書き込めません。%2")
+                         .arg(shownDir(DataDir), vk::sys::WriteFailureText(why));
         return false;
     }
     *unclean = lock->existed();
@@ -239,8 +294,9 @@ bool takeBackDataFile(QString* error, QString* notice)
 // schema do: the header's page count against the file's size (a file cut
 // short by a copy that died) and the first page of every table. The whole
 // file is read only after an unclean end.
-bool checkHeaderAndTables(vk::Database& db, const QString& path, QString* detail)
+bool checkHeaderAndTables(vk::Database& db, const QString& path, QString* detail, bool* cutShort)
 {
+    *cutShort = false;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         *detail = f.errorString();
@@ -255,6 +311,7 @@ bool checkHeaderAndTables(vk::Database& db, const QString& path, QString* detail
         // The page count is valid when the file's change counter says so.
         if (u32(92) == u32(24) && pages > 0 && f.size() < pages * pageSize) {
             *detail = QStringLiteral("file holds %1 bytes, its header %2 pages of %3").arg(f.size()).arg(pages).arg(pageSize);
+            *cutShort = true;
             return false;
         }
     }
@@ -266,6 +323,127 @@ bool checkHeaderAndTables(vk::Database& db, const QString& path, QString* detail
     if (!ok)
         *detail = db.lastError();
     return ok;
+}
+
+// Where a user who lost the data file gets it back from.
+QString restoreHint()
+{
+    return QString::fromUtf8("バックアップがあるときは、保守画面の「フロッピーディスクからデータを読み込む」または"
+                             "「ハードディスク、リムーバブルディスクから読み込む」で読み込んでください。");
+}
+
+// A read-in or restore that died left the data file's ".new" or ".bak".
+bool hasTakeBackFiles(const QString& dataFile)
+{
+    return QFileInfo::exists(dataFile + QStringLiteral(".new")) || QFileInfo::exists(dataFile + QStringLiteral(".bak"));
+}
+
+// A floppy backup that ended before its last disk, killed or with the
+// machine, left its mark: the disks it wrote hold no backup that can be
+// restored, and the user must hear so.
+QString unfinishedBackupNotice()
+{
+    const QString mark = UnfinishedBackupMark(DataDir);
+    if (!QFileInfo::exists(mark))
+        return {};
+    vk::sys::RemoveFile(mark);
+    return UnfinishedBackupText();
+}
+
+const char* const kSideFiles[] = {"-journal", "-wal", "-shm"};
+
+// The name under which an unusable file is kept, in its own folder:
+// "VokData2K.mdb" becomes "VokData2K-damaged-20261217-093000.mdb".
+QString keptName(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QString base = fi.absolutePath() + '/' + fi.completeBaseName() + QStringLiteral("-damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString suffix = fi.suffix().isEmpty() ? QString() : '.' + fi.suffix();
+    QString kept = base + suffix;
+    auto taken = [](const QString& name) {
+        if (QFileInfo::exists(name))
+            return true;
+        for (const char* side : kSideFiles)
+            if (QFileInfo::exists(name + QLatin1String(side)))
+                return true;
+        return false;
+    };
+    for (int i = 2; taken(kept); ++i)
+        kept = base + QStringLiteral("-%1").arg(i) + suffix;
+    return kept;
+}
+
+// Gives an unusable file and the files SQLite keeps beside it the kept
+// name, byte for byte (renamed, never copied or deleted). The journal goes
+// first: the new file that takes the name must never find the old file's
+// journal beside it.
+bool setAsideFile(const QString& path, const QString& kept, QString* why)
+{
+    for (const char* side : kSideFiles) {
+        const QString from = path + QLatin1String(side);
+        if (QFileInfo::exists(from) && !vk::sys::ReplaceFile(from, kept + QLatin1String(side), why))
+            return false;
+    }
+    return vk::sys::ReplaceFile(path, kept, why);
+}
+
+// Whether the user may be offered to keep a file the start refused under
+// another name and go on with a new one: the file itself is the trouble
+// (damaged, cut short, empty, no database of this system), not the way to
+// it. Outside the data folder (a data file named by 管理) only a damaged
+// database: any other file there may be another program's.
+bool maySetAside(const QString& path, Unusable unusable)
+{
+    if (unusable == Unusable::Damaged)
+        return true;
+    return unusable == Unusable::Foreign &&
+           QDir(QFileInfo(path).absolutePath()).canonicalPath() == QDir(DataDir).canonicalPath();
+}
+
+// Opens one of the two files with `open`; when it is refused for what it
+// holds, the user is asked whether to keep it under another name and start
+// with a new file. On yes: the file is kept whole, a new one is made in its
+// place and opened, and `told` gets what happened.
+bool openOrSetAside(const QString& path, const QString& kind, FileCheck check, QString* error,
+                    const SetAsideQuestion& ask, QStringList* told,
+                    const std::function<bool(QString*, FileCheck, Unusable*)>& open)
+{
+    QString refused;
+    Unusable unusable = Unusable::None;
+    if (open(&refused, check, &unusable))
+        return true;
+    if (error)
+        *error = refused;
+    if (!ask || !maySetAside(path, unusable))
+        return false;
+    const bool work = kind == QLatin1String("work");
+    const QString what = QString::fromUtf8(work ? "作業ファイル" : "データファイル");
+    const QString after =
+        work ? QString::fromUtf8("新しい作業ファイルの設定（データファイルの場所 DataPath、郵便番号辞書の場所 YubinPath、"
+                                 "フロッピーディスクの場所 FDDPath）とヒントは初期値になります。")
+             : QString::fromUtf8("新しいデータファイルは空です。") + restoreHint();
+    const QString kept = keptName(path);
+    const QString question =
+        refused + QString::fromUtf8("\n\nこのファイルを %1 として残し、新しい%2で起動しますか。\n%3\n"
+                                   "「いいえ」を選ぶと起動を中止します。")
+                      .arg(QDir::toNativeSeparators(kept), what, after);
+    if (!ask(question))
+        return false;
+    QString why;
+    if (!setAsideFile(path, kept, &why)) {
+        if (error)
+            *error = refused + '\n' + why;
+        return false;
+    }
+    if (!createFile(path, kind, error) || !open(error, FileCheck::Ordinary, nullptr))
+        return false;
+    *told << QString::fromUtf8("%1 %2 は使用できなかったため、%3 として残しました（削除はしていません）。\n"
+                               "新しい%1を作成しました。%4")
+                 .arg(what, QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept),
+                      work ? QString::fromUtf8("\n作業ファイルの設定とヒントは初期値に戻りました。")
+                           : QStringLiteral("\n") + restoreHint());
+    return true;
 }
 
 }  // namespace
@@ -322,24 +500,42 @@ bool CreateWorkFile(const QString& path, QString* error)
     return createFile(path, "work", error);
 }
 
-bool OpenSystemFile(vk::Database& db, const QString& path, const QString& kind, QString* error, FileCheck check)
+bool OpenSystemFile(vk::Database& db, const QString& path, const QString& kind, QString* error, FileCheck check,
+                    Unusable* unusable)
 {
+    if (unusable)
+        *unusable = Unusable::None;
     if (!QFileInfo(path).isFile()) {
         if (error)
             *error = msgCannotUse(path, QString::fromUtf8("ファイルが見つかりません。"));
         return false;
     }
+    // Refused for what the file holds (damaged, cut short, no database of
+    // this system), as against a file that cannot be reached now.
+    auto refuseContent = [&](const QString& detail, const QString& why, Unusable what) {
+        if (unusable)
+            *unusable = what;
+        return refuse(db, path, detail, why, error);
+    };
+    // A failed statement: by its kind.
+    auto refuseFailed = [&](const QString& otherwise) {
+        const QString cause = causeOf(db, path, otherwise);
+        if (unusable)
+            *unusable = UnusableOf(db.lastFailure(), path);
+        return refuse(db, path, db.lastError(), cause, error);
+    };
     const QString cannotOpen = QString::fromUtf8("ファイルを開けません。");
     if (!db.openExisting(path))
-        return refuse(db, path, db.lastError(), causeOf(db, path, cannotOpen), error);
+        return refuseFailed(cannotOpen);
 
     bool ok = false;
     const QVariant tables = db.scalar("select count(*) from sqlite_master where type = 'table' and name = ?",
                                       {keyTable(kind)}, &ok);
     if (!ok)
-        return refuse(db, path, db.lastError(), causeOf(db, path, cannotOpen), error);
-    if (tables.toInt() == 0)
-        return refuse(db, path, "no table " + keyTable(kind), vk::NotThisSystemsDatabase(), error);
+        return refuseFailed(cannotOpen);
+    if (tables.toInt() == 0)  // a file of no bytes opens as a database without tables
+        return refuseContent("no table " + keyTable(kind), vk::NotThisSystemsDatabase(),
+                             QFileInfo(path).size() == 0 ? Unusable::Damaged : Unusable::Foreign);
 
     if (check == FileCheck::Full) {
         // Every page, every record, the free list: a damaged file is found
@@ -348,23 +544,23 @@ bool OpenSystemFile(vk::Database& db, const QString& path, const QString& kind, 
         // large file, is left to the files that come in and go out.)
         const QVector<vk::Row> result = db.rows("PRAGMA quick_check", {}, &ok);
         if (!ok)
-            return refuse(db, path, db.lastError(), causeOf(db, path, damaged()), error);
+            return refuseFailed(damaged());
         if (result.isEmpty() || result.first().value(0).toString() != QLatin1String("ok")) {
             QStringList lines;
             for (const vk::Row& r : result)
                 lines << r.value(0).toString();
-            return refuse(db, path, lines.join('\n'), damaged(), error);
+            return refuseContent(lines.join('\n'), damaged(), Unusable::Damaged);
         }
     } else {
         QString detail;
-        if (!checkHeaderAndTables(db, path, &detail))
-            return refuse(db, path, detail, causeOf(db, path, damaged()), error);
+        bool cutShort = false;
+        if (!checkHeaderAndTables(db, path, &detail, &cutShort))
+            return cutShort ? refuseContent(detail, damaged(), Unusable::Damaged) : refuseFailed(damaged());
     }
 
     QString err;
     if (!vk::applySchema(db, kind, &err))
-        return refuse(db, path, err, causeOf(db, path, QString::fromUtf8("データベースを更新できません。")),
-                      error);
+        return refuseFailed(QString::fromUtf8("データベースを更新できません。"));
     if (kind == "work") {
         // The work file holds the screens' scratch tables, written cell by
         // cell while the user types: a write-ahead log without a disk flush
@@ -374,6 +570,18 @@ bool OpenSystemFile(vk::Database& db, const QString& path, const QString& kind, 
         db.exec("PRAGMA synchronous = NORMAL");
     }
     return true;
+}
+
+QString UnfinishedBackupMark(const QString& dataDir)
+{
+    return withSlash(dataDir) + "vokbackup.unfinished";
+}
+
+QString UnfinishedBackupText()
+{
+    return QString::fromUtf8("フロッピーディスクへの保存が途中で終わりました。\n"
+                             "そのとき使ったフロッピーディスクには、読み込めるバックアップがありません。\n"
+                             "もう一度はじめから保存してください。");
 }
 
 QString DataFolderLockFile(const QString& dataDir)
@@ -391,11 +599,12 @@ void CloseSystem()
     g_sessionOpen = false;
 }
 
-bool StartupSystem(const StartupPlaces& places, QString* error, QString* notice)
+bool StartupSystem(const StartupPlaces& places, QString* error, QString* notice, const SetAsideQuestion& askSetAside)
 {
     CloseSystem();
     if (notice)
         notice->clear();
+    QStringList told;
     ChooseFolders(places);
 
     // One copy per data folder: a second copy would empty the work tables
@@ -407,6 +616,9 @@ bool StartupSystem(const StartupPlaces& places, QString* error, QString* notice)
     // Only now, with the folder to itself, may the start-up clear away what
     // a copy that died left behind.
     removeLeftoversOfDeadRuns();
+    removeBirthsOfDeadRuns(DataDir);
+    if (const QString unfinished = unfinishedBackupNotice(); !unfinished.isEmpty())
+        told << unfinished;
     // After a clean end the start checks what it must (each file is a
     // database of this system with readable tables); after an unclean end
     // it reads both files whole first.
@@ -416,11 +628,28 @@ bool StartupSystem(const StartupPlaces& places, QString* error, QString* notice)
         CloseSystem();
         return false;
     };
+    auto finish = [&] {
+        if (notice)
+            *notice = told.join(QStringLiteral("\n\n"));
+        g_sessionOpen = true;
+        return true;
+    };
     // The first start on a data folder without its files creates them, as an
-    // installation would ship them. The work file is always in DataDir.
-    if (!QFileInfo::exists(WorkFile) && !CreateWorkFile(WorkFile, error))
-        return fail();
-    if (!OpenSystemFile(WorkDB, WorkFile, "work", error, check))
+    // installation would ship them: the data file first, so that a work file
+    // without its data file always means the data file went missing. The
+    // work file is always in DataDir.
+    const bool firstStart = !QFileInfo::exists(WorkFile);
+    if (firstStart) {
+        DataFile = DataDir + "VokData2K.mdb";
+        if (!QFileInfo::exists(DataFile) && !hasTakeBackFiles(DataFile) && !CreateDataFile(DataFile, error))
+            return fail();
+        if (!CreateWorkFile(WorkFile, error))
+            return fail();
+    }
+    if (!openOrSetAside(WorkFile, "work", check, error, askSetAside, &told,
+                        [](QString* why, FileCheck c, Unusable* unusable) {
+                            return OpenSystemFile(WorkDB, WorkFile, "work", why, c, unusable);
+                        }))
         return fail();
 
     ReadDataEnv();
@@ -432,32 +661,46 @@ bool StartupSystem(const StartupPlaces& places, QString* error, QString* notice)
         YubinFile = EnvYubinPath.toString();
     vk::sys::SetDriveFolder('c', places.homeDir);
     vk::sys::SetDriveFolder('a', vk::nzText(EnvFDDPath));
+    if (!vk::isNullValue(EnvDataPath))
+        removeBirthsOfDeadRuns(QFileInfo(DataFile).absolutePath());
 
     if (!QFileInfo::exists(DataFile)) {
-        if (!takeBackDataFile(error, notice))
+        QString takenBack;
+        if (!takeBackDataFile(error, &takenBack))
             return fail();
+        if (!takenBack.isEmpty())
+            told << takenBack;
     } else {
         // A read-in or restore that died before its new file took the data
         // file's place.
         RemoveDatabaseFile(DataFile + QStringLiteral(".new"));
     }
     // Only the default place gets a new data file; an override names a file
-    // that must already be there.
-    if (vk::isNullValue(EnvDataPath) && !QFileInfo::exists(DataFile) && !CreateDataFile(DataFile, error))
+    // that must already be there. A data file gone from a folder that was in
+    // use is told: the user is to know that the records are not lost but
+    // elsewhere, or on the backup.
+    if (vk::isNullValue(EnvDataPath) && !QFileInfo::exists(DataFile)) {
+        if (!CreateDataFile(DataFile, error))
+            return fail();
+        told << QString::fromUtf8("データファイル %1 がありませんでした。\n"
+                                  "新しい空のデータファイルを作成しました。\n%2")
+                    .arg(QDir::toNativeSeparators(DataFile), restoreHint());
+    }
+    if (!openOrSetAside(DataFile, "data", check, error, askSetAside, &told,
+                        [](QString* why, FileCheck c, Unusable* unusable) { return ReopenDataFile(why, c, unusable); }))
         return fail();
-    if (!ReopenDataFile(error, check))
-        return fail();
-    g_sessionOpen = true;
-    return true;
+    return finish();
 }
 
-bool ReopenDataFile(QString* error, FileCheck check)
+bool ReopenDataFile(QString* error, FileCheck check, Unusable* unusable)
 {
     DataDB.close();
-    if (!OpenSystemFile(DataDB, DataFile, "data", error, check))
+    if (!OpenSystemFile(DataDB, DataFile, "data", error, check, unusable))
         return false;
     if (!Load自社情報()) {
         LogDbDetail(DataFile, DataDB.lastError());
+        if (unusable)
+            *unusable = UnusableOf(DataDB.lastFailure(), DataFile);
         if (error)
             *error = msgCannotUse(DataFile,
                                   causeOf(DataDB, DataFile, QString::fromUtf8("自社情報を読み込めません。")));

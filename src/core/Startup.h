@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 
 #include <QString>
+#include <functional>
 
 struct StartupPlaces {
     QString programDir;  // the folder of the program
@@ -20,17 +21,36 @@ void ChooseFolders(const StartupPlaces& places);
 // EnvYubinPath and EnvFDDPath.
 void ReadDataEnv();
 
+// Asks the user whether a file the start cannot use for what it holds is to
+// be kept under another name while the program starts with a new one: true
+// for yes. The question names both files.
+using SetAsideQuestion = std::function<bool(const QString& question)>;
+
 // The whole start-up: folders, the lock of the data folder, what copies that
-// died left behind, work file, overrides, data file, company settings. On the
-// default data folder, missing work and data files are created with their
-// tables and initial rows; a missing data file beside its ".new" or ".bak" is
-// taken back from the sound one of them (`notice` then says so) and never
-// replaced by an empty one. Returns false with a message naming the folder
-// or the file and the cause when the data is in use or a file cannot be used
-// (the driver's own words go to standard error); nothing is created at an
-// override path. Both files are checked whole when the copy before ended
-// without removing its lock file; otherwise only what a start must check.
-bool StartupSystem(const StartupPlaces& places, QString* error, QString* notice = nullptr);
+// died left behind, work file, overrides, data file, company settings.
+// On the default data folder, missing work and data files are created with
+// their tables and initial rows, each made whole under a temporary name
+// before it takes its own (a first start that dies leaves nothing the next
+// start would refuse); a data file missing beside a work file is created
+// too, and `notice` says so. A missing data file beside its ".new" or ".bak"
+// is taken back from the sound one of them (`notice` then says so) and
+// never replaced by an empty one. Returns false with a message naming the
+// folder or the file and the cause when the data is in use or a file cannot
+// be used (the driver's own words go to standard error); nothing is created
+// at an override path. A file refused for what it holds (damaged, cut
+// short, empty, not of this system) is offered to `askSetAside`: on yes it
+// is kept whole under another name beside itself, a new file is made in its
+// place and `notice` names both. Both files are checked whole when the copy
+// before ended without removing its lock file; otherwise only what a start
+// must check.
+bool StartupSystem(const StartupPlaces& places, QString* error, QString* notice = nullptr,
+                   const SetAsideQuestion& askSetAside = {});
+
+// The mark a floppy backup keeps in the data folder from the moment a disk
+// no longer holds the earlier set whole until the new set is on every disk;
+// a start that finds it tells the user (UnfinishedBackupText) and removes it.
+QString UnfinishedBackupMark(const QString& dataDir);
+QString UnfinishedBackupText();
 
 // The lock file that keeps a second copy of the program off a data folder.
 QString DataFolderLockFile(const QString& dataDir);
@@ -52,13 +72,18 @@ enum class FileCheck { Ordinary, Full };
 // Opens one of the system's files as an existing file, checks that it is a
 // database of this system (kind "data" or "work") and brings its tables up to
 // date.
+// Why a file that could be reached was refused for what it holds: a
+// damaged database (pages, cut short, no bytes at all), or a file that is
+// no database of this system. None for a file that cannot be reached now
+// (held by another program, not readable), or one that was not refused.
+enum class Unusable { None, Damaged, Foreign };
 bool OpenSystemFile(vk::Database& db, const QString& path, const QString& kind, QString* error,
-                    FileCheck check = FileCheck::Ordinary);
+                    FileCheck check = FileCheck::Ordinary, Unusable* unusable = nullptr);
 
 // Closes the data-file connection and opens DataFile (at start-up, and again
 // after the file was replaced), then loads the company settings from it. False with a
 // message naming the path when the file cannot be used.
-bool ReopenDataFile(QString* error, FileCheck check = FileCheck::Ordinary);
+bool ReopenDataFile(QString* error, FileCheck check = FileCheck::Ordinary, Unusable* unusable = nullptr);
 
 // The exit of the main menu: closes both connections and frees the data
 // folder, unloads every other form from the last loaded to the first, ends

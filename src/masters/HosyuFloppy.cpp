@@ -221,6 +221,78 @@ struct RemoveOnExit {
     }
 };
 
+// The drive's folder may hold nothing of the program's own: a backup
+// deletes what it finds on a disk, and a restore writes its archive into the
+// data folder. A folder that is the data folder, or that holds a file the
+// program has open, is refused before anything is written or deleted there;
+// no answer of the user's gets past it.
+bool driveFolderRefused(const QString& title)
+{
+    const QString disk = floppyDir();
+    const QFileInfo folder(disk);
+    if (!folder.isDir())
+        return false;  // no disk yet: the drive check says so
+    const bool dataFolder = folder.canonicalFilePath() == QFileInfo(DataDir).canonicalFilePath();
+    QStringList own;
+    for (const QString& name : QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (OpenByTheProgram(disk + name))
+            own << name;
+    if (!dataFolder && own.isEmpty())
+        return false;
+    const QString what = dataFolder ? QStringLiteral("はデータフォルダです。")
+                                    : QStringLiteral("にはこのプログラムが使用中のファイル（%1）があります。")
+                                          .arg(own.join(QStringLiteral("、")));
+    failure(QStringLiteral("フロッピーディスクの場所 %1 %2\n"
+                           "ここではフロッピーディスクへの保存も読込もできません（ファイルが削除されるおそれがあります）。\n"
+                           "作業ファイル %3 の表 管理 の FDDPath に、フロッピーディスクの場所を設定してください。")
+                .arg(shown(QDir::cleanPath(disk)), what, shown(WorkFile)),
+            title);
+    return true;
+}
+
+// From the moment a disk no longer holds the earlier backup whole until the
+// new set is on every disk, the disks used hold no backup that can be
+// restored. The data folder keeps a mark for that time (a start after a
+// crash finds it and tells the user); a backup that ends early tells the
+// user at once.
+class UnfinishedSet {
+public:
+    UnfinishedSet() : mark_(UnfinishedBackupMark(DataDir)) {}
+    ~UnfinishedSet()
+    {
+        if (!marked_)
+            return;
+        if (!complete_)
+            failure(UnfinishedBackupText(), kSaveTitle);
+        vk::sys::RemoveFile(mark_);
+    }
+    UnfinishedSet(const UnfinishedSet&) = delete;
+    UnfinishedSet& operator=(const UnfinishedSet&) = delete;
+    // Called before the earlier files on a disk are deleted or replaced.
+    void disksChange()
+    {
+        if (marked_)
+            return;
+        vk::sys::NewFile f(mark_);
+        if (f.open() && f.write(QByteArrayLiteral("vokctl")) && f.finish())
+            vk::sys::SyncFolder(QFileInfo(mark_).absolutePath());
+        marked_ = true;  // told at the end even when the mark could not be written
+    }
+    // The new set is on every disk.
+    void complete()
+    {
+        complete_ = true;
+        if (marked_)
+            vk::sys::RemoveFile(mark_);
+        marked_ = false;
+    }
+
+private:
+    QString mark_;
+    bool marked_ = false;
+    bool complete_ = false;
+};
+
 enum class Disk { Ready, Again, Cancelled };
 
 // Asks for disk k of n and checks that a disk is in the drive; a missing
@@ -263,7 +335,7 @@ qint64 roomFor(qint64 size)
 // counts disks whose first part is not there yet); then the files of the
 // earlier set that the new one does not use go. False with the reason.
 bool putOnDisk(const QString& dataDir, const QString& disk, const QStringList& names, const QStringList& earlier,
-               QString* error, WriteFailure* why)
+               QString* error, WriteFailure* why, UnfinishedSet& set)
 {
     *why = WriteFailure::None;
     QStringList written;
@@ -281,6 +353,7 @@ bool putOnDisk(const QString& dataDir, const QString& disk, const QStringList& n
     }
     QStringList order = names;
     std::stable_partition(order.begin(), order.end(), [](const QString& n) { return n != kControl; });
+    set.disksChange();
     for (const QString& name : order)
         if (!vk::sys::ReplaceFile(disk + pendingName(name), disk + name, error)) {
             dropPending();
@@ -330,6 +403,8 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
 {
     QLabel* progress = screen ? screen->findChild<QLabel*>(QStringLiteral("FddMsg")) : nullptr;
     useFloppyFolderOfTheSettings();
+    if (driveFolderRefused(kSaveTitle))
+        return;
     const QString archive = DataDir + kArchive;
     const QString control = DataDir + kControl;
     QString error;
@@ -375,6 +450,7 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
 
     if (!ask(QStringLiteral("%1 枚のフロッピーディスクを準備してださい。").arg(n), kSaveTitle))
         return;
+    UnfinishedSet set;
     for (int k = 1; k <= n;) {
         const Disk d = askForDisk(k, n, kSaveTitle);
         if (d == Disk::Cancelled)
@@ -382,6 +458,8 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
         if (d == Disk::Again)
             continue;
         const QString disk = floppyDir();
+        if (driveFolderRefused(kSaveTitle))
+            return;
         // A full disk may still take the set once the earlier backup on it
         // goes; one that cannot be written at all is told as such.
         const WriteFailure check = vk::sys::DriveWriteFailure(kDrive);
@@ -419,6 +497,33 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
             else
                 others << f;
         }
+        QStringList names;
+        if (k == 1)
+            names << kControl;
+        names << (n == 1 ? kArchive : partName(k));
+        qint64 need = 0;
+        for (const QString& name : names)
+            need += roomFor(QFileInfo(DataDir + name).size());
+        auto roomOf = [&disk](const QStringList& list) {
+            qint64 taken = 0;
+            for (const QString& f : list)
+                taken += vk::sys::RoomTaken(disk + f);
+            return taken;
+        };
+        const qint64 room = vk::sys::FreeSpace(disk);
+        // A disk too small for the new files even once everything on it is
+        // gone keeps everything: nothing is deleted for a write that cannot
+        // succeed.
+        if (room >= 0 && room + roomOf(earlier) + roomOf(others) < need) {
+            if (!ask(QStringLiteral("%1/ %2枚目のフロッピーディスクは容量が足りないため保存できません。"
+                                    "前回保存したデータとほかのファイルはそのまま残します。\n"
+                                    "空きのあるフロッピーディスクをセットしてください。")
+                         .arg(k)
+                         .arg(n),
+                     kCheckTitle))
+                return;
+            continue;
+        }
         if (!others.isEmpty()) {
             const QString list = others.mid(0, 5).join(QStringLiteral("、")) +
                                  (others.size() > 5 ? QStringLiteral(" など") : QString());
@@ -434,24 +539,17 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
                 vk::sys::RemoveFile(disk + f);
         }
         // The earlier backup stays until the new files are on the disk
-        // whole; a disk without room for both is cleared first, after the
-        // user was told (unless they agreed to clear it all already).
-        QStringList names;
-        if (k == 1)
-            names << kControl;
-        names << (n == 1 ? kArchive : partName(k));
-        qint64 need = 0;
-        for (const QString& name : names)
-            need += roomFor(QFileInfo(DataDir + name).size());
-        const qint64 room = vk::sys::FreeSpace(disk);
-        if (!earlier.isEmpty() && room >= 0 && room < need) {
-            if (others.isEmpty() &&
-                !ask(QStringLiteral("%1/ %2枚目のフロッピーディスクの空きが足りないため、前回保存したデータを削除してから保存します。"
+        // whole; a disk without room for both is cleared first, once the
+        // user has agreed to it.
+        const qint64 roomNow = vk::sys::FreeSpace(disk);
+        if (!earlier.isEmpty() && roomNow >= 0 && roomNow < need) {
+            if (!ask(QStringLiteral("%1/ %2枚目のフロッピーディスクの空きが足りないため、前回保存したデータを削除してから保存します。"
                                     "よろしいですか。")
                          .arg(k)
                          .arg(n),
                      kCheckTitle))
                 continue;
+            set.disksChange();
             for (const QString& f : earlier)
                 vk::sys::RemoveFile(disk + f);
             earlier.clear();
@@ -459,7 +557,7 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
 
         showProgress(progress, QStringLiteral("%1/ %2 枚目のフロッピーディスクに保存中です･･･").arg(k).arg(n));
         WriteFailure why = WriteFailure::None;
-        const bool ok = putOnDisk(DataDir, disk, names, earlier, &error, &why);
+        const bool ok = putOnDisk(DataDir, disk, names, earlier, &error, &why, set);
         hideProgress(progress);
         if (!ok) {
             const QString question =
@@ -477,12 +575,15 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
         }
         ++k;
     }
+    set.complete();
     notice(QStringLiteral("保存が終了しました。"), kSaveTitle);
 }
 
 void Hosyu::RestoreVO()
 {
     useFloppyFolderOfTheSettings();
+    if (driveFolderRefused(kReadTitle))
+        return;
     if (!ask(QStringLiteral("Vok見積書Proをバックアップしたフロッピーディスクの「1」をセットしてださい。"), kReadTitle))
         return;
     while (!vk::sys::GoodDrive(kDrive))

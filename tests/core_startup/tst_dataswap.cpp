@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
@@ -68,16 +70,53 @@ int runChild(int argc, char** argv)
     }
     const QString action = args.value(0), stop = args.value(4);
     QString err;
+    if (action == "start") {
+        // The start alone, as a user's first start on an empty data folder.
+        if (!StartupSystem({args.value(1), args.value(2)}, &err)) {
+            std::fprintf(stderr, "REFUSED %s\n", qPrintable(err));
+            return 2;
+        }
+        CloseSystem();
+        return 0;
+    }
     if (!StartupSystem({args.value(1), args.value(2)}, &err)) {
         std::fprintf(stderr, "%s\n", qPrintable(err));
         return 2;
     }
     ChildScript script;
+    if (action.startsWith("full-")) {
+        // The action on a disk that takes no more bytes: the parent makes
+        // every write fail once this copy is ready. The exit code tells what
+        // the user was told: 0 the disk named full, 1 another failure, 2 done.
+        WorkDB.exec("update 管理 set FDDPath = ?", {args.value(3)});
+        std::printf("STOPPED ready\n");
+        std::fflush(stdout);
+        char line[16];
+        if (!std::fgets(line, sizeof line, stdin))
+            return 3;
+        bool done = false;
+        if (action == "full-readin") {
+            done = TakeInDataFile(args.value(3), &err);
+        } else if (action == "full-copyout") {
+            done = CopyDataFileTo(args.value(3), &err);
+        } else {
+            auto* hosyu = vk::Forms::show<Hosyu>();
+            hosyu->FDDBuckUp(hosyu);
+            QStringList texts;
+            for (const auto& m : script.messages)
+                texts << m.text;
+            done = texts.contains("保存が終了しました。");
+            err = texts.join('\n');
+        }
+        if (done)
+            return 2;
+        return err.contains("ディスクの空き容量が足りません。") ? 0 : 1;
+    }
     if (stop.startsWith("msg:"))
         script.stopAt = stop.mid(4);
     else
         vk::sys::setWorkPointHook([stop](const QString& point) {
-            if (point == stop)
+            if (point == stop || point.startsWith(stop + ' '))
                 stopHere(point);
             return true;
         });
@@ -201,6 +240,11 @@ private slots:
     void backupAndRestoreKilled_data();
     void backupAndRestoreKilled();
     void damagedDataFileNotHandedOn();
+    void firstStartEndedAtEachStep_data();
+    void firstStartEndedAtEachStep();
+    void fullDiskToldAsFull_data();
+    void fullDiskToldAsFull();
+    void killedCopyOutLeavesNothingForLong();
 };
 
 void TestDataSwap::readInEndedAtEachStep_data()
@@ -211,8 +255,8 @@ void TestDataSwap::readInEndedAtEachStep_data()
     const struct {
         const char* point;
         bool newAfterKill;
-    } steps[] = {{"copy", false}, {"sync new", false}, {"keep backup", false}, {"rename", false}, {"reopen", true},
-                 {"after", true}};
+    } steps[] = {{"copy", false},   {"sync new", false}, {"keep backup", false}, {"sync folder", false},
+                 {"rename", false}, {"reopen", true},    {"after", true}};
     for (const auto& s : steps) {
         if (QByteArray(s.point) != "after")
             QTest::addRow("%s fails", s.point) << QString(s.point) << false << false;
@@ -240,7 +284,7 @@ void TestDataSwap::readInEndedAtEachStep()
         child.kill();
     } else {
         QVERIFY2(StartupSystem(f.places, &err), qPrintable(err));
-        vk::sys::setWorkPointHook([point](const QString& p) { return p != point; });
+        vk::sys::setWorkPointHook([point](const QString& p) { return p != point && !p.startsWith(point + ' '); });
         QVERIFY(!TakeInDataFile(source, &err));
         vk::sys::setWorkPointHook({});
         QVERIFY(!err.isEmpty());
@@ -443,6 +487,205 @@ void TestDataSwap::damagedDataFileNotHandedOn()
     QCOMPARE(QDir(floppy).entryList(QDir::Files), QStringList());
     QCOMPARE(leftovers(DataDir), QStringList());
     vk::sys::SetDriveFolder('a', {});
+}
+
+void TestDataSwap::firstStartEndedAtEachStep_data()
+{
+    // System calls of the first start, and what happens at them: SIGKILL
+    // (the machine or the user ends the program there), or ENOSPC (the disk
+    // is full). Stepped through every such call the start makes.
+    QTest::addColumn<QString>("calls");
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("killed at each flush") << "fdatasync,fsync" << "signal=SIGKILL";
+    QTest::newRow("killed at each rename and unlink") << "rename,unlink" << "signal=SIGKILL";
+    // The database files and the lock are written with pwrite64 (write
+    // is left to the messages on standard error).
+    QTest::newRow("disk full at each write") << "pwrite64" << "error=ENOSPC";
+}
+
+// The very first start on an empty data folder, ended at each of its
+// writes: the next start goes through as a first start does (nothing to
+// tell, both files whole, nothing half-made left), and a start that failed
+// for want of room says so.
+void TestDataSwap::firstStartEndedAtEachStep()
+{
+    QFETCH(QString, calls);
+    QFETCH(QString, fault);
+    const QString strace = QStandardPaths::findExecutable("strace");
+    QVERIFY2(!strace.isEmpty(), "strace is not installed (the set-up installs it)");
+    const bool killing = fault.startsWith("signal");
+    // Runs the child's start on a new folder under strace with `options`.
+    auto runStart = [&](const Folder& f, const QStringList& options, QProcess& p) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(strace, QStringList{"-f", "-qq"} + options +
+                            QStringList{"--", QCoreApplication::applicationFilePath(), "--child", "start",
+                                        f.places.programDir, f.places.homeDir});
+        return p.waitForFinished(120000);
+    };
+    // How many such calls a whole first start makes, counted per call: the
+    // n-th injection hits the n-th call of each kind.
+    int most = 0;
+    {
+        Folder f;
+        QProcess p;
+        const QString log = f.path("calls.log");
+        QVERIFY(runStart(f, {"-o", log, "-e", "trace=" + calls}, p));
+        QCOMPARE(p.exitCode(), 0);
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QHash<QString, int> counts;
+        for (const QByteArray& line : file.readAll().split('\n'))
+            for (const QString& call : calls.split(','))
+                if (line.contains(" " + call.toLatin1() + "(") || line.startsWith(call.toLatin1() + "("))
+                    most = std::max(most, ++counts[call]);
+        QVERIFY2(most > 0, qPrintable(calls));
+    }
+    int killed = 0, refused = 0;
+    for (int n = 1; n <= most; ++n) {
+        const QString at = QString("%1 %2 #%3 of %4").arg(calls, fault).arg(n).arg(most);
+        Folder f;
+        QProcess p;
+        QVERIFY2(runStart(f, {"-o", "/dev/null", "-e", "trace=" + calls, "-e",
+                              QString("inject=%1:%2:when=%3").arg(calls, fault).arg(n)},
+                          p),
+                 qPrintable(at));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        if (p.exitStatus() == QProcess::CrashExit || p.exitCode() == 128 + SIGKILL) {
+            QVERIFY2(killing, qPrintable(at + "\n" + err));
+            ++killed;
+        } else if (p.exitCode() == 2) {
+            QVERIFY2(!killing, qPrintable(at + "\n" + err));
+            // A start that fails for want of room says so.
+            QVERIFY2(err.contains("ディスクの空き容量が足りません。"), qPrintable(at + "\n" + err));
+            ++refused;
+        } else {
+            QVERIFY2(p.exitCode() == 0, qPrintable(at + "\n" + err));
+        }
+        // The next start: a first start, or the start of a folder whose
+        // files are whole, with nothing to tell either way.
+        QString error, notice;
+        QVERIFY2(StartupSystem(f.places, &error, &notice), qPrintable(at + "\n" + error));
+        QVERIFY2(notice.isEmpty(), qPrintable(at + "\n" + notice));
+        QCOMPARE(DataDB.scalar("select count(*) from 都道府県").toInt(), 47);
+        QCOMPARE(JisyaRec.見積書用紙, QString("A4 Type A"));
+        QVERIFY2(WorkDB.scalar("select count(*) from 管理").toInt() == 1, qPrintable(at));
+        const QString dir = DataDir;
+        CloseSystem();
+        const QStringList left =
+            QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        QVERIFY2(left == QStringList({"VokData2K.mdb", "VokWork2K.mdb"}), qPrintable(at + "\n" + left.join(", ")));
+    }
+    // The faults reached the start's own work, not only its end.
+    QVERIFY2(killing ? killed >= 2 : refused >= 2,
+             qPrintable(QString("%1 killed, %2 refused of %3 runs").arg(killed).arg(refused).arg(most)));
+    qInfo("%s, %s: %d runs, %d killed, %d refused with the disk told full", qPrintable(calls), qPrintable(fault), most,
+          killed, refused);
+}
+
+// Attaches strace to a running child with the given fault for every
+// write from now on; false when it could not attach.
+bool faultWritesOf(QProcess& child, QProcess& tracer, const QString& fault)
+{
+    const QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty())
+        return false;
+    const qint64 pid = child.processId();
+    tracer.start(strace, {"-qq", "-o", "/dev/null", "-p", QString::number(pid), "-e", "trace=write,pwrite64",
+                          "-e", "inject=write,pwrite64:" + fault});
+    if (!tracer.waitForStarted())
+        return false;
+    // Attached once the kernel names a tracer for the child.
+    QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+        const QByteArray status = fileBytes(QString("/proc/%1/status").arg(pid));
+        const int at = status.indexOf("TracerPid:");
+        if (at >= 0 && status.mid(at + 10, 20).trimmed().split('\n').value(0).trimmed() != "0")
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+void TestDataSwap::fullDiskToldAsFull_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("read-in") << "full-readin";
+    QTest::newRow("copy-out") << "full-copyout";
+    QTest::newRow("floppy backup") << "full-backup";
+}
+
+// Each action that writes, on a disk that takes no more bytes (every write
+// fails with ENOSPC): the user is told that the disk is full, the data file
+// is as it was and nothing half-written is left.
+void TestDataSwap::fullDiskToldAsFull()
+{
+    QFETCH(QString, action);
+    Folder f;
+    const QString data = startWithOldData(f, 2000);
+    QVERIFY(!data.isEmpty());
+    const QString dir = QFileInfo(data).path() + "/";
+    const QString before = contentOf(data);
+    QString arg;
+    if (action == "full-readin") {
+        arg = f.path("chosen.mdb");
+        QVERIFY(makeDataFile(arg, "読込む会社", 500));
+    } else if (action == "full-copyout") {
+        QVERIFY(QDir().mkpath(f.path("out")));
+        arg = f.path("out/copy.mdb");
+    } else {
+        arg = f.path("floppy");
+        QVERIFY(QDir().mkpath(arg));
+    }
+    Child child;
+    QVERIFY(child.start({action, f.places.programDir, f.places.homeDir, arg}));
+    QProcess tracer;
+    QVERIFY2(faultWritesOf(child.p, tracer, "error=ENOSPC"), "strace could not attach");
+    child.p.write("go\n");
+    QVERIFY(child.p.waitForFinished(60000));
+    tracer.waitForFinished(20000);
+    const int code = child.p.exitCode();
+    QVERIFY2(child.p.exitStatus() == QProcess::NormalExit && code == 0,
+             qPrintable(QString("exit code %1\n%2").arg(code).arg(QString::fromUtf8(child.p.readAllStandardError()))));
+    // Nothing changed, nothing left behind; the next start goes through.
+    QCOMPARE(contentOf(data), before);
+    QCOMPARE(leftovers(dir), QStringList());
+    if (action == "full-copyout")
+        QCOMPARE(QDir(f.path("out")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    if (action == "full-backup")
+        QCOMPARE(QDir(arg).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QString err;
+    QVERIFY2(StartupSystem(f.places, &err), qPrintable(err));
+    QCOMPARE(contentOf(DataDB), before);
+}
+
+// A copy to a file of the user's that was killed half-way leaves its
+// ".part" and journal in the folder the user chose; the next copy to that
+// place takes them away.
+void TestDataSwap::killedCopyOutLeavesNothingForLong()
+{
+    Folder f;
+    const QString data = startWithOldData(f, 3000);
+    QVERIFY(!data.isEmpty());
+    QVERIFY(QDir().mkpath(f.path("out")));
+    const QString dest = f.path("out/copy.mdb");
+    Child child;
+    QVERIFY(child.start({"full-copyout", f.places.programDir, f.places.homeDir, dest}));
+    QProcess tracer;
+    QVERIFY2(faultWritesOf(child.p, tracer, "signal=SIGKILL:when=5"), "strace could not attach");
+    child.p.write("go\n");
+    QVERIFY(child.p.waitForFinished(60000));
+    tracer.waitForFinished(20000);
+    QCOMPARE(child.p.exitStatus(), QProcess::CrashExit);
+    const QStringList left = QDir(f.path("out")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QVERIFY2(left.contains("copy.mdb.part") && left.contains("copy.mdb.part-journal"), qPrintable(left.join(", ")));
+
+    QString err;
+    QVERIFY2(StartupSystem(f.places, &err), qPrintable(err));
+    QVERIFY2(CopyDataFileTo(dest, &err), qPrintable(err));
+    QCOMPARE(QDir(f.path("out")).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList{"copy.mdb"});
+    QCOMPARE(contentOf(dest), contentOf(data));
 }
 
 int main(int argc, char** argv)

@@ -15,6 +15,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -147,6 +148,9 @@ private slots:
     void missingDataFileTakenBack_data();
     void missingDataFileTakenBack();
     void leftoversOfDeadRunsRemoved();
+    void firstStartTellsNothing();
+    void unusableFileSetAside_data();
+    void unusableFileSetAside();
     void companySettingsNullRules();
     void companySettingsReloadForgetsOldValues();
     void failedSettingsLoadKeepsTheSettings();
@@ -530,7 +534,7 @@ void TestStartup::missingDataFileTakenBack_data()
     QTest::newRow(".new cut short, .bak") << "sound" << "cut" << false << "前の会社" << "bak";
     QTest::newRow("both sound") << "sound" << "sound" << false << "新しい会社" << "new+bak";
     QTest::newRow("both sound, at an override path") << "sound" << "sound" << true << "新しい会社" << "new+bak";
-    QTest::newRow("neither: the first start") << "" << "" << false << "" << "created";
+    QTest::newRow("neither: a new data file, told") << "" << "" << false << "" << "created";
     QTest::newRow("only .new, cut short") << "" << "cut" << false << "" << "";
     QTest::newRow(".new cut short, .bak damaged") << "damaged" << "cut" << false << "" << "";
     QTest::newRow("only .bak, not a data file") << "text" << "" << true << "" << "";
@@ -585,10 +589,22 @@ void TestStartup::missingDataFileTakenBack()
     vk::dlg::Recorder rec;
     const int code = StartVok(p.places);
     if (company.isEmpty() && notice == "created") {
+        // The work file is there: the folder was in use and its data file
+        // went. A new one is made, and the user hears of it.
         QCOMPARE(code, 0);
-        QVERIFY(rec.messages.isEmpty());
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.last().icon(), int(vk::dlg::vbInformation));
+        QCOMPARE(rec.last().text, QString("データファイル %1 がありませんでした。\n新しい空のデータファイルを作成しました。\n"
+                                          "バックアップがあるときは、保守画面の「フロッピーディスクからデータを読み込む」または"
+                                          "「ハードディスク、リムーバブルディスクから読み込む」で読み込んでください。")
+                                      .arg(native(data)));
         QCOMPARE(JisyaRec.自社名, QString());  // as an installation ships it
         QCOMPARE(DataDB.scalar("select count(*) from 都道府県").toInt(), 47);
+        // Told once: the next start finds its data file.
+        CloseSystem();
+        rec.clear();
+        QCOMPARE(StartVok(p.places), 0);
+        QVERIFY(rec.messages.isEmpty());
         return;
     }
     if (company.isEmpty()) {
@@ -673,15 +689,170 @@ void TestStartup::leftoversOfDeadRunsRemoved()
     writeFile(dir + "vok_d001", "part 1");
     writeFile(DataFile + ".bak", data);
     writeFile(dir + "vokbackup.txt", "note");
+    // A first start that died while it made the files; a live process's file
+    // of that name is its own.
+    const qint64 dead = deadPid();
+    writeFile(dir + QString(".VokData2K.mdb.%1.tmp").arg(dead), data.left(8192));
+    writeFile(dir + QString(".VokData2K.mdb.%1.tmp-journal").arg(dead), QByteArray(512, '\0'));
+    writeFile(dir + QString(".VokWork2K.mdb.%1.tmp").arg(dead), "");
+    writeFile(dir + ".VokWork2K.mdb.1.tmp", "");
     leaveLockOfADeadCopy(dir);
 
     QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
     const QStringList left = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                                  QDir::Name);
-    QCOMPARE(left, QStringList({"PrjVok.lock", "VokData2K.mdb", "VokData2K.mdb.bak", "VokWork2K.mdb",
-                                "VokWork2K.mdb-shm", "VokWork2K.mdb-wal", "vok_d001", "vokbackup.txt"}));
+    QCOMPARE(left, QStringList({".VokWork2K.mdb.1.tmp", "PrjVok.lock", "VokData2K.mdb", "VokData2K.mdb.bak",
+                                "VokWork2K.mdb", "VokWork2K.mdb-shm", "VokWork2K.mdb-wal", "vok_d001", "vokbackup.txt"}));
     QCOMPARE(fileBytes(p.path("elsewhere/keep.txt")), QByteArray("keep"));
     QCOMPARE(fileBytes(DataFile), data);
+}
+
+void TestStartup::firstStartTellsNothing()
+{
+    Places p;
+    vk::dlg::Recorder rec;
+    QCOMPARE(StartVok(p.places), 0);
+    QVERIFY(rec.messages.isEmpty());
+    QVERIFY(QFile::exists(DataFile) && QFile::exists(WorkFile));
+}
+
+void TestStartup::unusableFileSetAside_data()
+{
+    QTest::addColumn<QString>("file");    // "data", "work" or "override" (a data file named by 管理)
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("yes");        // the answer to the question
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("data file with damaged pages, kept") << "data" << "pages" << true << true;
+    QTest::newRow("data file with damaged pages, declined") << "data" << "pages" << false << true;
+    QTest::newRow("data file cut short, kept") << "data" << "cut" << true << true;
+    QTest::newRow("data file of no bytes, kept") << "data" << "empty" << true << true;
+    QTest::newRow("data file of no bytes beside a journal, kept") << "data" << "empty+journal" << true << true;
+    QTest::newRow("work file with damaged pages, kept") << "work" << "pages" << true << true;
+    QTest::newRow("work file of no bytes beside a journal, kept") << "work" << "empty+journal" << true << true;
+    QTest::newRow("work file of no bytes, declined") << "work" << "empty" << false << true;
+    QTest::newRow("named data file damaged, kept") << "override" << "pages" << true << true;
+    // Not offered: another program's database where 管理 points, a file
+    // that another program holds.
+    QTest::newRow("named file of another program") << "override" << "foreign" << true << false;
+    QTest::newRow("data file held by another program") << "data" << "held" << true << false;
+}
+
+// A file the start refuses for what it holds leaves the user a way forward:
+// keep it under another name (nothing deleted, every byte kept) and start
+// with a new file, from which a backup can be restored. No ends the start
+// as before.
+void TestStartup::unusableFileSetAside()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, damage);
+    QFETCH(bool, yes);
+    QFETCH(bool, asked);
+    Places p;
+    QString err;
+    QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
+    QVERIFY(DataDB.exec("update 自社情報 set 自社名 = '壊れる前'"));
+    const QString work = WorkFile;
+    QString target = file == "work" ? WorkFile : DataFile;
+    QString data = DataFile;
+    CloseSystem();
+    if (file == "override") {
+        data = target = p.path("shared/VokData2K.mdb");
+        QDir().mkpath(p.path("shared"));
+        QVERIFY(QFile::copy(DataFile, target));
+        setOverrides(work, {{target, QVariant()}});
+    }
+    addCustomers(data, 2000);
+    std::unique_ptr<vktest::FileHeld> holder;
+    if (damage == "pages") {
+        damagePages(target, 1);
+    } else if (damage == "cut") {
+        QFile f(target);
+        QVERIFY(f.resize(f.size() / 2));
+    } else if (damage.startsWith("empty")) {
+        QFile::remove(target);
+        writeFile(target, "");
+        if (damage.endsWith("journal"))  // what a first start of an earlier version left when it died
+            writeFile(target + "-journal", QByteArray(512, '\0'));
+    } else if (damage == "foreign") {
+        QFile::remove(target);
+        vk::Database other;
+        QVERIFY(other.createNew(target));
+        QVERIFY(other.exec("create table notes (x TEXT)"));
+    } else if (damage == "held") {
+        holder = std::make_unique<vktest::FileHeld>(target);
+        QVERIFY(holder->ok());
+    }
+    const QByteArray before = fileBytes(target);
+    // The files of the folder but the lock (which a refused start leaves).
+    auto filesThere = [&] {
+        QStringList files = QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        files.removeAll("PrjVok.lock");
+        return files;
+    };
+    const QStringList filesBefore = filesThere();
+
+    vk::dlg::Recorder rec;
+    rec.answers = {yes ? int(vk::dlg::vbYes) : int(vk::dlg::vbNo), int(vk::dlg::vbOK)};
+    const int code = StartVok(p.places);
+    const QString refusal = QString("ファイル %1 は使用できません。\n").arg(native(target));
+    if (!asked) {
+        QCOMPARE(code, 1);
+        QCOMPARE(rec.messages.size(), 1);
+        QVERIFY2(rec.last().text.startsWith(refusal), qPrintable(rec.last().text));
+        QCOMPARE(rec.last().icon(), int(vk::dlg::vbCritical));
+        holder.reset();
+        QCOMPARE(fileBytes(target), before);
+        return;
+    }
+    QVERIFY2(!rec.messages.isEmpty(), "nothing asked");
+    const vk::dlg::MessageBoxCall question = rec.messages.first();
+    QVERIFY2(question.text.startsWith(refusal), qPrintable(question.text));
+    QVERIFY(question.yesNo());
+    QCOMPARE(question.defaultAnswer(), int(vk::dlg::vbNo));
+    // The question names the name the file is to be kept under.
+    static const QRegularExpression keptIn("このファイルを (.+) として残し、新しい(データ|作業)ファイルで起動しますか。");
+    const QRegularExpressionMatch m = keptIn.match(question.text);
+    QVERIFY2(m.hasMatch(), qPrintable(question.text));
+    const QString kept = QDir::fromNativeSeparators(m.captured(1));
+    QCOMPARE(QFileInfo(kept).absolutePath(), QFileInfo(target).absolutePath());
+    QVERIFY2(QFileInfo(kept).fileName().startsWith(QFileInfo(target).completeBaseName() + "-damaged-") &&
+                 kept.endsWith(".mdb"),
+             qPrintable(kept));
+    if (!yes) {
+        QCOMPARE(code, 1);
+        QCOMPARE(rec.messages.size(), 2);
+        QVERIFY2(rec.last().text.startsWith(refusal), qPrintable(rec.last().text));
+        QCOMPARE(fileBytes(target), before);
+        QCOMPARE(filesThere(), filesBefore);
+        return;
+    }
+    QCOMPARE(code, 0);
+    // Kept byte for byte; a new file works in its place, with no journal of
+    // the old one beside it.
+    QCOMPARE(fileBytes(kept), before);
+    QVERIFY(!QFile::exists(target + "-journal"));
+    QVERIFY(DataDB.isOpen() && WorkDB.isOpen());
+    QCOMPARE(DataDB.scalar("select count(*) from 都道府県").toInt(), 47);
+    QCOMPARE(DataDB.scalar("select count(*) from 顧客マスタ").toInt(), file == "work" ? 2000 : 0);
+    QCOMPARE(rec.messages.size(), 2);
+    const vk::dlg::MessageBoxCall told = rec.last();
+    QCOMPARE(told.icon(), int(vk::dlg::vbInformation));
+    QVERIFY2(told.text.contains(native(target)) && told.text.contains(native(kept)), qPrintable(told.text));
+    if (file == "work") {
+        QVERIFY2(told.text.contains("作業ファイルの設定とヒントは初期値に戻りました。"), qPrintable(told.text));
+        QCOMPARE(WorkDB.scalar("select count(*) from 管理").toInt(), 1);
+        QCOMPARE(JisyaRec.自社名, QString("壊れる前"));  // the data file is untouched
+    } else {
+        QVERIFY2(told.text.contains("保守画面"), qPrintable(told.text));
+        QCOMPARE(DataFile, target);
+        QCOMPARE(JisyaRec.自社名, QString());
+    }
+    // The next start goes through without a word.
+    CloseSystem();
+    rec.clear();
+    QCOMPARE(StartVok(p.places), 0);
+    QVERIFY(rec.messages.isEmpty());
+    QCOMPARE(fileBytes(kept), before);
 }
 
 void TestStartup::companySettingsNullRules()

@@ -288,6 +288,12 @@ private slots:
     void backupDiesAtEachStep_data();
     void backupDiesAtEachStep();
     void restoreDiesAtEachStep();
+    void driveFolderOfTheProgramRefused_data();
+    void driveFolderOfTheProgramRefused();
+    void diskTooSmallKeepsWhatIsOnIt_data();
+    void diskTooSmallKeepsWhatIsOnIt();
+    void splitBackupEndedEarly_data();
+    void splitBackupEndedEarly();
 
 private:
     Hosyu* open();
@@ -1215,6 +1221,189 @@ void TestHosyuFloppy::restoreDiesAtEachStep()
     QVERIFY(!QFile::exists(DataDir + "vokdata.lzh"));
     qInfo("restore killed at %lld steps, %d of them after the data file was replaced", qlonglong(steps.size()),
           replaced);
+}
+
+
+void TestHosyuFloppy::driveFolderOfTheProgramRefused_data()
+{
+    QTest::addColumn<QString>("folder");  // what 管理.FDDPath names
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("backup into the data folder") << "data" << false;
+    QTest::newRow("restore from the data folder") << "data" << true;
+    QTest::newRow("backup into the data folder, spelt another way") << "data-link" << false;
+    QTest::newRow("backup into the postal dictionary's folder") << "dictionary" << false;
+    QTest::newRow("restore from the postal dictionary's folder") << "dictionary" << true;
+}
+
+// A drive folder that is the data folder, or holds a file the program has
+// open, is refused before anything is written or deleted there, whatever
+// the user answers; the message names the setting.
+void TestHosyuFloppy::driveFolderOfTheProgramRefused()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, restore);
+    QString drive = DataDir;
+    if (folder == "data-link") {
+        drive = fdd->root.filePath("link-to-data");
+        QVERIFY(QFile::link(QDir::cleanPath(DataDir), drive));
+    } else if (folder == "dictionary") {
+        drive = fdd->disk(1);
+        YubinFile = drive + "yubin2000.mdb";
+        QVERIFY(vktest::MakeYubinFile(YubinFile, {{"1000001", "東京都", "千代田区", "千代田"}}));
+        // An earlier backup on the same disk, for the restore to find.
+        QVERIFY(writeBytes(drive + "vokctl", "VoamddNum = 1"));
+    }
+    QVERIFY(vktest::WorkExec("update 管理 set FDDPath = ?", {drive}));
+    auto snapshot = [&] {
+        QMap<QString, QByteArray> files;
+        for (const QString& dir : {DataDir, drive})
+            for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden))
+                if (!name.endsWith("-wal") && !name.endsWith("-shm"))  // the work file's log, written as it runs
+                    files[dir + name] = fileBytes(dir + name);
+        return files;
+    };
+    const auto before = snapshot();
+    const QStringList saved = dump(DataDB);
+    Hosyu* f = open();
+    QVERIFY(f);
+    // Every question answered yes.
+    rec->onMessage = [](const MessageBoxCall& c) { return c.yesNo() ? int(vk::dlg::vbYes) : int(vk::dlg::vbOK); };
+    click(f, restore ? f->cmdFD読込 : f->cmdFD書込);
+    const QStringList texts = rec->texts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts.first().startsWith("フロッピーディスクの場所 ") && texts.first().contains("FDDPath") &&
+                 texts.first().contains(QDir::toNativeSeparators(WorkFile)),
+             qPrintable(texts.first()));
+    QCOMPARE(rec->messages.first().title, restore ? kReadTitle : kSaveTitle);
+    QVERIFY(snapshot() == before);
+    QCOMPARE(dump(DataDB), saved);
+    // The program starts again on its data as it was.
+    vk::Forms::unloadAll();
+    QString err, notice;
+    QVERIFY2(StartupSystem(data->places(), &err, &notice), qPrintable(err));
+    QVERIFY2(notice.isEmpty(), qPrintable(notice));
+    QCOMPARE(dump(DataDB), saved);
+}
+
+void TestHosyuFloppy::diskTooSmallKeepsWhatIsOnIt_data()
+{
+    QTest::addColumn<bool>("userFile");  // a file of the user's on the disk too
+    QTest::newRow("the earlier backup") << false;
+    QTest::newRow("the earlier backup and a file of the user's") << true;
+}
+
+// A disk that cannot take the new set even once everything on it is gone:
+// nothing on it is deleted (neither the earlier backup nor the user's
+// files), the user is told that the disk is too small, and may set
+// another.
+void TestHosyuFloppy::diskTooSmallKeepsWhatIsOnIt()
+{
+    QFETCH(bool, userFile);
+    script();
+    backup();
+    QCOMPARE(rec->texts().last(), QString("保存が終了しました。"));
+    if (userFile)
+        QVERIFY(writeBytes(fdd->disk(1) + "memo.txt", "大事なメモ"));
+    const Disks earlier = readDisks(*fdd, 1);
+    // The data grows by what does not pack: the new archive is larger than
+    // everything on the disk, and the disk has no free room.
+    QVERIFY(addBulk(40, 1600));
+    vk::sys::setFreeSpaceHook([this](const QString& folder) {
+        return folder.startsWith(fdd->root.path()) ? qint64(0) : -1;
+    });
+    rec->clear();
+    int tooSmall = 0;
+    script([&](const MessageBoxCall& c) {
+        if (c.text.contains("容量が足りないため保存できません")) {
+            ++tooSmall;
+            return int(vk::dlg::vbCancel);  // no other disk at hand
+        }
+        return c.yesNo() ? int(vk::dlg::vbYes) : 0;  // anything else: yes
+    });
+    backup();
+    vk::sys::setFreeSpaceHook({});
+    const QStringList texts = rec->texts();
+    QCOMPARE(tooSmall, 1);
+    const QString told = texts.filter("容量が足りない").value(0);
+    QCOMPARE(told, QString("1/ 1枚目のフロッピーディスクは容量が足りないため保存できません。"
+                           "前回保存したデータとほかのファイルはそのまま残します。\n空きのあるフロッピーディスクをセットしてください。"));
+    QVERIFY2(texts.filter("削除").isEmpty(), qPrintable(texts.join("\n---\n")));
+    QVERIFY(!texts.contains("保存が終了しました。"));
+    QVERIFY(readDisks(*fdd, 1) == earlier);
+}
+
+void TestHosyuFloppy::splitBackupEndedEarly_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("told");  // the disks lost their earlier backup: the user hears so
+    QTest::newRow("cancelled at disk 1") << "cancel-1" << false;
+    QTest::newRow("cancelled at disk 2") << "cancel-2" << true;
+    QTest::newRow("disk 2 cannot be written, given up") << "fail-2" << true;
+    QTest::newRow("killed at disk 2") << "kill-2" << true;
+}
+
+// A backup of two disks that ends after disk 1 was written: disk 1 holds a
+// part of a set that can never be restored. The user is told at once, or,
+// when the program died, at the next start.
+void TestHosyuFloppy::splitBackupEndedEarly()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, told);
+    QVERIFY(addBulk(1200, 1600));
+    Load自社情報();
+    script();
+    backup();
+    QCOMPARE(rec->texts().last(), QString("保存が終了しました。"));
+    QCOMPARE(rec->texts().at(1), QString("2 枚のフロッピーディスクを準備してださい。"));
+    QVERIFY(vktest::DataExec("update 顧客マスタ set 顧客名 = '新しい名前' where code = 1"));
+    const QString unfinished = UnfinishedBackupText();
+    const int stopAt = how.endsWith("1") ? 1 : 2;
+    rec->clear();
+    script([&](const MessageBoxCall& c) {
+        if (diskAskedFor(c.text) == stopAt) {
+            if (how.startsWith("cancel"))
+                return int(vk::dlg::vbCancel);
+            if (how.startsWith("kill"))
+                ::raise(SIGKILL);
+            fdd->insert(stopAt);
+            vk::sys::setWorkPointHook([](const QString& p) { return !p.contains("vok_d002.new"); });
+            return int(vk::dlg::vbOK);
+        }
+        if (c.text.contains("保存できませんでした"))
+            return int(vk::dlg::vbCancel);
+        return 0;
+    });
+    Hosyu* f = open();
+    QVERIFY(f);
+    if (how.startsWith("kill")) {
+        const vktest::ChildRun run = vktest::RunInChild([&] {
+            f->FDDBuckUp(f);
+            return 0;
+        });
+        QCOMPARE(run.signal, SIGKILL);
+        // The next start tells, once.
+        vk::Forms::unloadAll();
+        QString err, notice;
+        QVERIFY2(StartupSystem(data->places(), &err, &notice), qPrintable(err));
+        QCOMPARE(notice, unfinished);
+        QVERIFY2(StartupSystem(data->places(), &err, &notice), qPrintable(err));
+        QVERIFY2(notice.isEmpty(), qPrintable(notice));
+        return;
+    }
+    click(f, f->cmdFD書込);
+    vk::sys::setWorkPointHook({});
+    const QStringList texts = rec->texts();
+    QVERIFY(!texts.contains("保存が終了しました。"));
+    QCOMPARE(texts.count(unfinished), told ? 1 : 0);
+    if (told) {
+        QCOMPARE(texts.last(), unfinished);
+        QCOMPARE(rec->messages.last().title, kSaveTitle);
+    }
+    // Told now, not again at the next start.
+    vk::Forms::unloadAll();
+    QString err, notice;
+    QVERIFY2(StartupSystem(data->places(), &err, &notice), qPrintable(err));
+    QVERIFY2(notice.isEmpty(), qPrintable(notice));
 }
 
 QTEST_MAIN(TestHosyuFloppy)

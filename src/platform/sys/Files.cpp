@@ -35,7 +35,9 @@ bool syncPath(const QString& path, int flags)
     if (fd < 0)
         return false;
     const bool ok = ::fsync(fd) == 0;
+    const int why = errno;
     ::close(fd);
+    errno = why;  // the cause of a failed flush, for the caller
     return ok;
 }
 
@@ -62,6 +64,8 @@ bool SyncFile(const QString& path)
 
 bool SyncFolder(const QString& dir)
 {
+    if (!PassWorkPoint(QStringLiteral("sync folder ") + dir))
+        return false;
     return syncPath(dir, O_RDONLY | O_DIRECTORY);
 }
 
@@ -119,7 +123,7 @@ QString WriteFailureText(WriteFailure failure)
 {
     switch (failure) {
     case WriteFailure::None: return {};
-    case WriteFailure::DiskFull: return QStringLiteral("ディスクの空きが足りません。");
+    case WriteFailure::DiskFull: return QStringLiteral("ディスクの空き容量が足りません。");
     case WriteFailure::NotWritable: return QStringLiteral("書き込みが禁止されています。");
     case WriteFailure::Other: break;
     }
@@ -203,6 +207,30 @@ QString NewFile::error() const
     return QStringLiteral("%1 に書き込めません。%2").arg(QDir::toNativeSeparators(path_), WriteFailureText(failure_));
 }
 
+bool CopyIntoNewFile(const QString& from, const QString& to, WriteFailure* why)
+{
+    if (why)
+        *why = WriteFailure::None;
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    NewFile copy(to);
+    bool ok = copy.open();
+    QByteArray block;
+    while (ok && !source.atEnd()) {
+        block = source.read(1 << 20);
+        if (block.isEmpty() && source.error() != QFileDevice::NoError) {
+            copy.discard();
+            return false;
+        }
+        ok = copy.write(block);
+    }
+    ok = ok && copy.finish();
+    if (!ok && why)
+        *why = copy.failure();
+    return ok;
+}
+
 bool ReplaceFile(const QString& from, const QString& to, QString* error)
 {
     const bool renamed = PassWorkPoint(QStringLiteral("rename %1 %2").arg(from, to)) ? RenameOver(from, to)
@@ -248,6 +276,14 @@ void setFreeSpaceHook(std::function<qint64(const QString& folder)> hook)
     g_freeSpaceHook = std::move(hook);
 }
 
+qint64 RoomTaken(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) != 0)
+        return 0;
+    return qint64(st.st_blocks) * 512;
+}
+
 WriteFailure FolderWriteFailure(const QString& folder)
 {
     NewFile probe(QDir(folder).filePath(QStringLiteral("vkwrite-%1.tmp").arg(::getpid())));
@@ -275,6 +311,7 @@ LockFile::~LockFile()
 LockFile::Result LockFile::tryLock(const QString& path)
 {
     release(false);
+    failure_ = WriteFailure::None;
     const QByteArray name = native(path);
     // A copy that ends removes the file while it still holds the lock; one
     // that found the old file open then holds a lock on a file without a
@@ -288,12 +325,19 @@ LockFile::Result LockFile::tryLock(const QString& path)
                 continue;
             created = fd >= 0;
         }
-        if (fd < 0)
+        if (fd < 0) {
+            failure_ = WriteFailureOf(errno);
+            logDetail(path, errno);
             return Result::Failed;
+        }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int why = errno;
             ::close(fd);
-            return why == EWOULDBLOCK ? Result::Held : Result::Failed;
+            if (why == EWOULDBLOCK)
+                return Result::Held;
+            failure_ = WriteFailureOf(why);
+            logDetail(path, why);
+            return Result::Failed;
         }
         struct stat held {}, named {};
         if (::fstat(fd, &held) != 0 || ::stat(name.constData(), &named) != 0 || held.st_dev != named.st_dev ||
@@ -321,7 +365,19 @@ bool LockFile::writeOwner()
     const Owner me = thisProcess();
     const QByteArray content = QByteArray::number(me.pid) + '\n' + me.app.toUtf8() + '\n' + me.host.toUtf8() + '\n' +
                                me.machineId + '\n' + me.bootId + '\n';
-    return ::ftruncate(fd_, 0) == 0 && ::pwrite(fd_, content.constData(), content.size(), 0) == content.size();
+    if (::ftruncate(fd_, 0) != 0) {
+        failure_ = WriteFailureOf(errno);
+        logDetail(path_, errno);
+        return false;
+    }
+    const ssize_t n = ::pwrite(fd_, content.constData(), content.size(), 0);
+    if (n != content.size()) {
+        const int why = n < 0 ? errno : ENOSPC;  // a short write: no room for the rest
+        failure_ = WriteFailureOf(why);
+        logDetail(path_, why);
+        return false;
+    }
+    return true;
 }
 
 void LockFile::release(bool removeFile)

@@ -9,7 +9,7 @@
 //
 //   vk::sys::NewFile f(dir + "vokctl.new");
 //   if (!f.open() || !f.write(bytes) || !f.finish())
-//       show(f.error());                  // "... に書き込めません。ディスクの空きが足りません。"
+//       show(f.error());                  // "... に書き込めません。ディスクの空き容量が足りません。"
 //   vk::sys::ReplaceFile(dir + "vokctl.new", dir + "vokctl", &why);
 #include <QByteArray>
 #include <QString>
@@ -18,7 +18,8 @@
 namespace vk::sys {
 
 // Writes the bytes of a file, or the entries of a folder, through to the
-// disk. False when the file or folder cannot be opened or flushed.
+// disk. False when the file or folder cannot be opened or flushed. A
+// folder's flush is the work point "sync folder <dir>".
 bool SyncFile(const QString& path);
 bool SyncFolder(const QString& dir);
 
@@ -88,6 +89,11 @@ private:
     WriteFailure failure_ = WriteFailure::None;
 };
 
+// Copies the file at `from` into a new file at `to` (see NewFile), flushed
+// to the disk. False with *why set to the cause of a failed write (None when
+// `from` could not be read).
+bool CopyIntoNewFile(const QString& from, const QString& to, WriteFailure* why = nullptr);
+
 // RenameOver, then the folder flushed, so the new name outlasts a crash;
 // work point "rename <from> <to>". False with a reason in the user's words.
 bool ReplaceFile(const QString& from, const QString& to, QString* error = nullptr);
@@ -100,6 +106,9 @@ bool RemoveFile(const QString& path, QString* error = nullptr);
 // leaves the question to the disk).
 qint64 FreeSpace(const QString& folder);
 void setFreeSpaceHook(std::function<qint64(const QString& folder)> hook);
+// The room a file takes on its disk (the blocks it holds), which its
+// removal gives back; 0 for a file that is not there.
+qint64 RoomTaken(const QString& path);
 
 // Why nothing can be written into a folder: a small file is written there,
 // flushed and removed again. None when that worked.
@@ -146,6 +155,9 @@ public:
     Owner previous() const { return previous_; }
     // Writes this process into the held file as its owner.
     bool writeOwner();
+    // Why the last tryLock failed or writeOwner could not write (a full
+    // disk told apart from a folder that may not be written).
+    WriteFailure failure() const { return failure_; }
     // Gives the lock up; the file is removed first when asked (nobody can
     // take it over in between), otherwise left as it is.
     void release(bool removeFile);
@@ -159,6 +171,7 @@ private:
     QString path_;
     bool existed_ = false;
     Owner previous_;
+    WriteFailure failure_ = WriteFailure::None;
 };
 
 }  // namespace vk::sys
