@@ -589,9 +589,14 @@ void Kokyaku::cmd詳細_Click()
 
 void Kokyaku::cmd新規_Click()
 {
+    // A new customer starts from an emptied panel, as its クリア leaves it:
+    // whatever customer the panel showed last is never registered over, and
+    // the code box's leave step proposes the next free code. The list-mode
+    // controls stay disabled as for 詳細.
     Cn顧客詳細->raise();
     Cn顧客詳細->show();
     setListModeControls(false);
+    顧客詳細クリア(true);
     passThroughCodeBox();
 }
 

@@ -3,6 +3,8 @@
 #include "../estimate/EstimateTest.h"
 #include "support/ScreenTest.h"
 
+#include "store/EstimateStore.h"
+
 #include <QPushButton>
 
 using namespace esttest;
@@ -91,6 +93,7 @@ private slots:
     void init();
     void saveAndReadBack_data();
     void saveAndReadBack();
+    void fullEstimateRoundTrip();
     void failedSaveChangesNothing_data();
     void failedSaveChangesNothing();
     void registration_data();
@@ -210,6 +213,117 @@ void TestStorage::saveAndReadBack()
     QVERIFY(env->rec->messages.isEmpty());
     QCOMPARE(vktest::Scalar("select 日付 from 見積書 where 伝票番号 = '7' and 行番号 = 0 and 伝票区分 = 1"), stamp);
     QCOMPARE(storedNames("7").size(), 4);
+}
+
+// A full estimate: 100 lines and every header box, each field of each line
+// a value of its own (lines 5, 15 ... 95 subtotals), saved through the
+// registration panel and read back by its number. Every box and every cell
+// comes back as it was, line 100 included; the stored totals are those the
+// screen showed.
+void TestStorage::fullEstimateRoundTrip()
+{
+    // Registering would rewrite the codes and the customer master, and the
+    // settings' defaults must differ from what the boxes are given.
+    QVERIFY(setSetting("顧客登録", 0));
+    QVERIFY(setSetting("商品登録", 0));
+    QVERIFY(setSetting("税区分", "外税"));
+    QVERIFY(setSetting("税端数", "切り捨て"));
+    QVERIFY(setSetting("顧客クイック", 0));
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    const QString number = f->txt伝票番号->text();
+
+    const QDateTime when(QDate(2024, 7, 19), QTime(14, 35, 27));
+    f->txt日付->setDate(when.date());
+    f->dt時間->setTime(when.time());
+    f->txt顧客コード->setText("4321");
+    f->Chkクイック->setChecked(true);
+    const QList<QPair<QWidget*, QString>> header = {
+        {f->cmb顧客名, "見積顧客名"},     {f->cmb敬称, "敬称値"},           {f->txtふりがな, "みつもりこきゃく"},
+        {f->cmb担当, "担当者値"},         {f->txt郵便番号, "1234567"},      {f->txt住所1, "住所一の値"},
+        {f->txt住所2, "住所二の値"},      {f->cmb税区分, "内税"},           {f->cmb税端数, "切り上げ"},
+        {f->txt電話番号, "03-1234-5678"}, {f->txtFAX, "03-8765-4321"},      {f->cmbランク, "ランク値"},
+        {f->txt納期, "納期の値"},         {f->cmb支払条件, "支払条件の値"}, {f->cmb受渡場所, "受渡場所の値"},
+        {f->cmb有効期限, "有効期限の値"}, {f->txt件名, "件名の値"}};
+    const auto textOf = [](QWidget* w) {
+        if (auto* c = qobject_cast<vk::input::ComboBox*>(w))
+            return c->text();
+        return static_cast<vk::input::ImText*>(w)->text();
+    };
+    for (const auto& [box, value] : header) {
+        if (auto* c = qobject_cast<vk::input::ComboBox*>(box))
+            c->setText(value);
+        else
+            static_cast<vk::input::ImText*>(box)->setText(value);
+        QCOMPARE(textOf(box), value);
+    }
+
+    QList<L> lines;
+    for (int i = 1; i <= 100; ++i) {
+        const bool subtotal = i % 10 == 5;
+        const double qty = i + 0.5, price = 1000 + i, cost = 500 + i;
+        lines.append({i, QString(subtotal ? "小計%1" : "品名%1").arg(i), qty, price, qty * price, cost,
+                      qty * (price - cost), i % 3 == 0, subtotal, 7000 + i, QString("区分%1").arg(i),
+                      QString("ふりがな%1").arg(i), QString("単位%1").arg(i), QString("備考%1").arg(i)});
+    }
+    QVERIFY(setLines(f, lines));
+    const QList<QVariant> totals = {boxValue(f->txt税計), boxValue(f->txt税抜計), boxValue(f->txt合計),
+                                    boxValue(f->num粗利計)};
+    QVERIFY(!totals[0].isNull() && !totals[1].isNull());
+    save(f);
+    QVERIFY2(env->rec->messages.isEmpty(), qPrintable(env->rec->messages.value(0).text));
+    QVERIFY(f->txt伝票番号->text() != number);  // a fresh screen
+
+    typeNumber(f, number);
+    QStringList faults;
+    const auto differ = [&](const QString& what, const QVariant& got, const QVariant& want) {
+        faults << QString("%1: %2, saved %3").arg(what, got.toString(), want.toString());
+    };
+    for (const auto& [box, value] : header)
+        if (textOf(box) != value)
+            differ(box->objectName(), textOf(box), value);
+    if (QDateTime(f->txt日付->date(), f->dt時間->time()) != when)
+        differ("日付", QDateTime(f->txt日付->date(), f->dt時間->time()), when);
+    if (f->txt顧客コード->text() != "4321")
+        differ("顧客コード", f->txt顧客コード->text(), "4321");
+    if (!f->Chkクイック->isChecked())
+        differ("クイック読込", false, true);
+    for (int row = 0; row < 100; ++row) {
+        const L& l = lines[row];
+        const QString at = QString("line %1 ").arg(row + 1);
+        const QList<std::tuple<int, const char*, QVariant>> texts = {
+            {M::c商品名, "商品名", l.name}, {M::c単位, "単位", l.unit},     {M::c備考, "備考", l.remark},
+            {M::c商品区分, "商品区分", l.cls}, {M::cふりがな, "ふりがな", l.kana}};
+        for (const auto& [col, name, want] : texts)
+            if (cell(f, row, col).toString() != want.toString() || cell(f, row, col).isNull())
+                differ(at + name, cell(f, row, col), want);
+        const QList<std::tuple<int, const char*, QVariant>> numbers = {
+            {M::c行番号, "行番号", row + 1},   {M::c商品コード, "商品コード", l.code}, {M::c数量, "数量", l.qty},
+            {M::c単価, "単価", l.price},       {M::c金額, "金額", l.amount},         {M::c仕入単価, "仕入単価", l.cost},
+            {M::c粗利, "粗利", l.profit}};
+        for (const auto& [col, name, want] : numbers)
+            if (cell(f, row, col).isNull() || cell(f, row, col).toDouble() != want.toDouble())
+                differ(at + name, cell(f, row, col), want);
+        if (vk::isTrue(cell(f, row, M::c非課税)) != l.exempt)
+            differ(at + "非課税", cell(f, row, M::c非課税), l.exempt);
+        if (vk::isTrue(cell(f, row, M::c小計)) != l.subtotal)
+            differ(at + "小計", cell(f, row, M::c小計), l.subtotal);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+
+    // The totals are the stored header's own; the read gives them as saved.
+    bool ok = false;
+    const auto doc = store::EstimateStore(DataDB).read(number, &ok);
+    QVERIFY(ok && doc);
+    QCOMPARE(doc->lines.size(), 100);
+    const store::EstimateHeader& h = doc->header;
+    const QList<store::Money> stored = {h.消費税, h.税抜計, h.金額, h.粗利};
+    const QStringList names = {"消費税", "税抜計", "金額", "粗利"};
+    for (int i = 0; i < stored.size(); ++i) {
+        QVERIFY2(stored[i].has_value(), qPrintable(names[i] + " not stored"));
+        QCOMPARE(stored[i]->toDouble(), totals[i].toDouble());
+    }
+    QCOMPARE(h.日付, when);
 }
 
 void TestStorage::failedSaveChangesNothing_data()

@@ -116,7 +116,10 @@ private slots:
     void deleteGuard_data();
     void deleteGuard();
     void deleteAsksNothingWithoutMarks();
+    void deleteTakesOnlyTheMarkedNamesake();
     void panelReadsAndClears();
+    void newCustomerNeverOverwrites_data();
+    void newCustomerNeverOverwrites();
     void panelBoxesShowTheirTexts();
     void panelRegisters();
     void firstNewCustomerTakesTheDefaults();
@@ -395,6 +398,28 @@ void TestKokyaku::deleteAsksNothingWithoutMarks()
     QCOMPARE(f->Grid顧客一覧->currentRow(), 3);
 }
 
+// Two customers of one name: marking one by a click and deleting removes
+// that one; its namesake stays whole.
+void TestKokyaku::deleteTakesOnlyTheMarkedNamesake()
+{
+    QVERIFY(AddFive());
+    QVERIFY(AddCustomer({8, "山田商店", "やまだ2", "2000002", "埼玉県", "2-8", "048-8888", "048-8889", "製造", "殿",
+                         "内税", "切り上げ", "二号店", 1}));
+    const QVariantList namesake = StoredRow(8);
+    Kokyaku* f = OpenScreen();
+    QVERIFY(f);
+    vk::grid::Grid* g = f->Grid顧客一覧;
+    QCOMPARE(ListedCodes(), QList<qint64>({1, 3, 5, 7, 8, 12}));
+    QTest::mouseClick(Viewport(g, 2), Qt::LeftButton, {}, CellCentre(g, 1, 2));  // customer 3
+    QCOMPARE(Marks(), QList<int>({0, 1, 0, 0, 0, 0}));
+    rec->answers = {vk::dlg::vbYes};
+    keyOn(f, Qt::Key_F6);
+    QCOMPARE(rec->messages.size(), 1);
+    QCOMPARE(ListedCodes(), QList<qint64>({1, 5, 7, 8, 12}));
+    QCOMPARE(vktest::Scalar("select count(*) from 顧客マスタ").toInt(), 5);
+    QCOMPARE(StoredRow(8), namesake);
+}
+
 void TestKokyaku::panelReadsAndClears()
 {
     QVERIFY(AddCustomer({7, "山田商店", "やまだ", "1000001", "住所一", "住所二", "03-1", "03-2", "小売", "様", "内税",
@@ -452,8 +477,8 @@ void TestKokyaku::panelReadsAndClears()
     f->顧客詳細クリア(true);
     QCOMPARE(f->txt顧客コード->text(), QString());
 
-    // 詳細 on a customer, close, 新規: the same customer again; クリア then
-    // proposes the next free code.
+    // 詳細 on a customer, then クリア (F9): the panel is emptied and proposes
+    // the next free code.
     f->cmd詳細閉じる->click();
     QVERIFY(!f->detailMode());
     QVERIFY(Within(f->Grid顧客一覧));
@@ -461,9 +486,6 @@ void TestKokyaku::panelReadsAndClears()
     keyOn(f, Qt::Key_F8);
     QCOMPARE(f->txt顧客名->text(), QString("山田商店"));
     QVERIFY(!f->cmd詳細->isEnabled() && !f->cmb表示順->isEnabled() && f->cmd顧客参照->isEnabled());
-    f->cmd詳細閉じる->click();
-    f->cmd新規->click();
-    QCOMPARE(f->txt顧客名->text(), QString("山田商店"));
     keyOn(f, Qt::Key_F9);
     QCOMPARE(f->txt顧客コード->text(), QString("9"));
     QCOMPARE(f->txt顧客名->text(), QString());
@@ -474,6 +496,82 @@ void TestKokyaku::panelReadsAndClears()
     QCOMPARE(f->txt顧客コード->text(), QString("8"));
     QCOMPARE(f->txt顧客名->text(), QString("Null商会"));
     QVERIFY(rec->messages.isEmpty());
+}
+
+void TestKokyaku::newCustomerNeverOverwrites_data()
+{
+    QTest::addColumn<bool>("emptyMaster");
+    QTest::addColumn<QString>("nextCode");
+    // The panel last showed customer 1 (詳細 on it), or, with no customer
+    // stored, a code and a name typed and left unregistered.
+    QTest::newRow("after 詳細 on customer 1") << false << "13";
+    QTest::newRow("empty master, panel left typed in") << true << "1";
+}
+
+// 新規 opens the panel emptied with the next free code, whatever it showed
+// before; registering adds a customer and leaves every stored one as it was.
+void TestKokyaku::newCustomerNeverOverwrites()
+{
+    QFETCH(bool, emptyMaster);
+    QFETCH(QString, nextCode);
+    if (!emptyMaster)
+        QVERIFY(AddFive());
+    QVERIFY(vktest::DataExec("update 自社情報 set 税区分 = '内税', 税端数 = '切り上げ', 顧客クイック = 1"));
+    Load自社情報();
+    Kokyaku* f = OpenScreen();
+    QVERIFY(f);
+    if (emptyMaster) {
+        QTest::mouseClick(f->cmd新規, Qt::LeftButton);
+        f->txt顧客コード->setFocus();
+        f->txt顧客コード->selectAll();
+        typeText(f->txt顧客コード, "5");
+        keyOn(f, Qt::Key_Return);
+        typeText(f->txt顧客名, "書きかけ");
+        f->txt住所2->setFocus();
+        typeText(f->txt住所2, "残った住所");
+    } else {
+        QCOMPARE(f->currentListCode(), QString("1"));
+        QTest::mouseClick(f->cmd詳細, Qt::LeftButton);
+        QCOMPARE(f->txt顧客コード->text(), QString("1"));
+        QCOMPARE(f->txt顧客名->text(), QString("青木工業"));
+    }
+    QTest::mouseClick(f->cmd詳細閉じる, Qt::LeftButton);
+    QVERIFY(!f->detailMode());
+    const QVariantList customer1 = StoredRow(1);
+    const int stored = vktest::Scalar("select count(*) from 顧客マスタ").toInt();
+
+    QTest::mouseClick(f->cmd新規, Qt::LeftButton);
+    QVERIFY(f->detailMode());
+    QCOMPARE(f->txt顧客コード->text(), nextCode);
+    for (auto* box : {f->txt顧客名, f->txtふりがな, f->txt電話番号, f->txt郵便番号, f->txt住所1, f->txt住所2,
+                      f->txt備考})
+        QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName() + ": " + box->text()));
+    QCOMPARE(f->cmb敬称->text(), QString());
+    QCOMPARE(f->cmb顧客区分->text(), QString());
+    // The company's defaults, as for every new customer.
+    QCOMPARE(f->cmb税区分->text(), QString("内税"));
+    QCOMPARE(f->cmb税端数->text(), QString("切り上げ"));
+    QVERIFY(f->Chkクイック->isChecked());
+    // Detail mode as 詳細 leaves it.
+    for (QWidget* w : {(QWidget*)f->cmdクリア, (QWidget*)f->cmd詳細, (QWidget*)f->cmd削除, (QWidget*)f->cmd全選択,
+                       (QWidget*)f->cmd全解除, (QWidget*)f->cmd読込, (QWidget*)f->cmb表示順})
+        QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+    QVERIFY(f->cmd顧客参照->isEnabled());
+    QVERIFY(Within(f->txt顧客名));
+
+    typeText(f->txt顧客名, "新しい顧客テスト");
+    rec->answers = {vk::dlg::vbYes};
+    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
+    QCOMPARE(rec->messages.size(), 1);
+    QCOMPARE(rec->last().text, QString("新しい顧客テスト を登録します。よろしいですか"));
+    QCOMPARE(vktest::Scalar("select count(*) from 顧客マスタ").toInt(), stored + 1);
+    const QVariantList added = StoredRow(nextCode.toLongLong());
+    QCOMPARE(added.value(0).toString(), QString("新しい顧客テスト"));
+    QCOMPARE(added.value(4).toString(), QString());  // nothing left over from before
+    QCOMPARE(added.value(9).toString(), QString("内税"));
+    if (!emptyMaster)
+        QCOMPARE(StoredRow(1), customer1);  // field by field
+    QVERIFY(ListedCodes().contains(nextCode.toLongLong()));
 }
 
 // The panel's boxes at the screen's own size show what they are meant to

@@ -98,6 +98,8 @@ private slots:
     void customerRegistrationByName();
     void customerDeleteGuard();
     void customerMaintenanceDeletes();
+    void customerDeleteByCodeKeepsNamesakes_data();
+    void customerDeleteByCodeKeepsNamesakes();
     void productReadsAndSearches();
     void productListIntoWorkTable_data();
     void productListIntoWorkTable();
@@ -399,6 +401,69 @@ void TestMasterStores::customerMaintenanceDeletes()
     QCOMPARE(count("select count(*) from 顧客マスタ"), 0);
     QVERIFY(vktest::Scalar("select 顧客番号MAX from 自社情報").isNull());
     QCOMPARE(count("select count(*) from 見積書ヘッダ"), 1);  // estimates are not the customers'
+}
+
+void TestMasterStores::customerDeleteByCodeKeepsNamesakes_data()
+{
+    // Each write that takes a customer code and deletes that customer's row.
+    QTest::addColumn<QString>("path");
+    QTest::newRow("customer screen's delete of marked customers") << "removeUnlessUsed";
+    QTest::newRow("maintenance delete with estimates") << "removeWithEstimates";
+    QTest::newRow("customer screen's register over a code") << "replace";
+}
+
+// Customers 3 and 5 share a name, 4 has another; code 3 goes (or, for the
+// register, is written anew) and every other customer stays whole, with the
+// estimates that carry its code.
+void TestMasterStores::customerDeleteByCodeKeepsNamesakes()
+{
+    QFETCH(QString, path);
+    QVERIFY(addCustomer(3, "山田商店", "やまだ", "小売", 1, "03-3333", "住所三"));
+    QVERIFY(addCustomer(4, "青木工業", "あおき", "製造", 0, "03-4444", "住所四"));
+    QVERIFY(addCustomer(5, "山田商店", "やまだ", "製造", 0, "03-5555", "住所五"));
+    for (int code : {4, 5}) {
+        QVERIFY(vktest::DataExec("insert into 見積書ヘッダ (伝票番号, 顧客コード, 顧客名) values (?, ?, 'x')",
+                                 {QString::number(code * 10), code}));
+        QVERIFY(vktest::DataExec("insert into 見積書 (伝票番号, 顧客コード, 伝票区分, 行番号, 商品名) "
+                                 "values (?, ?, 1, 0, '品')",
+                                 {QString::number(code * 10), code}));
+    }
+    const auto others = [] {
+        QStringList out;
+        for (const QString& sql : {QString("select * from 顧客マスタ where code <> 3 order by code"),
+                                   QString("select * from 見積書ヘッダ order by rowid"),
+                                   QString("select * from 見積書 order by rowid")}) {
+            for (const vk::Row& r : DataDB.rows(sql)) {
+                QStringList cells;
+                for (const QVariant& v : r)
+                    cells << (v.isNull() ? QString("<null>") : v.toString());
+                out << cells.join('|');
+            }
+        }
+        return out;
+    };
+    const QStringList before = others();
+    QCOMPARE(before.size(), 6);
+
+    CustomerStore st(DataDB);
+    if (path == "removeUnlessUsed") {
+        QVector<CustomerStore::Refused> refused;
+        QVERIFY(st.removeUnlessUsed({3}, &refused));
+        QVERIFY(refused.isEmpty());
+    } else if (path == "removeWithEstimates") {
+        QVERIFY(st.removeWithEstimates(3));
+    } else {
+        Customer c;
+        c.code = 3;
+        c.顧客名 = "山田商店";
+        c.住所1 = "新しい住所";
+        QVERIFY(st.replace(c, true));
+    }
+    const bool rewritten = path == "replace";
+    QCOMPARE(count("select count(*) from 顧客マスタ where code = 3"), rewritten ? 1 : 0);
+    if (rewritten)
+        QCOMPARE(vktest::Scalar("select 住所1 from 顧客マスタ where code = 3").toString(), QString("新しい住所"));
+    QCOMPARE(others(), before);
 }
 
 void TestMasterStores::productReadsAndSearches()
