@@ -201,6 +201,44 @@ struct Plain {
     std::string text() { return "data file: " + writesOf(DataDB.handle()).text() + "; work file: " + writesOf(WorkDB.handle()).text(); }
 };
 
+// A value bound by the program's statements as plain SQLite binds it (texts
+// as UTF-8, whole numbers as integers), and a plain value read back as the
+// program holds it.
+inline RawValue rawOf(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool: return (long long)v.toLongLong();
+    case QMetaType::Double: return v.toDouble();
+    default: return v.toString().toStdString();
+    }
+}
+
+inline std::vector<RawValue> rawOf(const QVariantList& values)
+{
+    std::vector<RawValue> out;
+    out.reserve(size_t(values.size()));
+    for (const QVariant& v : values)
+        out.push_back(rawOf(v));
+    return out;
+}
+
+inline QVariant variantOf(const RawValue& v)
+{
+    if (const auto* t = std::get_if<std::string>(&v))
+        return QString::fromStdString(*t);
+    if (const auto* n = std::get_if<long long>(&v))
+        return qint64(*n);
+    if (const auto* d = std::get_if<double>(&v))
+        return *d;
+    return {};
+}
+
 // The median milliseconds of `runs` runs of f.
 inline double medianMs(int runs, const std::function<void()>& f)
 {

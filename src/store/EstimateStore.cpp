@@ -257,12 +257,31 @@ bool EstimateStore::removeAll()
 
 QVector<EstimateStore::ListRow> EstimateStore::list(const ListQuery& q, bool* ok)
 {
+    QVector<ListRow> out;
+    const ListRunner run{
+        [&](const QString& sql, const QVariantList& params, int* count) {
+            bool good = true;
+            const auto rows = vk::Statement(db_, sql).rows(params, &good);
+            for (const vk::Row& r : rows)
+                out.push_back(ListRow{textOf(r.value(0)), vk::nzText(r.value(1)), wholeOf(r.value(2)),
+                                      textOf(r.value(3)), textOf(r.value(4)), textOf(r.value(6)), moneyOf(r.value(5))});
+            *count = int(rows.size());
+            return good;
+        },
+        [&](const QString& sql, const QVariantList& params, QVariant* value) {
+            bool good = true;
+            *value = vk::Statement(db_, sql).scalar(params, &good);
+            return good;
+        }};
+    const bool good = runList(q, run);
+    setOk(ok, good);
+    return good ? out : QVector<ListRow>{};
+}
+
+bool EstimateStore::runList(const ListQuery& q, const ListRunner& run)
+{
     static const QString kSelect =
         QStringLiteral("select 日付, 伝票番号, 顧客コード, 顧客名, 担当者, 金額, ランク from 見積書ヘッダ where ");
-    const auto toRow = [](const vk::Row& r) {
-        return ListRow{textOf(r.value(0)), vk::nzText(r.value(1)), wholeOf(r.value(2)), textOf(r.value(3)),
-                       textOf(r.value(4)), textOf(r.value(6)), moneyOf(r.value(5))};
-    };
     QStringList where;
     QVariantList params;
     if (!q.customerName.isEmpty()) {
@@ -279,19 +298,18 @@ QVector<EstimateStore::ListRow> EstimateStore::list(const ListQuery& q, bool* ok
         params << dayKey(q.to.addDays(1));
     }
     const int limit = qMax(0, q.limit);
+    int listed = 0;
     // Rows of the conditions and one more (extra) condition in the given
-    // order, at most `room` of them, appended to out.
-    QVector<ListRow> out;
-    bool good = true;
-    const auto take = [&](const QString& extra, const QVariantList& extraParams, const QString& order, int room) {
+    // order, as many as the list still has room for.
+    const auto take = [&](const QString& extra, const QVariantList& extraParams, const QString& order) {
         QStringList conditions = where;
         if (!extra.isEmpty())
             conditions.prepend(extra);
         const QString sql = kSelect + (conditions.isEmpty() ? QStringLiteral("1") : conditions.join(" and ")) +
                             QStringLiteral(" order by ") + order + QStringLiteral(" limit ?");
-        const auto rows = vk::Statement(db_, sql).rows(extraParams + params + QVariantList{room}, &good);
-        for (const vk::Row& r : rows)
-            out.push_back(toRow(r));
+        int count = 0;
+        const bool good = run.rows(sql, extraParams + params + QVariantList{limit - listed}, &count);
+        listed += count;
         return good;
     };
 
@@ -302,9 +320,7 @@ QVector<EstimateStore::ListRow> EstimateStore::list(const ListQuery& q, bool* ok
         const QString order = q.order == ListQuery::Order::Rank     ? QStringLiteral("ランク")
                               : q.order == ListQuery::Order::Person ? QStringLiteral("担当者")
                                                                     : QStringLiteral("日付");
-        take({}, {}, order, limit);
-        setOk(ok, good);
-        return good ? out : QVector<ListRow>{};
+        return take({}, {}, order);
     }
 
     // By rank (person): one rank after the other, each a date range of the
@@ -318,21 +334,20 @@ QVector<EstimateStore::ListRow> EstimateStore::list(const ListQuery& q, bool* ok
     const QString col = q.order == ListQuery::Order::Rank ? QStringLiteral("ランク") : QStringLiteral("担当者");
     const QString next = QStringLiteral("select min(%1) from 見積書ヘッダ where %1 > ?").arg(col);
     const QString byDate = QStringLiteral("日付");
-    if (take(col + QStringLiteral(" is null"), {}, byDate, limit - int(out.size())) && out.size() < limit) {
-        QVariant group = vk::Statement(db_, QStringLiteral("select min(%1) from 見積書ヘッダ").arg(col)).scalar({}, &good);
-        for (int n = 0; good && !vk::isNullValue(group) && out.size() < limit; ++n) {
-            if (n == kMaxGroups) {
-                take(col + QStringLiteral(" >= ?"), {group}, col + QStringLiteral(", 日付"), limit - int(out.size()));
-                break;
-            }
-            if (!take(col + QStringLiteral(" = ?"), {group}, byDate, limit - int(out.size())))
-                break;
-            if (out.size() < limit)
-                group = vk::Statement(db_, next).scalar({group}, &good);
-        }
+    if (!take(col + QStringLiteral(" is null"), {}, byDate))
+        return false;
+    QVariant group;
+    if (listed < limit && !run.value(QStringLiteral("select min(%1) from 見積書ヘッダ").arg(col), {}, &group))
+        return false;
+    for (int n = 0; !vk::isNullValue(group) && listed < limit; ++n) {
+        if (n == kMaxGroups)
+            return take(col + QStringLiteral(" >= ?"), {group}, col + QStringLiteral(", 日付"));
+        if (!take(col + QStringLiteral(" = ?"), {group}, byDate))
+            return false;
+        if (listed < limit && !run.value(next, {group}, &group))
+            return false;
     }
-    setOk(ok, good);
-    return good ? out : QVector<ListRow>{};
+    return true;
 }
 
 std::optional<qint64> EstimateStore::nextNumber()

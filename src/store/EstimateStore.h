@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <functional>
 
 namespace store {
 
@@ -81,6 +82,21 @@ public:
         Money 金額;
     };
     QVector<ListRow> list(const ListQuery& q, bool* ok = nullptr);
+
+    // What runs the statements of a list search: `rows` the statement's rows
+    // (the fields of ListRow, in the order 日付, 伝票番号, 顧客コード, 顧客名,
+    // 担当者, 金額, ランク), telling how many there were; `value` the one value
+    // of a statement (Null when it has no row). Each answers false when its
+    // statement failed.
+    struct ListRunner {
+        std::function<bool(const QString& sql, const QVariantList& params, int* count)> rows;
+        std::function<bool(const QString& sql, const QVariantList& params, QVariant* value)> value;
+    };
+    // The statements of list()'s search, run by `run` in turn: the list's rows
+    // come from `rows`, in their order, and no more than q.limit of them.
+    // list() runs them on the store's connection; a caller with another
+    // connection to the file runs the very same ones. False when one failed.
+    static bool runList(const ListQuery& q, const ListRunner& run);
 
     // The number proposed for a new estimate: the counter plus 1 (1 when it
     // was never set); nullopt when it cannot be read.
