@@ -4,8 +4,8 @@
 // which closes and reopens DataDB.
 #include <QString>
 
-// A file of the old Windows version of the program: a Jet database (.mdb),
-// which starts with the bytes "\0\1\0\0Standard Jet DB".
+// Whether the file is a Jet database (.mdb): one that starts with the bytes
+// "\0\1\0\0Standard Jet DB".
 bool IsJetDatabase(const QString& path);
 
 // Checks that the file at path is a data file of this system: an SQLite

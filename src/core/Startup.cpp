@@ -238,11 +238,11 @@ void removeLeftoversOfDeadRuns()
 }
 
 // The data file is missing. A read-in or restore that died between putting
-// the old file aside and moving the new one in (as earlier versions of the
-// program could) left the old file as ".bak" and the new one as ".new": the
-// sound one of them becomes the data file again, and the user is told. Never
-// an empty data file in their place: when neither is sound, the start-up
-// gives up naming both. Without either there is nothing to take back.
+// the old file aside and moving the new one in left the old file as ".bak"
+// and the new one as ".new": the sound one of them becomes the data file
+// again, and the user is told. Never an empty data file in their place:
+// when neither is sound, the start-up gives up naming both. Without either
+// there is nothing to take back.
 bool takeBackDataFile(QString* error, QString* notice)
 {
     const QString fresh = DataFile + QStringLiteral(".new");

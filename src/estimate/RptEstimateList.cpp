@@ -79,9 +79,9 @@ void rpt見積一覧::ActiveReport_ReportStart()
 void rpt見積一覧::FitHeading()
 {
     // The heading line places its words with blanks. Where the font draws
-    // the ideographic blank wider than the old proportional font did, the
-    // line would run past the amount column and lose its last headings; the
-    // size then comes down just enough for the line to fit its width.
+    // the ideographic blank wider than the heading's blanks were spaced for,
+    // the line would run past the amount column and lose its last headings;
+    // the size then comes down just enough for the line to fit its width.
     Label* h = label("Label6");
     if (!h || h->width <= 0)
         return;

@@ -64,8 +64,8 @@ public:
     QStringList names(bool quickOnly, bool* ok = nullptr);
 
     // The customer lookup's searches, by ふりがな. Each filter that is not
-    // empty narrows the list: a contains-match in the old engine's like
-    // patterns (see globPattern), letter case not counting.
+    // empty narrows the list: a contains-match in like patterns
+    // (see globPattern), letter case not counting.
     struct Search {
         QString kana, phone, name, address;  // ふりがな, 電話番号, 顧客名, 住所1
     };

@@ -56,7 +56,7 @@ public:
 
     // The product lookup's searches, at most `limit` products, each of the
     // class classFilter when that is not empty. search: by 商品名, a
-    // contains-match on the name (old like patterns, see globPattern) when
+    // contains-match on the name (like patterns, see globPattern) when
     // nameContains is not empty. searchKana: by ふりがな, the products whose
     // reading begins with one of the prefixes (taken as they stand), or
     // those without a reading (Null or empty) when prefixes is empty.

@@ -57,9 +57,9 @@ inline QString shown(const Text& t)
 // the name columns take a name.
 QString trimBlanks(const QString& t);
 
-// A pattern of the old engine's like (* any text, ? one character, # one
+// A like pattern as the searches take it (* any text, ? one character, # one
 // digit, [..] and [!..] a character class) as a GLOB pattern for
-// "lower(field) glob lower(?)": letter case does not count, as it did not.
+// "lower(field) glob lower(?)": letter case does not count.
 // containing wraps it in * on both sides (a contains-match), prefix adds *
 // at the end (a begins-with match).
 enum class Match { Exact, Prefix, Contains };

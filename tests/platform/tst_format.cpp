@@ -54,7 +54,7 @@ void TestFormat::sharedTable()
         QCOMPARE(vk::sys::FormatNumber(c, pattern), printed);
 }
 
-// The rest of the old pattern language, and values of every kind.
+// The rest of the pattern language, and values of every kind.
 void TestFormat::patterns_data()
 {
     QTest::addColumn<QVariant>("value");

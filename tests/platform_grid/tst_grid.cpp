@@ -696,7 +696,7 @@ void TestGrid::checkColumnTogglesAndShowsPicture()
 {
     Fixture f(5);
     QVERIFY(f.ok);
-    QVERIFY(f.db.exec("update w明細 set チェック = -1 where 行番号 = 2"));  // the old engine's True
+    QVERIFY(f.db.exec("update w明細 set チェック = -1 where 行番号 = 2"));  // True stored as -1
     WorkTableModel m(f.db, "w明細");
     Screen s(&m);
     Grid* g = s.grid;
@@ -731,7 +731,7 @@ void TestGrid::checkColumnTogglesAndShowsPicture()
     QVERIFY(!g->editActive());
     QCOMPARE(checkRow(1), 1);
 
-    // The old engine's True on request.
+    // True written as -1 on request.
     g->setCheckTrueValue(-1);
     QTest::mouseClick(s.viewport(chk), Qt::LeftButton, {}, s.cellCentre(2, chk));
     QCOMPARE(checkRow(2), -1);

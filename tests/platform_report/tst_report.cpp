@@ -644,7 +644,7 @@ void TestReportKit::dataSources()
         QCOMPARE(Texts(r.run(), 0, "txtNo"), names);
     }
     {
-        // The old kit's plain statement reads in insertion order as well.
+        // A plain statement on the work file reads in insertion order as well.
         TestReport r;
         design(r);
         QVariant nullSeen, textSeen;

@@ -503,8 +503,8 @@ void TestMasterStores::productListIntoWorkTable()
 {
     QFETCH(QString, cls);
     QFETCH(QList<qint64>, codes);
-    // 非課税 as the old engine stored True (-1), as this program stores it
-    // (1), False and Null; amounts with Nulls and decimals; a name twice.
+    // 非課税 as True stored as -1 and as 1, False and Null; amounts with
+    // Nulls and decimals; a name twice.
     const char* insert = "insert into 商品マスタ (code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, 非課税, ふりがな) "
                          "values (?, ?, ?, ?, ?, ?, ?, ?, ?)";
     QVERIFY(vktest::DataExec(insert, {1, "ナット", "部品", "個", 12.5, 7.25, 5.25, -1, "なっと"}));

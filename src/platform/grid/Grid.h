@@ -1,7 +1,7 @@
 #pragma once
 // The bound grid: rows of a GridModel (a work table of the work file, or an
 // in-memory array) shown in one or two side-by-side parts (splits), edited
-// in place with the events of the old bound grid.
+// in place with the events told under Editing below.
 //
 // Columns: grid column i shows field i of the model. Each column has a
 // caption, a width in twips (1440 per inch, converted by the screen's
@@ -16,8 +16,8 @@
 //
 // Current cell: currentRow() is the row index in the model (0-based; -1
 // past the last row or before the first), col() the column index. row() is
-// the old grid's Row: the current row's place among the rows in view
-// (0 = the top row shown, firstRow()).
+// the current row's place among the rows in view (0 = the top row shown,
+// firstRow()).
 //
 // Editing: typing starts an edit (onBeforeColEdit may cancel it; locked
 // columns refuse it); Enter, Tab, the arrows, a click elsewhere, a move made
@@ -131,8 +131,8 @@ public:
     // the program still writes with setValue().
     void setAllowUpdate(bool on) { allowUpdate_ = on; }
     bool allowUpdate() const { return allowUpdate_; }
-    // Opens or closes the input method on the grid now (the old SetIME on
-    // the grid's window), whatever the column.
+    // Opens or closes the input method on the grid now, whatever the
+    // column.
     void setInputMethod(bool open);
 
     // Splits.
@@ -149,7 +149,7 @@ public:
     // Scroll bars of the right-hand (or only) split.
     void setScrollBars(bool horizontal, bool vertical);
     // The value written when a check cell is ticked (1 by default; -1 for
-    // tables that keep the old engine's True).
+    // tables that store True as -1).
     void setCheckTrueValue(const QVariant& v) { checkTrue_ = v; }
 
     // Rows and the current cell.
@@ -195,7 +195,7 @@ public:
     // false when refused (locked or check column, onBeforeColEdit, no row).
     bool startEdit();
     bool startEditWith(const QString& text);
-    bool commitEdit();  // the old Update: true when nothing is pending afterwards
+    bool commitEdit();  // true when nothing is pending afterwards
     bool update() { return commitEdit(); }
     void cancelEdit();
     QLineEdit* editor() const { return editor_; }

@@ -43,7 +43,7 @@ public:
     // Writes one cell; false (and lastError()) when the write failed, in which
     // case the shown value is unchanged.
     virtual bool setValue(int row, int col, const QVariant& v) = 0;
-    // Re-reads the rows (the old data control's Refresh).
+    // Re-reads the rows.
     virtual bool refresh() { return true; }
     // An extra blank row after the last one, where typing adds a new row.
     virtual bool hasAddNewRow() const { return false; }

@@ -405,7 +405,7 @@ void ImTime::showValue()
         return;
     }
     QString f = format_;
-    f.replace("nn", "mm");  // the old minutes letter
+    f.replace("nn", "mm");  // nn: the patterns' minutes
     QLineEdit::setText(value_.toString(f));
 }
 

@@ -6,7 +6,7 @@
 //   d->setDate(QDate(2026, 12, 16));   // shows "令和 08年12月16日"
 //   d->setNull();                      // no date: value() is a Null QVariant
 //
-// Formats are the system's old patterns (vk::sys::FormatDate). The box takes
+// Formats are the system's date patterns (vk::sys::FormatDate). The box takes
 // dates from 1868/09/08 to 2099/12/31 unless setRange says otherwise. A typed
 // text is read when the box is left or Enter is pressed (parseDateInput);
 // a text that is no date of the range is refused (beep) and the box keeps its

@@ -16,7 +16,7 @@ class QPageLayout;
 
 namespace vk::rpt {
 
-// Numbering of the old kit.
+// A text's alignment in its box: 0 left, 1 right, 2 centred.
 enum class Align { Left = 0, Right = 1, Center = 2 };
 // Where the lines of a text sit in a box taller than they need.
 enum class VAlign { Top = 0, Middle = 1 };

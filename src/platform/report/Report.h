@@ -21,7 +21,7 @@
 //       void Detail_Format() override { ... textBox("txt日付")->text = ...; }
 //   };
 //
-// Events, in the order of the old kit: ActiveReport_Initialize and
+// Events, in this order: ActiveReport_Initialize and
 // ActiveReport_ReportStart once; for every page PageHeader_Format; for every
 // detail pass Detail_Format and, when the row is printed, Detail_BeforePrint
 // (raised after any page break the row causes, before the row is drawn, so
@@ -58,10 +58,10 @@ namespace vk::rpt {
 
 class Report;
 
-// The detail's layout action: bits of the old kit, set in Detail_Format.
+// The detail's layout action: bits set in Detail_Format.
 // Blank ruled rows after the data: MoveLayout | PrintSection (print the band
 // again without a further record). Move on without printing: MoveLayout |
-// NextRecord (the old value 3).
+// NextRecord (3).
 enum LayoutActions : int {
     MoveLayout = 1,    // advance the layout position by the section height
     NextRecord = 2,    // go on to the next record afterwards

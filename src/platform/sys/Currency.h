@@ -1,7 +1,7 @@
 #pragma once
-// Money and quantities: fixed point, a 64-bit count of ten-thousandths, with
-// the arithmetic of the old currency type. A product of two values is formed
-// exactly (Exact, ten-thousandths squared) before any rounding.
+// Money and quantities: fixed point, a 64-bit count of ten-thousandths. A
+// product of two values is formed exactly (Exact, ten-thousandths squared)
+// before any rounding.
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -32,7 +32,7 @@ public:
         requires std::is_arithmetic_v<T> && (!std::is_same_v<T, int>)
     explicit Currency(T) = delete;  // a double, or a wider integer that would be cut
     static constexpr Currency fromLong(std::int64_t whole) { return fromRaw(whole * kScale); }
-    // Rounds to four decimals, halves to even (as the old type converted).
+    // Rounds to four decimals, halves to even.
     static Currency fromDouble(double d);
     // Reads a stored value (REAL, integer or text); Null gives 0.
     static Currency fromVariant(const QVariant& v, bool* wasNull = nullptr);
@@ -63,7 +63,7 @@ public:
     auto operator<=>(const Currency&) const = default;
 
     // Plain text with the fewest decimals needed ("12.5", "100"). Texts in
-    // the old number patterns come from vk::sys::FormatNumber.
+    // the number patterns come from vk::sys::FormatNumber.
     QString toPlain() const;
 
 private:

@@ -193,7 +193,9 @@ QString formatMagnitude(const Magnitude& m, const QString& pattern, NumberStyle 
     return formatSection(m, parsePattern(sections[0]), true, style);
 }
 
-// The text of a number in the old runtime's plain form.
+// The text of a number in plain half-width form: full-width digits, signs,
+// point and blanks made half-width, grouping commas and a yen sign in front
+// dropped; empty when the text is no number.
 QString canonicalNumber(const QString& text)
 {
     QString s;
@@ -412,7 +414,7 @@ bool ToNumber(const QVariant& value, double* out)
         return true;
     }
     case QMetaType::Bool:
-        *out = value.toBool() ? -1.0 : 0.0;  // the old True
+        *out = value.toBool() ? -1.0 : 0.0;  // True counts -1
         return true;
     default:
         break;

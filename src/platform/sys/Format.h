@@ -1,5 +1,5 @@
 #pragma once
-// Numbers as the user sees them: the one formatter of the old number patterns
+// Numbers as the user sees them: the one formatter of the number patterns
 // and the one number reader, shared by the grid, the input boxes, the report
 // kit and the print pipeline, so that the screen and the paper never show an
 // amount differently. Beside them the Windows colour numbers and twips.
@@ -26,7 +26,7 @@ struct NumberStyle {
     bool leadingDigit = false;
 };
 
-// Formats a value by an old number pattern: '0' a required digit, '#' an
+// Formats a value by a number pattern: '0' a required digit, '#' an
 // optional one, ',' in the integer part groups thousands, '.' the decimal
 // point; other characters print as they stand ('\' escapes one, "..." quotes
 // a text). "#,###" and "###,###,###,###" print nothing for a value that rounds
@@ -59,7 +59,7 @@ Currency RoundHalfAway(Currency value, int decimals);
 bool ParseNumber(const QString& text, double* out);
 bool ParseNumber(const QString& text, Currency* out);
 
-// A value's number, when it has one: numbers, the old True (-1) and False
+// A value's number, when it has one: numbers, True (-1) and False
 // (0), numeric texts as ParseNumber reads them. False for Null and other
 // texts.
 bool ToNumber(const QVariant& value, double* out);

@@ -384,7 +384,7 @@ QString FormatDate(const QDate& d, const QString& oldPattern)
 {
     if (!d.isValid())
         return {};
-    // Translate the old pattern run by run; literal text passes unchanged.
+    // Translate the pattern run by run; literal text passes unchanged.
     QString out;
     const QString p = oldPattern;
     for (int i = 0; i < p.size();) {

@@ -21,7 +21,7 @@ struct ProcessEnded {
     int exitCode;
 };
 
-// Lets waiting window messages run once (the old DoEvents).
+// Lets waiting window messages run once.
 void DoEvents();
 
 // The size of a file in bytes (64-bit); -1 when it cannot be opened.
@@ -95,7 +95,7 @@ QByteArray ToCp932(const QString& text);
 // what is already half-width pass unchanged.
 QString ToHalfWidthKana(const QString& text);
 
-// Dates in the system's old format patterns: "yyyy/mm/dd", "yy/mm/dd",
+// Dates in the system's format patterns: "yyyy/mm/dd", "yy/mm/dd",
 // "yyyy年mm月dd日", "ggg ee年mm月dd日", "ee/mm/dd", "gg", ... (g era, e era
 // year, m month, d day). Era names come from ICU's Japanese calendar.
 QString FormatDate(const QDate& d, const QString& oldPattern);

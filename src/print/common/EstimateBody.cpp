@@ -230,7 +230,7 @@ void RptEstimateBody::Detail_Format()
 
     if (dataEof()) {
         Clear明細();
-        // Blank ruled rows up to the page's end, or nothing more (the old value 3).
+        // Blank ruled rows up to the page's end, or nothing more (3).
         layoutAction = g_.blankRowsToPageEnd ? MoveLayout | PrintSection : MoveLayout | NextRecord;
     }
 }
