@@ -771,7 +771,7 @@ void TestStartup::unusableFileSetAside()
     } else if (damage.startsWith("empty")) {
         QFile::remove(target);
         writeFile(target, "");
-        if (damage.endsWith("journal"))  // what a first start of an earlier version left when it died
+        if (damage.endsWith("journal"))  // as a start that died while it made the file in place leaves it
             writeFile(target + "-journal", QByteArray(512, '\0'));
     } else if (damage == "foreign") {
         QFile::remove(target);
