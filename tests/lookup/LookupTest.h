@@ -20,7 +20,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -121,31 +120,46 @@ inline QStringList column(vk::grid::Grid* g, int col)
     return out;
 }
 
-// Whether the texts of a grid column show whole: each row's text, at its
-// exact width in the grid's font, fits the cell with the margins the style
-// draws a cell's text in (a text that does not is drawn cut with "…"), and
-// the column fits the part of the grid that is seen. Answers what is cut,
+// A lookup grid as the user sees it: each of the `whole` texts in a cell
+// that shows it whole; each of the `cut` texts cut in its cell (drawn with
+// "…"), which shows it whole in its tooltip; and no cell with a tooltip but
+// one whose text is cut, whose tooltip is that text. Answers what is wrong,
 // or an empty text.
-inline QString ColumnCuts(vk::grid::Grid* g, int col)
+inline QString CheckCellTexts(vk::grid::Grid* g, const QStringList& whole, const QStringList& cut)
 {
-    QTableView* v = g->splitView(g->splitOf(col));
-    const QFontMetricsF fm(v->font());
-    const int margin = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
-    const int room = v->visualRect(v->model()->index(0, col)).width() - margin;
-    if (v->columnWidth(col) > v->viewport()->width())
-        return QString("column %1 (%2 px) is wider than the grid shows (%3 px)")
-            .arg(col)
-            .arg(v->columnWidth(col))
-            .arg(v->viewport()->width());
-    for (int r = 0; r < g->rowCount(); ++r) {
-        const QString text = vk::grid::DisplayText(g->column(col), g->valueAt(r, col));
-        if (fm.horizontalAdvance(text) > room)
-            return QString("\"%1\" (%2 px) is cut in column %3 (%4 px for the text)")
-                .arg(text)
-                .arg(fm.horizontalAdvance(text))
-                .arg(col)
-                .arg(room);
-    }
+    QTableView* v = g->splitView(0);
+    QStringList seen;
+    for (int r = 0; r < g->rowCount(); ++r)
+        for (int c = 0; c < g->columnCount(); ++c) {
+            if (v->isColumnHidden(c))
+                continue;
+            const QString text = vk::grid::DisplayText(g->column(c), g->valueAt(r, c));
+            const QModelIndex cell = v->model()->index(r, c);
+            const bool fits = vktest::FitsCell(v, cell, text);
+            const QString tip = cell.data(Qt::ToolTipRole).toString();
+            if (tip != (fits ? QString() : text))
+                return QString("row %1 column %2 (%3 px) shows \"%4\" %5 with the tooltip \"%6\"")
+                    .arg(r)
+                    .arg(c)
+                    .arg(v->columnWidth(c))
+                    .arg(text)
+                    .arg(fits ? "whole" : "cut")
+                    .arg(tip);
+            if ((fits ? whole : cut).contains(text))
+                seen << text;
+            else if ((fits ? cut : whole).contains(text))
+                return QString("\"%1\" is %2 in column %3 (%4 px)")
+                    .arg(text)
+                    .arg(fits ? "whole" : "cut")
+                    .arg(c)
+                    .arg(v->columnWidth(c));
+            // The tooltip as the mouse resting on a cut cell shows it.
+            if (!fits && cut.contains(text) && vktest::CellToolTip(v, cell) != text)
+                return QString("the tooltip of \"%1\" shows \"%2\"").arg(text, vktest::CellToolTip(v, cell));
+        }
+    for (const QString& text : whole + cut)
+        if (!seen.contains(text))
+            return QString("\"%1\" is not in the grid").arg(text);
     return {};
 }
 

@@ -317,17 +317,20 @@ void TestCustFind::clearButton()
 void TestCustFind::columnsShowWholeNames()
 {
     // The longest name and address the customer screen takes (40 bytes:
-    // 20 full-width characters each), whole at the dialog's size; a column
-    // can be widened by dragging its caption's edge.
+    // 20 full-width characters each) are cut where the grid has no room
+    // for them beside the other columns, and shown whole in their cells'
+    // tooltips; short ones show whole. A column can be widened by dragging
+    // its caption's edge.
     QVERIFY(addCustomer(20, "株式会社東日本総合建設工業技術開発本部室", "ひがしにほん", "011-000",
                         "北海道札幌市中央区大通西十九丁目一番二号"));
+    QVERIFY(addCustomer(21, "山田商事", "やまだ", "03-1111-2222", "大阪府大阪市"));
     Lookup(*rec, [&](Cust& c) {
         c.searchFor({}, {}, {}, {});
-        QVERIFY(c.rowOf(20) >= 0);
-        for (int col = 0; col < c.grid->columnCount(); ++col) {
-            const QString cut = ColumnCuts(c.grid, col);
-            QVERIFY2(cut.isEmpty(), qPrintable(cut));
-        }
+        QVERIFY(c.rowOf(20) >= 0 && c.rowOf(21) >= 0);
+        const QString wrong = CheckCellTexts(c.grid, {u("山田商事"), u("大阪府大阪市")},
+                                             {u("株式会社東日本総合建設工業技術開発本部室"),
+                                              u("北海道札幌市中央区大通西十九丁目一番二号")});
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QTableView* view = c.grid->splitView(0);
         const int before = view->columnWidth(2);
         DragColumnEdge(c.grid, 2, 50);

@@ -149,6 +149,7 @@ private slots:
     void kanaButtons();
     void kanaCap();
     void connectionClosedWithTheDialog();
+    void columnsShowWholeNames_data();
     void columnsShowWholeNames();
     void missingDataFile();
     void modalToTheCaller();
@@ -556,34 +557,63 @@ void TestItemFind::connectionClosedWithTheDialog()
     QCOMPARE(OpenHandles(DataFile), before);
 }
 
+void TestItemFind::columnsShowWholeNames_data()
+{
+    QTest::addColumn<QString>("name");  // of product 60, listed with shorter ones
+    QTest::addColumn<bool>("decimals");
+    QTest::addColumn<bool>("whole");  // whether the grid shows it whole
+    QString longest;
+    while (longest.size() < 255)
+        longest += u("国産ヒノキ無垢フローリング材　特選無節上小節　");
+    longest.truncate(255);
+    QTest::newRow("255 characters") << longest << false << false;
+    QTest::newRow("40 characters, prices with decimals")
+        << u("国産ヒノキ無垢フローリング材　特選無節上小節　厚さ十五ミリ幅百三十五ミリ長さ一間") << true << false;
+    QTest::newRow("a short name") << u("国産ヒノキ無垢フローリング材") << false << true;
+}
+
 void TestItemFind::columnsShowWholeNames()
 {
-    // A product name of 40 full-width characters and the largest prices
-    // show whole at the dialog's size; a column can be widened by dragging
-    // its caption's edge.
-    QVERIFY(add({{60, "国産ヒノキ無垢フローリング材　特選無節上小節　厚さ十五ミリ幅百三十五ミリ長さ一間",
-                  "部品", "こくさん", 99999999.99, 88888888.88, 11111111.11}}));
-    QCOMPARE(u("国産ヒノキ無垢フローリング材　特選無節上小節　厚さ十五ミリ幅百三十五ミリ長さ一間").size(), 40);
-    for (const bool decimals : {false, true}) {
-        Lookup(
-            *rec, true,
-            [&](Item& it) {
-                it.searchFor(u("国産"));
-                QCOMPARE(it.codes(), QStringList({"60", ""}));
-                for (int col = 0; col < it.grid->columnCount(); ++col) {
-                    if (!it.grid->column(col).visible)
-                        continue;
-                    const QString cut = ColumnCuts(it.grid, col);
-                    QVERIFY2(cut.isEmpty(), qPrintable(cut));
-                }
-                QTableView* view = it.grid->splitView(0);
-                const int before = view->columnWidth(3);
-                DragColumnEdge(it.grid, 3, 40);
-                QVERIFY2(qAbs(view->columnWidth(3) - (before + 40)) <= 2,
-                         qPrintable(QString::number(view->columnWidth(3))));
-            },
-            decimals);
-    }
+    // A product name as long as a name can be and the largest prices: the
+    // columns fit the names found as far as the grid shows every column,
+    // the unit and the prices of every row beside the names; a longer name
+    // is cut and shown whole in its cell's tooltip. A column can be widened
+    // by dragging its caption's edge.
+    QFETCH(QString, name);
+    QFETCH(bool, decimals);
+    QFETCH(bool, whole);
+    const QByteArray name8 = name.toUtf8();
+    QVERIFY(add({{60, name8.constData(), "部品", "こくさん", 99999999.99, 88888888.88, 11111111.11, false, "本"},
+                 {12, "ボルト", "部品", "ぼると", 25, 15, 10, false, "箱"},
+                 {5, "工具箱", "工具", nullptr, 3000, 2000, 1000}}));
+    Lookup(
+        *rec, true,
+        [&](Item& it) {
+            it.searchFor({});
+            QCOMPARE(it.codes().size(), 4);
+            QTableView* view = it.grid->splitView(0);
+            const QString out = vktest::ColumnsOutOfView(view);
+            QVERIFY2(out.isEmpty(), qPrintable(out));
+            // The unit and the price of every row in view beside its name.
+            const QRect shown(view->viewport()->mapTo(it.grid, QPoint(0, 0)), view->viewport()->size());
+            for (int c = 0; c < it.grid->columnCount(); ++c) {
+                if (it.grid->column(c).caption != u("単位") && it.grid->column(c).caption != u("単　価"))
+                    continue;
+                for (int r = 0; r < it.grid->rowCount(); ++r)
+                    QVERIFY2(shown.contains(it.grid->cellRect(r, c)),
+                             qPrintable(QString("row %1, %2").arg(r).arg(it.grid->column(c).caption)));
+            }
+            const QStringList others = {u("ボルト"), u("工具箱"), u("部品"), u("本"), u("箱")};
+            const QString wrong =
+                CheckCellTexts(it.grid, whole ? others + QStringList{name} : others, whole ? QStringList() : QStringList{name});
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+
+            const int before = view->columnWidth(3);
+            DragColumnEdge(it.grid, 3, 40);
+            QVERIFY2(qAbs(view->columnWidth(3) - (before + 40)) <= 2,
+                     qPrintable(QString::number(view->columnWidth(3))));
+        },
+        decimals);
 }
 
 void TestItemFind::missingDataFile()

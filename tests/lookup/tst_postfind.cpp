@@ -93,6 +93,7 @@ private slots:
     void localAreaPreset();
 
     // The grid's columns.
+    void columnsShowWholeNames_data();
     void columnsShowWholeNames();
 
     // Bounds, files and input during a listing.
@@ -624,11 +625,41 @@ void TestPostFind::localAreaPreset()
 
 // ---- bounds, files, input during a listing -------------------------------------------
 
+void TestPostFind::columnsShowWholeNames_data()
+{
+    // How the rows are listed: a code typed, or "prefecture and city":
+    // 東京都 and 渋谷区 picked by their readings in the lists.
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QStringList>("whole");  // texts the grid shows whole
+    QTest::addColumn<QStringList>("cut");    // texts cut, whole in their tooltips
+    const QString longTown = u("桜丘町渋谷サクラステージＳＨＩＢＵＹＡサイドＳＨＩＢＵＹＡタワー１０階");
+    const QString longReading = u("ｻｸﾗｶﾞｵｶﾁｮｳｼﾌﾞﾔｻｸﾗｽﾃｰｼﾞｼﾌﾞﾔｻｲﾄﾞｼﾌﾞﾔﾀﾜｰ10ｶｲ");
+    QTest::newRow("prefecture and city, a long town reading")
+        << "prefecture and city" << QStringList({"9000004", "9000005", ""})
+        << QStringList({u("東京都"), u("渋谷区"), u("道玄坂"), u("ﾄﾞｳｹﾞﾝｻﾞｶ"), u("ﾄｳｷｮｳﾄ"), u("ｼﾌﾞﾔｸ")})
+        << QStringList({longTown, longReading});
+    QTest::newRow("a code of every row") << "9"
+                                         << QStringList({"9000001", "9000002", "9000003", "9000004", "9000005", ""})
+                                         << QStringList({u("北海道"), u("長崎県"), u("渋谷区"), u("青方郷")})
+                                         << QStringList({longTown, longReading});
+    // Short names need no more room than there is.
+    QTest::newRow("a code of one row, short names")
+        << "9000001" << QStringList({"9000001", ""})
+        << QStringList({u("北海道"), u("札幌市中央区"), u("ﾎｯｶｲﾄﾞｳ")}) << QStringList();
+}
+
 void TestPostFind::columnsShowWholeNames()
 {
     // Names and readings as long as the dictionary has them (the longest
     // town of Japan Post's file among them), all under codes beginning
-    // with 9 for one prefix search.
+    // with 9 for one prefix search. The columns fit the names found as far
+    // as the grid shows every column: a longer name is cut and shown whole
+    // in its cell's tooltip.
+    QFETCH(QString, search);
+    QFETCH(QStringList, codes);
+    QFETCH(QStringList, whole);
+    QFETCH(QStringList, cut);
     QVERIFY(QFile::remove(dict));
     QVERIFY(vktest::MakeYubinFile(
         dict, {{"9000001", u("北海道"), u("札幌市中央区"), u("大通西（１～１９丁目）"), u("ﾎｯｶｲﾄﾞｳ"),
@@ -639,23 +670,26 @@ void TestPostFind::columnsShowWholeNames()
                 u("ﾋｶﾞｼｿﾉｷﾞｸﾞﾝﾋｶﾞｼｿﾉｷﾞﾁｮｳ"), u("ｸﾗﾓﾄｺﾞｳ")},
                {"9000004", u("東京都"), u("渋谷区"),
                 u("桜丘町渋谷サクラステージＳＨＩＢＵＹＡサイドＳＨＩＢＵＹＡタワー１０階"), u("ﾄｳｷｮｳﾄ"),
-                u("ｼﾌﾞﾔｸ"), u("ｻｸﾗｶﾞｵｶﾁｮｳｼﾌﾞﾔｻｸﾗｽﾃｰｼﾞｼﾌﾞﾔｻｲﾄﾞｼﾌﾞﾔﾀﾜｰ10ｶｲ")}}));
-    lookup([](Dialog& d) {
-        auto allWhole = [&d] {
-            for (int c = 0; c < d.grid->columnCount(); ++c) {
-                const QString cut = lookuptest::ColumnCuts(d.grid, c);
-                QVERIFY2(cut.isEmpty(), qPrintable(cut));
-            }
-        };
-        d.searchCode("9");
-        QCOMPARE(d.gridCodes(), QStringList({"9000001", "9000002", "9000003", "9000004", ""}));
-        allWhole();
-        // Short names need no more than the columns' own widths.
+                u("ｼﾌﾞﾔｸ"), u("ｻｸﾗｶﾞｵｶﾁｮｳｼﾌﾞﾔｻｸﾗｽﾃｰｼﾞｼﾌﾞﾔｻｲﾄﾞｼﾌﾞﾔﾀﾜｰ10ｶｲ")},
+               {"9000005", u("東京都"), u("渋谷区"), u("道玄坂"), u("ﾄｳｷｮｳﾄ"), u("ｼﾌﾞﾔｸ"), u("ﾄﾞｳｹﾞﾝｻﾞｶ")}}));
+    lookup([&](Dialog& d) {
+        if (search == "prefecture and city") {
+            d.pref->setFocus(Qt::TabFocusReason);
+            d.keys("s4");  // ﾄｳ: 東京都
+            QCOMPARE(d.pref->currentText(), u("東京都"));
+            d.key(Qt::Key_Return);
+            d.keys("d");  // ｼ: 渋谷区
+            QCOMPARE(d.city->currentText(), u("渋谷区"));
+        } else {
+            d.searchCode(search);
+        }
+        QCOMPARE(d.gridCodes(), codes);
         QTableView* view = d.grid->splitView(0);
-        const int wide = view->columnWidth(6);
-        d.searchCode("9000001");
-        QVERIFY(view->columnWidth(6) < wide);
-        allWhole();
+        const QString out = vktest::ColumnsOutOfView(view);
+        QVERIFY2(out.isEmpty(), qPrintable(out));
+        const QString wrong = lookuptest::CheckCellTexts(d.grid, whole, cut);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        // A column whose names are short keeps its own width.
         QCOMPARE(view->columnWidth(0), d.grid->twipsToPixels(1080));
 
         // The user widens a column by dragging the edge of its caption; it
@@ -666,7 +700,6 @@ void TestPostFind::columnsShowWholeNames()
         const int dragged = view->columnWidth(5);
         d.searchCode("9");
         QCOMPARE(view->columnWidth(5), dragged);
-        allWhole();
     });
 }
 

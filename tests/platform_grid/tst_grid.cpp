@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <cmath>
 
 using namespace vk::grid;
 
@@ -108,6 +109,8 @@ private slots:
     void numberFormats_data();
     void numberFormats();
     void wideNumberDrawnWholeAndCondensed();
+    void fittedColumnsShareTheShownWidth_data();
+    void fittedColumnsShareTheShownWidth();
     void rowStyleColoursTheRow();
     void checkColumnTogglesAndShowsPicture();
     void dropDownChoiceWritesValueAndRaisesEvents();
@@ -654,6 +657,97 @@ void TestGrid::wideNumberDrawnWholeAndCondensed()
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     QVERIFY(g->setCurrentCell(1, amount));
     QCOMPARE(g->text(amount), shown);
+}
+
+void TestGrid::fittedColumnsShareTheShownWidth_data()
+{
+    // Four columns fitted to their texts, each of its own width a fifth of
+    // what the grid shows. Per column what its text needs beyond its own
+    // width: 0 nothing (a short text), n pixels, or -1 far more than the
+    // grid shows.
+    QTest::addColumn<QList<int>>("wants");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("narrowedBy");  // the window, after the rows were read
+    QTest::newRow("short texts") << QList<int>{0, 0, 0, 0} << 1 << 0;
+    QTest::newRow("a little longer") << QList<int>{0, 20, 0, 0} << 1 << 0;
+    QTest::newRow("one far too long") << QList<int>{0, -1, 0, 0} << 1 << 0;
+    QTest::newRow("two far too long") << QList<int>{-1, 0, 0, -1} << 1 << 0;
+    QTest::newRow("a little and far too long") << QList<int>{0, -1, 20, 0} << 1 << 0;
+    QTest::newRow("far too long, rows to scroll") << QList<int>{0, 0, -1, 0} << 60 << 0;
+    QTest::newRow("far too long, window narrowed") << QList<int>{0, -1, 0, 0} << 1 << 60;
+}
+
+// A column fitted to its texts grows to its longest text as far as the
+// grid shows it beside the other columns at their own widths; columns that
+// want more share the room left, none beyond its need. A text longer than
+// its column is cut there and shown whole in the cell's tooltip.
+void TestGrid::fittedColumnsShareTheShownWidth()
+{
+    QFETCH(QList<int>, wants);
+    QFETCH(int, rows);
+    QFETCH(int, narrowedBy);
+    ArrayModel store({"a", "b", "c", "d"});
+    Screen s(&store);
+    Grid* g = s.grid;
+    g->setAllowUpdate(false);
+    QVERIFY(s.show());
+    QTableView* v = g->splitView(0);
+    const int ownTwips = v->viewport()->width() / 5 * 1440 / g->logicalDpiX();
+    const int own = g->twipsToPixels(ownTwips);
+    for (int c = 0; c < 4; ++c) {
+        g->setWidthTwips(c, ownTwips);
+        g->setFitToTexts(c, true);
+    }
+    // The width a text needs in a cell: its own, the style's margins and the grid line.
+    const QFontMetricsF fm(v->font());
+    const int margin = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1) + 1;
+    QStringList texts;
+    for (const int want : wants) {
+        QString t = QStringLiteral("東京");
+        if (want < 0)
+            t = QString(200, QChar(0x6F22));
+        else if (want > 0)
+            while (std::ceil(fm.horizontalAdvance(t)) + margin < own + want)
+                t += QChar(0x6F22);
+        texts << t;
+    }
+    QVector<vk::Row> found;
+    for (int r = 0; r < rows; ++r)
+        found.push_back({texts[0], texts[1], texts[2], texts[3]});
+    store.setRows(found, 1);
+    g->rebind();
+    if (narrowedBy)
+        s.host.resize(s.host.width() - narrowedBy, s.host.height());
+    QCoreApplication::processEvents();
+    QCOMPARE(v->verticalScrollBar()->isVisible(), rows > 10);
+
+    const QString out = vktest::ColumnsOutOfView(v);
+    QVERIFY2(out.isEmpty(), qPrintable(out));
+    int used = 0;
+    bool anyCut = false;
+    for (int c = 0; c < 4; ++c) {
+        const QModelIndex cell = v->model()->index(0, c);
+        const bool whole = vktest::FitsCell(v, cell, texts[c]);
+        QVERIFY2(whole == (wants[c] >= 0), qPrintable(QString("column %1 (%2 px) shows \"%3\" %4")
+                                                           .arg(c)
+                                                           .arg(v->columnWidth(c))
+                                                           .arg(texts[c].left(8))
+                                                           .arg(whole ? "whole" : "cut")));
+        if (wants[c] == 0)
+            QCOMPARE(v->columnWidth(c), own);
+        // Only a cut text has a tooltip: the whole text.
+        QCOMPARE(vktest::CellToolTip(v, cell), whole ? QString() : texts[c]);
+        used += v->columnWidth(c);
+        anyCut = anyCut || !whole;
+    }
+    // The room a cut text could have is all given.
+    if (anyCut)
+        QCOMPARE(used, v->viewport()->width());
+    // Columns that both want more than there is share alike.
+    if (wants[0] < 0 && wants[3] < 0)
+        QVERIFY(qAbs(v->columnWidth(0) - v->columnWidth(3)) <= 1);
+    // The blank row has no tooltip.
+    QCOMPARE(vktest::CellToolTip(v, v->model()->index(rows, 1)), QString());
 }
 
 void TestGrid::rowStyleColoursTheRow()

@@ -8,6 +8,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QToolTip>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QStyle>
@@ -366,6 +372,46 @@ QString CheckShowsWhole(QWidget* box, const QString& text)
     if (needed <= room)
         return {};
     return QStringLiteral("%1: %2 of %3 pixels").arg(box->objectName()).arg(needed).arg(room);
+}
+
+bool FitsCell(const QTableView* view, const QModelIndex& index, const QString& text)
+{
+    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    return QFontMetricsF(view->font()).horizontalAdvance(text) <= view->visualRect(index).width() - margin;
+}
+
+QString ColumnsOutOfView(const QTableView* view)
+{
+    const QScrollBar* sideways = view->horizontalScrollBar();
+    if (sideways->maximum() > 0)
+        return QStringLiteral("the columns scroll sideways by %1 px").arg(sideways->maximum());
+    const QHeaderView* h = view->horizontalHeader();
+    const int shown = view->viewport()->width();
+    for (int c = 0; c < h->count(); ++c) {
+        if (view->isColumnHidden(c))
+            continue;
+        const int right = h->sectionViewportPosition(c) + h->sectionSize(c);
+        if (h->sectionViewportPosition(c) < 0 || right > shown)
+            return QStringLiteral("column %1 (\"%2\") spans %3 to %4 px of the %5 px shown")
+                .arg(c)
+                .arg(view->model()->headerData(c, Qt::Horizontal).toString())
+                .arg(h->sectionViewportPosition(c))
+                .arg(right)
+                .arg(shown);
+    }
+    return {};
+}
+
+QString CellToolTip(QTableView* view, const QModelIndex& index)
+{
+    // The tip of the cell before goes first, so that only this cell's can show.
+    QToolTip::hideText();
+    QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+    QWidget* viewport = view->viewport();
+    const QPoint at = view->visualRect(index).center();
+    QHelpEvent e(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &e);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 }  // namespace vktest

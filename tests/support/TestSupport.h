@@ -13,6 +13,8 @@
 #include <memory>
 
 class QDialog;
+class QModelIndex;
+class QTableView;
 
 namespace vktest {
 
@@ -149,5 +151,19 @@ QString CheckCondensed(int textPx, const std::function<Drawing(int widthPx)>& dr
 // Whether a text box (a line edit, or a combo box's) has room for a text
 // whole at its size on screen. Answers what is wrong, or an empty text.
 QString CheckShowsWhole(QWidget* box, const QString& text);
+
+// Whether a table cell shows a text whole: at its exact width in the view's
+// font it fits the cell inside the margins the style draws a cell's text
+// in (a text that does not is drawn cut with "…").
+bool FitsCell(const QTableView* view, const QModelIndex& index, const QString& text);
+
+// Whether every shown column of a table view lies inside the part of it
+// that is seen, with nothing to scroll sideways. Answers what lies outside,
+// or an empty text.
+QString ColumnsOutOfView(const QTableView* view);
+
+// The tooltip a table cell shows when the mouse rests on it (as the view
+// is asked for it), or an empty text when it shows none.
+QString CellToolTip(QTableView* view, const QModelIndex& index);
 
 }  // namespace vktest

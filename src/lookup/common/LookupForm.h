@@ -53,8 +53,10 @@ public:
 
     // The columns of a result grid, from the first: caption, width in twips,
     // alignment of the cells. Every column is locked: the lists are read,
-    // not edited; and fits its texts: it grows to show the longest text of
-    // the rows found whole, and the user can drag it wider.
+    // not edited; and fits its texts: it grows towards the longest text of
+    // the rows found as far as the grid still shows every column (a longer
+    // text is cut and shown whole in its cell's tooltip), and the user can
+    // drag it wider.
     struct GridColumn {
         const char* caption;
         int widthTwips;

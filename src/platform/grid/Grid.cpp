@@ -210,7 +210,7 @@ Grid::Grid(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
 
     proxy_ = new CaptionProxy([this](int s) { return s >= 0 && s < cols_.size() ? cols_.at(s).caption : QString(); },
-                              this);
+                              this, [this](int row, int col) { return cellToolTip(row, col); });
     delegate_ = new CellDelegate(this, nullptr, this);
 
     auto* lay = new QHBoxLayout(this);
@@ -291,6 +291,7 @@ void Grid::setModel(GridModel* model)
     closeDropDown();
     model_ = model;
     cols_.clear();
+    needPx_.clear();
     fittedPx_.clear();
     userPx_.clear();
     if (model_) {
@@ -367,12 +368,35 @@ VK_COL_SETTER(setMaxLength, maxLength, int)
 VK_COL_SETTER(setFitToTexts, fitTexts, bool)
 #undef VK_COL_SETTER
 
+int Grid::ownPixels(int col) const
+{
+    return col < userPx_.size() && userPx_.at(col) > 0 ? userPx_.at(col) : twipsToPixels(cols_.at(col).widthTwips);
+}
+
 int Grid::columnPixels(int col) const
 {
     if (col < 0 || col >= cols_.size())
         return 0;
-    const int own = col < userPx_.size() && userPx_.at(col) > 0 ? userPx_.at(col) : twipsToPixels(cols_.at(col).widthTwips);
-    return std::max(own, col < fittedPx_.size() ? fittedPx_.at(col) : 0);
+    return std::max(ownPixels(col), col < fittedPx_.size() ? fittedPx_.at(col) : 0);
+}
+
+int Grid::textPixels(const QString& text) const
+{
+    // The style draws a cell's text inside a margin on either side, left of
+    // the grid line, and cuts it with "…" when its exact (fractional) width
+    // passes the room.
+    SplitView* v = views_[1];
+    const int margin =
+        2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1) + (v->showGrid() ? 1 : 0);
+    return int(std::ceil(QFontMetricsF(v->font()).horizontalAdvance(text))) + margin;
+}
+
+QString Grid::cellToolTip(int row, int col) const
+{
+    if (!model_ || col < 0 || col >= cols_.size() || !cols_.at(col).fitTexts || row < 0 || row >= model_->rows())
+        return {};
+    const QString text = DisplayText(cols_.at(col), model_->value(row, col));
+    return !text.isEmpty() && textPixels(text) > columnPixels(col) ? text : QString();
 }
 
 void Grid::userResized(int col, int pixels)
@@ -389,23 +413,16 @@ void Grid::userResized(int col, int pixels)
 
 void Grid::fitColumnsToTexts()
 {
-    fittedPx_.fill(0, cols_.size());
+    needPx_.fill(0, cols_.size());
     QList<int> fitting;
     for (int c = 0; c < cols_.size(); ++c)
         if (cols_.at(c).fitTexts && cols_.at(c).visible && !cols_.at(c).checkBox)
             fitting << c;
-    if (!model_ || fitting.isEmpty())
+    if (!model_ || fitting.isEmpty()) {
+        applyWidths();
         return;
-    SplitView* v = views_[1];
-    const QFontMetrics fm(v->font());
-    // The style draws a cell's text inside a margin on either side, left of
-    // the grid line, and cuts it with "…" when its exact (fractional) width
-    // passes the room.
-    const QFontMetricsF exact(v->font());
-    const int margin = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1) + 1;
-    // Never wider than the grid shows: such a text is seen whole once the
-    // columns are scrolled to it.
-    const int most = std::max(40, width() - 2 * v->frameWidth() - v->verticalScrollBar()->sizeHint().width());
+    }
+    const QFontMetrics fm(views_[1]->font());
     // The texts are measured by their characters' advances (kana, kanji and
     // digits add up as drawn); the few widest are measured whole.
     std::vector<int> advance(0x10000, -1);
@@ -431,13 +448,81 @@ void Grid::fitColumnsToTexts()
                 std::sort(widest.begin(), widest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
             }
         }
-        int need = 0;
         for (const auto& [w, t] : widest)
             if (!t.isEmpty())
-                need = std::max(need, int(std::ceil(exact.horizontalAdvance(t))) + margin);
-        fittedPx_[c] = std::min(need, most);
+                needPx_[c] = std::max(needPx_[c], textPixels(t));
     }
     applyColumns();
+}
+
+void Grid::shareRoom()
+{
+    fittedPx_.fill(0, cols_.size());
+    if (!model_)
+        return;
+    // The columns that want more than their own width, and the width all
+    // shown columns take at their own widths. A column the user sized
+    // keeps that size.
+    QList<int> growing;
+    int own = 0;
+    for (int c = 0; c < cols_.size(); ++c) {
+        if (!cols_.at(c).visible)
+            continue;
+        own += ownPixels(c);
+        const bool userSized = c < userPx_.size() && userPx_.at(c) > 0;
+        if (c < needPx_.size() && needPx_.at(c) > ownPixels(c) && !userSized)
+            growing << c;
+    }
+    if (growing.isEmpty())
+        return;
+    // The width the columns are seen in: the grid's without the frames, the
+    // row selectors, and the vertical scroll bar when the rows pass the
+    // height shown (less a horizontal scroll bar's when the columns pass
+    // the width even at their own widths).
+    SplitView* v = views_[1];
+    int room = width() - 2 * v->frameWidth();
+    if (!frozen_.isEmpty())
+        room -= 2 * views_[0]->frameWidth();
+    if (recordSelectors_)
+        room -= (frozen_.isEmpty() ? v : views_[0])->verticalHeader()->width();
+    int high = height() - 2 * v->frameWidth() - v->horizontalHeader()->height();
+    const Qt::ScrollBarPolicy hp = v->horizontalScrollBarPolicy(), vp = v->verticalScrollBarPolicy();
+    if (hp == Qt::ScrollBarAlwaysOn || (hp == Qt::ScrollBarAsNeeded && own > room))
+        high -= v->horizontalScrollBar()->sizeHint().height();
+    if (vp == Qt::ScrollBarAlwaysOn ||
+        (vp == Qt::ScrollBarAsNeeded && rowCount() * v->verticalHeader()->defaultSectionSize() > high))
+        room -= v->verticalScrollBar()->sizeHint().width();
+    // The room left is shared: the columns that want least get what they
+    // want while it is no more than an even share; the others share the
+    // rest evenly.
+    int left = room - own;
+    auto want = [this](int c) { return needPx_.at(c) - ownPixels(c); };
+    std::stable_sort(growing.begin(), growing.end(), [&](int a, int b) { return want(a) < want(b); });
+    for (qsizetype i = 0; i < growing.size() && left > 0; ++i) {
+        const int n = int(growing.size() - i);
+        const int c = growing.at(i);
+        if (qint64(want(c)) * n <= left) {
+            fittedPx_[c] = needPx_.at(c);
+            left -= want(c);
+            continue;
+        }
+        for (qsizetype j = i; j < growing.size(); ++j)
+            fittedPx_[growing.at(j)] = ownPixels(growing.at(j)) + left / n + (j - i < left % n ? 1 : 0);
+        break;
+    }
+}
+
+void Grid::applyWidths()
+{
+    if (!model_)
+        return;
+    shareRoom();
+    // Widths set here are the program's, not the user's.
+    settingWidths_ = true;
+    for (SplitView* v : views_)
+        for (int c = 0; c < cols_.size(); ++c)
+            v->setColumnWidth(c, columnPixels(c));
+    settingWidths_ = false;
 }
 
 void Grid::setValueItems(int col, const QList<QPair<QVariant, QString>>& items)
@@ -553,17 +638,16 @@ void Grid::applyColumns()
 {
     if (!model_)
         return;
-    // Widths set here are the program's, not the user's.
     settingWidths_ = true;
     for (int i = 0; i < 2; ++i) {
         SplitView* v = views_[i];
         for (int c = 0; c < cols_.size(); ++c) {
             const bool inThis = frozen_.isEmpty() ? i == 1 : ((i == 0) == frozen_.contains(c));
             v->setColumnHidden(c, !(cols_.at(c).visible && inThis));
-            v->setColumnWidth(c, columnPixels(c));
         }
     }
     settingWidths_ = false;
+    applyWidths();
     // The frozen part keeps the order the caller gave.
     QHeaderView* h0 = views_[0]->horizontalHeader();
     for (int k = 0; k < frozen_.size(); ++k) {
@@ -626,6 +710,9 @@ void Grid::changeEvent(QEvent* e)
 void Grid::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    // Columns fitted to their texts share the width now shown.
+    if (std::any_of(needPx_.cbegin(), needPx_.cend(), [](int px) { return px > 0; }))
+        applyWidths();
     updateFrozenWidth();
     placeEditor();
 }

@@ -118,11 +118,15 @@ public:
     void setIme(int col, int mode);
     void setMaxLength(int col, int chars);
     // A column that fits its texts: whenever the rows are read again
-    // (rebind, refresh) it is made as wide as its widest text, never
-    // narrower than its width, and at most as wide as the grid shows, so
-    // that a name shows whole (the columns scroll sideways when they no
-    // longer fit). Every column can also be widened by dragging its
-    // caption's edge; that width then counts as the column's own.
+    // (rebind, refresh) it grows towards its widest text, never narrower
+    // than its width, but only into the room the grid shows beside every
+    // other shown column at its own width, so that no column is pushed out
+    // of view. Columns that want more than there is share the room: each
+    // gets what it needs up to an even share, the rest goes to those that
+    // need more. The shares follow the grid's size. A text longer than its
+    // column is cut there with "…" and shown whole in the cell's tooltip.
+    // Every column can also be widened or narrowed by dragging its
+    // caption's edge; that width is then the column's own and stays.
     void setFitToTexts(int col, bool on);
     // The width a column is shown at now, in pixels.
     int columnPixels(int col) const;
@@ -274,6 +278,11 @@ private:
     int nextCol(int col, int dir) const;
     void applyColumns();
     void fitColumnsToTexts();
+    void shareRoom();
+    void applyWidths();
+    int ownPixels(int col) const;
+    int textPixels(const QString& text) const;
+    QString cellToolTip(int row, int col) const;
     void userResized(int col, int pixels);
     void applyIme();
     void syncViews();
@@ -321,9 +330,9 @@ private:
     QVariant toggleValue_;
     CaptionProxy* proxy_ = nullptr;
     bool hadFocus_ = false;
-    // Per column, in pixels (0: none): the width its texts need, and the
-    // width the user dragged it to.
-    QVector<int> fittedPx_, userPx_;
+    // Per column, in pixels (0: none): the width its texts need, the width
+    // it was given towards that, and the width the user dragged it to.
+    QVector<int> needPx_, fittedPx_, userPx_;
     bool settingWidths_ = false;
 };
 

@@ -8,13 +8,22 @@
 
 namespace vk::grid {
 
-// Gives the views the column captions and empty row headings.
+// Gives the views the column captions and empty row headings, and the
+// cells' tooltips when a tooltip function is given.
 class CaptionProxy : public QIdentityProxyModel {
     Q_OBJECT
 public:
-    CaptionProxy(std::function<QString(int)> caption, QObject* parent)
-        : QIdentityProxyModel(parent), caption_(std::move(caption))
+    CaptionProxy(std::function<QString(int)> caption, QObject* parent,
+                 std::function<QString(int row, int col)> toolTip = {})
+        : QIdentityProxyModel(parent), caption_(std::move(caption)), toolTip_(std::move(toolTip))
     {
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::ToolTipRole || !toolTip_)
+            return QIdentityProxyModel::data(index, role);
+        const QString tip = index.isValid() ? toolTip_(index.row(), index.column()) : QString();
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
@@ -34,6 +43,7 @@ public:
 
 private:
     std::function<QString(int)> caption_;
+    std::function<QString(int, int)> toolTip_;
 };
 
 // Paints a cell: formatted text, alignment, row style, the current-cell
