@@ -934,8 +934,11 @@ void TestHosyuFloppy::floppyFolderReadAtEachRun()
 void TestHosyuFloppy::earlierBackupGoesOnlyWhenTold_data()
 {
     QTest::addColumn<int>("answer");
-    QTest::newRow("agreed") << int(vk::dlg::vbOK);
-    QTest::newRow("refused") << int(vk::dlg::vbCancel);
+    QTest::addColumn<bool>("userFile");  // the disk also holds a file of the user's, which the user lets go
+    QTest::newRow("agreed") << int(vk::dlg::vbOK) << false;
+    QTest::newRow("refused") << int(vk::dlg::vbCancel) << false;
+    QTest::newRow("agreed, after the user's file went") << int(vk::dlg::vbOK) << true;
+    QTest::newRow("refused, after the user's file went") << int(vk::dlg::vbCancel) << true;
 }
 
 // A disk without room for the new files beside the earlier backup: the
@@ -944,12 +947,15 @@ void TestHosyuFloppy::earlierBackupGoesOnlyWhenTold_data()
 void TestHosyuFloppy::earlierBackupGoesOnlyWhenTold()
 {
     QFETCH(int, answer);
+    QFETCH(bool, userFile);
     Hosyu* f = open();
     QVERIFY(f);
     script();
     click(f, f->cmdFD書込);
     QCOMPARE(rec->texts().last(), QString("保存が終了しました。"));
-    const Disks earlier = readDisks(*fdd, 1);
+    Disks earlier = readDisks(*fdd, 1);
+    if (userFile)
+        QVERIFY(writeBytes(fdd->disk(1) + "memo.txt", "もういらないメモ"));
     QVERIFY(vktest::DataExec("update 顧客マスタ set 顧客名 = '新しい名前' where code = 1"));
     const QStringList newDump = dump(DataDB);
 
@@ -968,13 +974,14 @@ void TestHosyuFloppy::earlierBackupGoesOnlyWhenTold()
         }
         if (diskAskedFor(c.text) && asked > 0)
             return int(vk::dlg::vbCancel);  // no other disk at hand
-        return 0;
+        return 0;  // the user's file may go
     });
     click(f, f->cmdFD書込);
     vk::sys::setFreeSpaceHook({});
     const QStringList texts = rec->texts();
     QCOMPARE(asked, 1);
     QVERIFY(keptWhenAsked);
+    QCOMPARE(texts.filter("バックアップ以外のファイル").size(), userFile ? 1 : 0);
     const MessageBoxCall& box = rec->messages.at(texts.indexOf(question));
     QCOMPARE(box.title, kCheckTitle);
     QVERIFY(box.okCancel());
