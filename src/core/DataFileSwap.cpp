@@ -46,9 +46,6 @@ bool sameFile(const QString& a, const QString& b)
     return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
-// The files SQLite keeps beside a database file while it writes it.
-const char* const kSideFiles[] = {"-journal", "-wal", "-shm"};
-
 }  // namespace
 
 bool IsJetDatabase(const QString& path)
@@ -100,11 +97,16 @@ bool CheckDataFile(const QString& path, const QString& shownName, QString* error
     return true;
 }
 
+QStringList DatabaseSideFiles(const QString& path)
+{
+    return {path + QStringLiteral("-journal"), path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
+}
+
 void RemoveDatabaseFile(const QString& path)
 {
     QFile::remove(path);
-    for (const char* side : kSideFiles)
-        QFile::remove(path + QLatin1String(side));
+    for (const QString& side : DatabaseSideFiles(path))
+        QFile::remove(side);
 }
 
 bool SnapshotDataFile(const QString& dest, QString* error)
@@ -139,8 +141,10 @@ bool OpenByTheProgram(const QString& path)
     for (const QString& file : {DataFile, WorkFile, YubinFile}) {
         if (file.isEmpty())
             continue;
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-            if (sameFile(path, file + QLatin1String(suffix)))
+        if (sameFile(path, file))
+            return true;
+        for (const QString& side : DatabaseSideFiles(file))
+            if (sameFile(path, side))
                 return true;
     }
     return (!DataDir.isEmpty() && sameFile(path, DataFolderLockFile(DataDir))) ||
@@ -239,8 +243,8 @@ bool TakeInDataFile(const QString& source, QString* error, const QString& shownN
         DataDB.exec(QStringLiteral("ROLLBACK"));
         return dropFresh(why);
     };
-    for (const char* side : kSideFiles)
-        QFile::remove(target + QLatin1String(side));
+    for (const QString& side : DatabaseSideFiles(target))
+        QFile::remove(side);
 
     // 3. The old file keeps a second name first, then the new file takes
     // the data file's name in one rename: at every moment the data file is

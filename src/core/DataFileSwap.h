@@ -3,6 +3,7 @@
 // check of a file that is to take its place, and the replacement itself,
 // which closes and reopens DataDB.
 #include <QString>
+#include <QStringList>
 
 // Whether the file is a Jet database (.mdb): one that starts with the bytes
 // "\0\1\0\0Standard Jet DB".
@@ -13,6 +14,9 @@ bool IsJetDatabase(const QString& path);
 // False with a message naming `shownName` and what the file is instead.
 bool CheckDataFile(const QString& path, const QString& shownName, QString* error);
 
+// The files SQLite keeps beside a database file while it writes it: its
+// journal, its write-ahead log and the log's index.
+QStringList DatabaseSideFiles(const QString& path);
 // Removes a database file and the files SQLite keeps beside it.
 void RemoveDatabaseFile(const QString& path);
 

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QtEndian>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -132,10 +133,15 @@ bool createFile(const QString& path, const QString& kind, QString* error)
     }
     // A journal beside a file that is not there belongs to no file; left
     // there, SQLite would play it into the new one.
-    for (const char* side : {"-journal", "-wal", "-shm"})
-        QFile::remove(path + QLatin1String(side));
-    if (!vk::sys::PassWorkPoint(QStringLiteral("sync ") + birth) || !vk::sys::SyncFile(birth))
+    for (const QString& side : DatabaseSideFiles(path))
+        QFile::remove(side);
+    if (!vk::sys::PassWorkPoint(QStringLiteral("sync ") + birth))
         return failed(QStringLiteral("cannot flush %1").arg(birth), cannotCreate);
+    if (!vk::sys::SyncFile(birth)) {
+        const vk::sys::WriteFailure w = vk::sys::WriteFailureOf(errno);
+        return failed(QStringLiteral("cannot flush %1").arg(birth),
+                      w == vk::sys::WriteFailure::Other ? cannotCreate : vk::sys::WriteFailureText(w));
+    }
     QString why;
     if (QFileInfo::exists(path) || !vk::sys::ReplaceFile(birth, path, &why))
         return failed(why, cannotCreate);
@@ -350,8 +356,6 @@ QString unfinishedBackupNotice()
     return UnfinishedBackupText();
 }
 
-const char* const kSideFiles[] = {"-journal", "-wal", "-shm"};
-
 // The name under which an unusable file is kept, in its own folder:
 // "VokData2K.mdb" becomes "VokData2K-damaged-20261217-093000.mdb".
 QString keptName(const QString& path)
@@ -364,8 +368,8 @@ QString keptName(const QString& path)
     auto taken = [](const QString& name) {
         if (QFileInfo::exists(name))
             return true;
-        for (const char* side : kSideFiles)
-            if (QFileInfo::exists(name + QLatin1String(side)))
+        for (const QString& side : DatabaseSideFiles(name))
+            if (QFileInfo::exists(side))
                 return true;
         return false;
     };
@@ -380,11 +384,10 @@ QString keptName(const QString& path)
 // journal beside it.
 bool setAsideFile(const QString& path, const QString& kept, QString* why)
 {
-    for (const char* side : kSideFiles) {
-        const QString from = path + QLatin1String(side);
-        if (QFileInfo::exists(from) && !vk::sys::ReplaceFile(from, kept + QLatin1String(side), why))
+    const QStringList sides = DatabaseSideFiles(path), keptSides = DatabaseSideFiles(kept);
+    for (int i = 0; i < sides.size(); ++i)
+        if (QFileInfo::exists(sides.at(i)) && !vk::sys::ReplaceFile(sides.at(i), keptSides.at(i), why))
             return false;
-    }
     return vk::sys::ReplaceFile(path, kept, why);
 }
 
