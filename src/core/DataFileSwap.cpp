@@ -63,7 +63,7 @@ bool CheckDataFile(const QString& path, const QString& shownName, QString* error
         return fail(error, QStringLiteral("%1 は旧バージョン（Windows 版）のデータファイル（Jet データベース）です。"
                                           "このバージョンでは読み込めません。")
                                .arg(name));
-    if (head(path, 16) != QByteArray("SQLite format 3\0", 16))
+    if (!vk::BeginsAsSqlite(path))
         return fail(error, QStringLiteral("%1 はこのシステムのデータファイルではありません。").arg(name));
     vk::Database db;
     // The driver's words go to standard error; the message says what the

@@ -64,10 +64,8 @@ Unusable UnusableOf(vk::DbFailure failure, const QString& path)
 {
     if (failure != vk::DbFailure::Damaged && failure != vk::DbFailure::NotADatabase)
         return Unusable::None;
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly) && (f.size() == 0 || f.read(16) == QByteArray("SQLite format 3", 16)))
-        return Unusable::Damaged;
-    return Unusable::Foreign;
+    const QFileInfo file(path);
+    return file.exists() && (file.size() == 0 || vk::BeginsAsSqlite(path)) ? Unusable::Damaged : Unusable::Foreign;
 }
 
 QString damaged()

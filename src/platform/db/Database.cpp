@@ -61,12 +61,15 @@ QString FileFailureCause(const Database& db, const QString& path, const QString&
 {
     // Every SQLite file begins with these 16 bytes; a file that has them but
     // does not open is a damaged database, not a foreign file.
-    if (db.lastFailure() == DbFailure::NotADatabase) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3", 16))
-            return NotThisSystemsDatabase();
-    }
+    if (db.lastFailure() == DbFailure::NotADatabase && !BeginsAsSqlite(path))
+        return NotThisSystemsDatabase();
     return DbFailureCause(db.lastFailure(), otherwise);
+}
+
+bool BeginsAsSqlite(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
 }
 
 QString NotThisSystemsDatabase()

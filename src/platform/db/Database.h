@@ -212,6 +212,9 @@ QString DbFailureCause(DbFailure failure, const QString& otherwise);
 // file that SQLite takes for no database at all is not a database of this
 // system, unless it begins as a SQLite database does (then it is damaged).
 QString FileFailureCause(const Database& db, const QString& path, const QString& otherwise);
+// Whether the file begins as every SQLite database does (its first 16
+// bytes); a file that does but cannot be used is a damaged database.
+bool BeginsAsSqlite(const QString& path);
 // The cause of a file that is a database but not of this system (without
 // the tables it should have).
 QString NotThisSystemsDatabase();
