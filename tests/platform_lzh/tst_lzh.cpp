@@ -140,6 +140,8 @@ private slots:
     void unpackingStopsAtItsBound_data();
     void unpackingStopsAtItsBound();
     void writeArchiveRefusesFolderNames();
+    void longEntryNames_data();
+    void longEntryNames();
 };
 
 void TestLzh::initTestCase()
@@ -371,6 +373,69 @@ void TestLzh::writeArchiveRefusesFolderNames()
     QVERIFY(!vk::lzh::WriteArchive(dir.filePath("a.lzh"), "../s", dir.filePath("s"), nullptr, &err));
     QVERIFY(!vk::lzh::WriteArchive(dir.filePath("a.lzh"), "s", dir.filePath("missing"), nullptr, &err));
     QVERIFY(!QFile::exists(dir.filePath("a.lzh")));
+}
+
+void TestLzh::longEntryNames_data()
+{
+    // The level-2 header is 34 bytes plus the name: a name of 222 (or 478)
+    // bytes makes it 256 (or 512) bytes long, whose first byte would read as
+    // the end mark unless the header is padded; the neighbours are not.
+    QTest::addColumn<int>("nameLength");
+    QTest::addColumn<bool>("extractByLha");  // a file name the disk can hold
+    QTest::newRow("221") << 221 << true;
+    QTest::newRow("222: header of 256 bytes") << 222 << true;
+    QTest::newRow("223") << 223 << true;
+    QTest::newRow("478: header of 512 bytes") << 478 << false;
+}
+
+void TestLzh::longEntryNames()
+{
+    QFETCH(int, nameLength);
+    QFETCH(bool, extractByLha);
+    QTemporaryDir dir;
+    const QString name = QString("vokdata2k-") + QString(nameLength - 14, QChar('n')) + QString(".mdb");
+    QCOMPARE(name.toLocal8Bit().size(), nameLength);
+    const QByteArray data = tableLike(40000, 12);
+    const QString src = dir.filePath("source.mdb"), arc = dir.filePath("long.lzh");
+    QVERIFY(writeFile(src, data));
+    vk::lzh::Entry info;
+    QString err;
+    QVERIFY2(vk::lzh::WriteArchive(arc, name, src, &info, &err), qPrintable(err));
+
+    // The reader lists the member under its whole name and unpacks it whole.
+    QVector<vk::lzh::Entry> list;
+    QVERIFY2(vk::lzh::ListArchive(arc, &list, &err), qPrintable(err));
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list.at(0).name, name);
+    QCOMPARE(list.at(0).packedSize, info.packedSize);
+    QVERIFY2(vk::lzh::TestArchive(arc, &err), qPrintable(err));
+    QVERIFY2(vk::lzh::ExtractEntry(arc, name, dir.filePath("out.mdb"), nullptr, &err), qPrintable(err));
+    QVERIFY(readFile(dir.filePath("out.mdb")) == data);
+
+    // So does Debian's lha: it tests the member by its name, prints the same
+    // bytes and, where the disk takes the name, unpacks it under that name.
+    QString lhaOut;
+    QVERIFY2(lhaTest(arc, &lhaOut), qPrintable(lhaOut));
+    QVERIFY2(lhaOut.contains(name), qPrintable(lhaOut));
+    QVERIFY(lhaPrint(arc) == data);
+    if (extractByLha) {
+        const QString into = dir.filePath("lha");
+        QVERIFY(QDir().mkpath(into));
+        QProcess p;
+        p.setWorkingDirectory(into);
+        p.start("lha", {"xq", arc});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(QDir(into).entryList(QDir::Files), QStringList{name});
+        QVERIFY(readFile(QDir(into).filePath(name)) == data);
+    }
+
+    // One header (padded by at most a byte), the packed data, the end mark.
+    const QByteArray bytes = readFile(arc);
+    const int headerSize = quint8(bytes.at(0)) | (quint8(bytes.at(1)) << 8);
+    QVERIFY(quint8(bytes.at(0)) != 0);
+    QVERIFY(headerSize >= 34 + nameLength && headerSize <= 35 + nameLength);
+    QCOMPARE(qint64(bytes.size()), headerSize + info.packedSize + 1);
 }
 
 QTEST_GUILESS_MAIN(TestLzh)
