@@ -248,4 +248,80 @@ inline double medianMs(int runs, const std::function<void()>& f)
     return median(ms);
 }
 
+// The program's work and plain SQLite's, run in turn (program, plain,
+// program, plain ...), `runs` times each, each run timed: whatever the
+// machine does meanwhile falls on both alike. `before`, when given, runs
+// untimed before each run of the program. The medians and the longest run
+// of the program; ok false when plain's run answered false (the runs stop
+// there).
+struct Sides {
+    double program = 0, plain = 0, programMax = 0;
+    bool ok = true;
+};
+
+inline Sides alternate(int runs, const std::function<void()>& program, const std::function<bool()>& plain,
+                       const std::function<void()>& before = {})
+{
+    std::vector<double> a, b;
+    Sides s;
+    for (int i = 0; i < runs && s.ok; ++i) {
+        if (before)
+            before();
+        a.push_back(timeMs(program));
+        b.push_back(timeMs([&] { s.ok = plain(); }));
+    }
+    s.program = median(a);
+    s.plain = median(b);
+    s.programMax = maxOf(a);
+    return s;
+}
+
+using RawRows = std::vector<std::vector<RawValue>>;
+
+inline std::string valueText(const RawValue& v)
+{
+    if (const auto* t = std::get_if<std::string>(&v))
+        return "'" + *t + "'";
+    if (const auto* n = std::get_if<long long>(&v))
+        return std::to_string(*n);
+    if (const auto* d = std::get_if<double>(&v)) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.17g", *d);
+        return buf;
+    }
+    return "Null";
+}
+
+inline std::string rowText(const std::vector<RawValue>& row)
+{
+    std::string out;
+    for (size_t i = 0; i < row.size(); ++i)
+        out += (i ? ", " : "") + valueText(row[i]);
+    return out;
+}
+
+// Whether the program's rows and plain SQLite's are the same rows, field by
+// field, in the same order; when not, says on stderr where they part.
+inline bool sameRows(const char* what, const RawRows& program, const RawRows& plain)
+{
+    for (size_t i = 0; i < program.size() && i < plain.size(); ++i) {
+        if (program[i] != plain[i]) {
+            std::fprintf(stderr, "%s: the program and plain SQLite give other rows: row %zu of %zu is\n"
+                                 "  program:      %s\n  plain SQLite: %s\n",
+                         what, i + 1, program.size(), rowText(program[i]).c_str(), rowText(plain[i]).c_str());
+            return false;
+        }
+    }
+    if (program.size() == plain.size())
+        return true;
+    std::fprintf(stderr, "%s: the program gives %zu rows, plain SQLite %zu\n", what, program.size(), plain.size());
+    return false;
+}
+
+// Every row of a table, every field, in the table's order.
+inline RawRows tableRows(RawSqlite& raw, const std::string& table)
+{
+    return raw.rows("select * from " + table + " order by rowid");
+}
+
 }  // namespace bench

@@ -1,7 +1,9 @@
 #pragma once
 // Plain SQLite through its C library, for the benchmarks' side-by-side
 // figures: the same statements on the same file, prepared once and re-bound,
-// values taken as UTF-8 texts and doubles.
+// values taken as UTF-8 texts and doubles. A connection is opened as the
+// program opens its own: file names may be URIs (an ATTACH of a file read
+// only), a busy timeout of 5 seconds, foreign keys enforced.
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -18,12 +20,13 @@ class RawSqlite {
 public:
     explicit RawSqlite(const std::string& path)
     {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
             std::fprintf(stderr, "raw sqlite: %s\n", sqlite3_errmsg(db_));
             sqlite3_close(db_);
             db_ = nullptr;
         } else {
             sqlite3_busy_timeout(db_, 5000);
+            exec("PRAGMA foreign_keys = ON");
         }
     }
     ~RawSqlite()
@@ -104,13 +107,22 @@ public:
     std::vector<std::vector<RawValue>> rows(const std::string& sql, const std::vector<RawValue>& values = {})
     {
         std::vector<std::vector<RawValue>> out;
+        run(sql, values, &out);
+        return out;
+    }
+
+    // Runs a statement to its end, its rows read as rows() reads them (into
+    // *out when given, else dropped); false (with a message) on failure.
+    bool run(const std::string& sql, const std::vector<RawValue>& values, std::vector<std::vector<RawValue>>* out)
+    {
         sqlite3_stmt* st = stmt(sql);
         if (!st)
-            return out;
+            return false;
         bind(st, values);
         const int n = sqlite3_column_count(st);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            std::vector<RawValue> row(n);
+        std::vector<RawValue> row(size_t(n), RawValue{});
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             for (int c = 0; c < n; ++c) {
                 switch (sqlite3_column_type(st, c)) {
                 case SQLITE_INTEGER: row[c] = (long long)sqlite3_column_int64(st, c); break;
@@ -119,12 +131,32 @@ public:
                     row[c] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
                                          size_t(sqlite3_column_bytes(st, c)));
                     break;
-                default: break;
+                default: row[c] = RawValue{}; break;
                 }
             }
-            out.push_back(std::move(row));
+            if (out)
+                out->push_back(row);
         }
         sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (rc != SQLITE_DONE) {
+            std::fprintf(stderr, "raw sqlite: %s\n  in %s\n", sqlite3_errmsg(db_), sql.c_str());
+            return false;
+        }
+        return true;
+    }
+
+    // The statement's text with these values in place, as SQLite writes it
+    // (sqlite3_expanded_sql); empty when it cannot be prepared.
+    std::string expanded(const std::string& sql, const std::vector<RawValue>& values)
+    {
+        sqlite3_stmt* st = stmt(sql);
+        if (!st)
+            return {};
+        bind(st, values);
+        char* text = sqlite3_expanded_sql(st);
+        std::string out = text ? text : "";
+        sqlite3_free(text);
         sqlite3_clear_bindings(st);
         return out;
     }

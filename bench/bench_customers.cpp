@@ -1,8 +1,13 @@
 // The customer screen over 10,000 customers: reading the list (all, by
 // reading, one class) into w顧客一覧 as the read button does, and the
 // address labels of 1,000 marked customers (rows and report layout). Each
-// beside plain SQLite doing the same copy. Prints medians.
+// beside plain SQLite running the statements the screen ran (see
+// StatementLog.h: the copy inside SQLite, its transaction and the grid's
+// reads), the two sides in turn; the rows each side leaves in the work
+// table are compared field by field, and the benchmark stops where they
+// differ. Prints medians.
 #include "BenchSupport.h"
+#include "StatementLog.h"
 #include "core/App.h"
 #include "core/ModVok.h"
 #include "masters/Kokyaku.h"
@@ -38,18 +43,17 @@ bool generate()
                            });
 }
 
-// Plain SQLite: the same rows from the data file into the work table.
-void plainCopy(bench::Plain& plain, const std::string& where, const std::string& order)
+// One action of the screen beside plain SQLite running the statements it
+// ran (medians of 9), the rows of the work table it fills compared; false
+// (with a message) when they cannot be compared or differ.
+bool besidePlain(const char* what, const std::function<void()>& action, const std::string& table, bench::Plain& plain,
+                 const char* note = "")
 {
-    const auto rows = plain.data.rows("select code, 顧客名, ふりがな, 郵便番号, 住所1, 住所2, 電話番号, FAX, 顧客区分, 敬称 "
-                                      "from 顧客マスタ " + where + " order by " + order);
-    plain.work.exec("begin immediate");
-    plain.work.exec("delete from w顧客一覧");
-    for (const auto& r : rows)
-        plain.work.exec("insert into w顧客一覧 (code, 顧客名, ふりがな, 郵便番号, 住所1, 住所2, 電話番号, FAX, 顧客区分, 敬称) "
-                        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                        r);
-    plain.work.exec("commit");
+    const auto s = bench::besidePlain(what, 9, action, bench::pairing(plain),
+                                      [&] { return bench::tableRows(plain.work, table); });
+    if (s)
+        bench::printBeside(what, s->program, s->plain, note);
+    return s.has_value();
 }
 
 }  // namespace
@@ -75,25 +79,23 @@ int main(int argc, char** argv)
     struct Case {
         const char* what;
         QString kubun, order;
-        std::string where, plainOrder;
     };
     const Case cases[] = {
-        {"all, code order", "", "", "", "code"},
-        {"all, by reading", "", QString::fromUtf8("ふりがな順"), "", "ふりがな, rowid"},
-        {"all, newest first", "", QString::fromUtf8("新規登録順"), "", "code desc"},
-        {"one class (2,000), by name", QString::fromUtf8("製造"), QString::fromUtf8("顧客名順"),
-         "where 顧客区分 = '製造'", "顧客名, rowid"},
+        {"all, code order", "", ""},
+        {"all, by reading", "", QString::fromUtf8("ふりがな順")},
+        {"all, newest first", "", QString::fromUtf8("新規登録順")},
+        {"one class (2,000), by name", QString::fromUtf8("製造"), QString::fromUtf8("顧客名順")},
     };
-    std::printf("list read into w顧客一覧 (median of 9; %s):\n", plainSide.text().c_str());
+    std::printf("list read into w顧客一覧 (medians of 9, the sides in turn; %s):\n", plainSide.text().c_str());
     for (const Case& c : cases) {
-        const double ms = bench::medianMs(9, [&] {
-            screen->cmb顧客区分選択->setText(c.kubun);
-            screen->cmb表示順->setText(c.order);
-            screen->Read顧客一覧();
-        });
+        screen->cmb顧客区分選択->setText(c.kubun);
+        screen->cmb表示順->setText(c.order);
+        const auto read = [&] { screen->Read顧客一覧(); };
+        read();
         const int rows = WorkDB.scalar("select count(*) from w顧客一覧").toInt();
-        const double plain = bench::medianMs(9, [&] { plainCopy(plainSide, c.where, c.plainOrder); });
-        bench::printBeside(c.what, ms, plain, QStringLiteral("%1 rows; budget 200 ms").arg(rows).toUtf8().constData());
+        if (!besidePlain(c.what, read, "w顧客一覧", plainSide,
+                         QStringLiteral("%1 rows; budget 200 ms").arg(rows).toUtf8().constData()))
+            return 1;
     }
 
     // Labels for 1,000 marked customers from position 5.
@@ -101,27 +103,14 @@ int main(int argc, char** argv)
     screen->cmb表示順->setText(QString());
     screen->Read顧客一覧();
     WorkDB.exec("update w顧客一覧 set チェック = 1 where code <= ?", {kMarked});
-    const double rows = bench::medianMs(9, [&] { screen->FillTackSheet(5); });
-    const double plainRows = bench::medianMs(9, [&] {
-        bench::RawSqlite& work = plainSide.work;
-        work.exec("begin immediate");
-        work.exec("delete from wタックシール印刷");
-        const std::string insert = "insert into wタックシール印刷 (code, 郵便番号, 顧客名, 住所1, 住所2) values (?, ?, ?, ?, ?)";
-        for (int i = 0; i < 5; ++i)
-            work.exec(insert, {{}, {}, {}, {}, {}});
-        const auto all = work.rows("select code, 郵便番号, 顧客名 || '　' || coalesce(trim(敬称), '様'), 住所1, 住所2 "
-                                   "from w顧客一覧 where チェック = 1 order by rowid");
-        for (const auto& r : all)
-            work.exec(insert, r);
-        work.exec("commit");
-    });
+    std::printf("labels for %d customers from position 5:\n", kMarked);
+    if (!besidePlain("label rows", [&] { screen->FillTackSheet(5); }, "wタックシール印刷", plainSide))
+        return 1;
     int pages = 0;
     const double layout = bench::medianMs(5, [&] {
         rptTack2601 r;
         pages = r.run().pageCount();
     });
-    std::printf("labels for %d customers from position 5:\n", kMarked);
-    bench::printBeside("label rows", rows, plainRows);
     bench::printAlone("report layout", layout, QStringLiteral("%1 pages").arg(pages).toUtf8().constData());
     if (argc > 1) {
         rptTack2601 r;

@@ -1,9 +1,13 @@
 // The product screen over 10,000 products: opening it (set-up, clear, the
 // list read into w商品マスタ), reading the list again, one class, and the
 // register of every row (unchanged, and after every price was changed).
-// Beside each, plain SQLite doing the same rows. Prints medians.
+// Beside each, plain SQLite running the statements the screen ran (see
+// StatementLog.h), the two sides in turn; the rows each side leaves (the
+// work table, or the master after a register) are compared field by field,
+// and the benchmark stops where they differ. Prints medians.
 #include "BenchSupport.h"
 #include "RawSqlite.h"
+#include "StatementLog.h"
 #include "core/App.h"
 #include "core/ModVok.h"
 #include "masters/syohin/SyohinScreen.h"
@@ -41,44 +45,6 @@ bool generate()
                            });
 }
 
-// Plain SQLite: the list read from the data file into the work table (one
-// transaction on the work file).
-void plainRead(bench::RawSqlite& data, bench::RawSqlite& work, const std::string& cls)
-{
-    const std::string fields = "code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, ふりがな, 非課税";
-    const auto rows = cls.empty()
-                          ? data.rows("select " + fields + " from 商品マスタ order by 商品名, rowid")
-                          : data.rows("select " + fields + " from 商品マスタ where 商品区分 = ? order by 商品名, rowid",
-                                      {cls});
-    work.exec("begin immediate");
-    work.exec("delete from w商品マスタ");
-    for (const auto& r : rows)
-        work.exec("insert into w商品マスタ (" + fields + ", チェック) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)", r);
-    work.exec("commit");
-}
-
-// Plain SQLite: every work row written back by code (one transaction on the
-// data file), the gross profit formed on the way.
-void plainRegister(bench::RawSqlite& data, bench::RawSqlite& work)
-{
-    const auto rows = work.rows("select 商品名, 商品区分, 単位, 単価, 仕入単価, 非課税, ふりがな, code "
-                                "from w商品マスタ order by rowid");
-    const auto number = [](const bench::RawValue& v) {
-        return std::holds_alternative<double>(v)      ? std::get<double>(v)
-               : std::holds_alternative<long long>(v) ? double(std::get<long long>(v))
-                                                      : 0.0;
-    };
-    data.exec("begin immediate");
-    for (const auto& r : rows) {
-        const double cost = number(r[4]);
-        const double profit = cost == 0 ? 0.0 : number(r[3]) - cost;
-        data.exec("update 商品マスタ set 商品名 = ?, 商品区分 = ?, 単位 = ?, 単価 = ?, 仕入単価 = ?, 非課税 = ?, "
-                  "ふりがな = ?, 粗利 = ? where code = ?",
-                  {r[0], r[1], r[2], r[3], r[4], r[5], r[6], profit, r[7]});
-    }
-    data.exec("commit");
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -90,46 +56,80 @@ int main(int argc, char** argv)
     bench::Plain plainSide;
     if (!plainSide.ok())
         return 1;
-    bench::RawSqlite &rawData = plainSide.data, &rawWork = plainSide.work;
+    const bench::Pairing sides = bench::pairing(plainSide);
+    const auto workRows = [&] { return bench::tableRows(plainSide.work, "w商品マスタ"); };
+    const auto masterRows = [&] { return bench::tableRows(plainSide.data, "商品マスタ"); };
+    constexpr int kRuns = 9;
 
-    // Opening: set-up, clear, the whole list (the screen shown).
+    // Opening: set-up, clear, the whole list (the screen shown). The first
+    // show is timed once; its statements are those of a show after the
+    // screen was closed, which plain SQLite runs.
     syohin* f = nullptr;
     const double open = bench::timeMs([&] { f = static_cast<syohin*>(vk::Forms::show("syohin")); });
     if (!f) {
         std::fprintf(stderr, "syohin is not registered\n");
         return 1;
     }
-    std::printf("product screen over %d products (medians of 9; plain SQLite beside, both with %s):\n", kProducts,
-                plainSide.text().c_str());
-    // Plainly, an open is the list read into the work table.
-    const double plainOpen = bench::medianMs(9, [&] { plainRead(rawData, rawWork, {}); });
-    bench::printBeside("open the screen (first show)", open, plainOpen, "(budget 200 ms)");
+    std::printf("product screen over %d products (medians of %d, the sides in turn; plain SQLite runs the screen's "
+                "statements, both with %s):\n",
+                kProducts, kRuns, plainSide.text().c_str());
+    const auto reopen = [&] {
+        vk::Forms::unload(f);
+        f = static_cast<syohin*>(vk::Forms::show("syohin"));
+    };
+    const auto opens = bench::besidePlain("open the screen", kRuns, reopen, sides, workRows);
+    if (!opens)
+        return 1;
+    bench::printBeside("open the screen (first show)", open, opens->plain,
+                       "(plain: its statements, no widgets; budget 200 ms)");
+    bench::printBeside("open the screen again", opens->program, opens->plain, "(plain: its statements, no widgets)");
 
-    const double read = bench::medianMs(9, [&] { f->Read商品マスタ(); });
-    const double plain = bench::medianMs(9, [&] { plainRead(rawData, rawWork, {}); });
-    bench::printBeside("read all products (10,000 rows)", read, plain);
+    const auto read = bench::besidePlain("read all products", kRuns, [&] { f->Read商品マスタ(); }, sides, workRows);
+    if (!read)
+        return 1;
+    bench::printBeside("read all products (10,000 rows)", read->program, read->plain);
     f->cmb商品区分選択->setText(QString::fromUtf8("文具"));
-    const double readClass = bench::medianMs(9, [&] { f->Read商品マスタ(); });
-    const double plainClass = bench::medianMs(9, [&] { plainRead(rawData, rawWork, "文具"); });
+    const auto readClass = bench::besidePlain("read one class", kRuns, [&] { f->Read商品マスタ(); }, sides, workRows);
+    if (!readClass)
+        return 1;
     std::printf("  (one class: %d rows)\n", WorkDB.scalar("select count(*) from w商品マスタ").toInt());
-    bench::printBeside("read one class", readClass, plainClass);
+    bench::printBeside("read one class", readClass->program, readClass->plain);
     f->cmb商品区分選択->setText(QString());
     f->Read商品マスタ();
 
-    const double reg = bench::medianMs(9, [&] { f->Entry商品マスタ(false); });
-    const double plainReg = bench::medianMs(9, [&] { plainRegister(rawData, rawWork); });
-    bench::printBeside("register all rows, unchanged", reg, plainReg);
+    const auto reg = bench::besidePlain("register all rows, unchanged", kRuns, [&] { f->Entry商品マスタ(false); }, sides,
+                                        masterRows);
+    if (!reg)
+        return 1;
+    bench::printBeside("register all rows, unchanged", reg->program, reg->plain);
+
+    // Every price changed: the statements of a register that raised each
+    // price by 1 (its rows compared), then in turn the program's register
+    // of the prices raised once more (untimed) and plain SQLite's of the
+    // logged ones, so that each run of either side changes every row.
     WorkDB.exec("update w商品マスタ set 単価 = 単価 + 1");
-    const double regChanged = bench::timeMs([&] { f->Entry商品マスタ(false); });
+    bool logged = false;
+    const auto changed = bench::logOf(sides.program, [&] { f->Entry商品マスタ(false); }, &logged);
+    if (!logged)
+        return 1;
+    const bench::RawRows mine = masterRows();
     WorkDB.exec("update w商品マスタ set 単価 = 単価 + 1");
-    const double plainChanged = bench::timeMs([&] { plainRegister(rawData, rawWork); });
-    bench::printBeside("register all rows, every price changed", regChanged, plainChanged);
-    const double button = bench::medianMs(5, [&] { f->cmd登録_Click(); });
-    const double plainButton = bench::medianMs(5, [&] {
-        plainRegister(rawData, rawWork);
-        plainRead(rawData, rawWork, {});
-    });
-    bench::printBeside("the register button: register, read again", button, plainButton);
+    f->Entry商品マスタ(false);
+    if (!bench::replay(changed, sides.plain, true) ||
+        !bench::sameRows("register all rows, every price changed", mine, masterRows()))
+        return 1;
+    const bench::Sides regChanged = bench::alternate(
+        kRuns, [&] { f->Entry商品マスタ(false); }, [&] { return bench::replay(changed, sides.plain); },
+        [] { WorkDB.exec("update w商品マスタ set 単価 = 単価 + 1"); });
+    if (!regChanged.ok)
+        return 1;
+    bench::printBeside("register all rows, every price changed", regChanged.program, regChanged.plain);
+    f->Read商品マスタ();
+
+    const auto button = bench::besidePlain("the register button", 5, [&] { f->cmd登録_Click(); }, sides, workRows);
+    if (!button)
+        return 1;
+    bench::printBeside("the register button: register, read again", button->program, button->plain);
 
     vk::Forms::unloadAll();
     return 0;

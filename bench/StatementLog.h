@@ -1,0 +1,306 @@
+#pragma once
+// The statements the program runs, as SQLite reports them on the program's
+// own connections (its trace of each statement's start): the text as it was
+// prepared, with its ? marks, and the values bound, read back from the text
+// SQLite writes with the values in place. Plain SQLite then runs the very
+// same statements, with the same values, on its own connections to the same
+// files, in the same sequence; whatever the program does beside them (Qt's
+// widgets, its own bookkeeping) is what the ratio shows.
+//
+// The log is taken on an untimed run (the trace costs time of its own); the
+// timed runs run untraced. A value that cannot be read back, or that plain
+// SQLite would bind otherwise, stops the benchmark.
+#include "BenchSupport.h"
+#include "RawSqlite.h"
+#include "platform/db/Database.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// The SQLite handle of a Qt SQL connection (the driver's handle); nullptr
+// when it is not open or not SQLite's.
+inline sqlite3* handleOf(const QSqlDatabase& conn)
+{
+    if (!conn.isOpen() || !conn.driver())
+        return nullptr;
+    const QVariant h = conn.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+inline sqlite3* handleOf(const vk::Database& db)
+{
+    return handleOf(db.handle());
+}
+
+// One statement the program ran: on which of the traced connections (its
+// index), its text as prepared, and the values it ran with.
+struct LoggedStatement {
+    size_t side = 0;
+    std::string sql;
+    std::string expanded;  // as SQLite wrote it, the values in place
+    std::vector<RawValue> values;
+};
+
+namespace detail {
+
+// The end of a quoted part of a statement that begins at `at` (a ' or "
+// string or name, a [name] or a `name`), one past its closing mark; npos when
+// it does not close.
+inline size_t quotedEnd(const std::string& s, size_t at)
+{
+    const char open = s[at];
+    const char close = open == '[' ? ']' : open;
+    for (size_t i = at + 1; i < s.size(); ++i) {
+        if (s[i] != close)
+            continue;
+        if (close != ']' && i + 1 < s.size() && s[i + 1] == close) {
+            ++i;  // a doubled mark stands for itself
+            continue;
+        }
+        return i + 1;
+    }
+    return std::string::npos;
+}
+
+// One value as SQLite writes it in an expanded statement, from `at` on:
+// NULL, a whole number, a real number, or a text in single quotes. Its end
+// in *end; false for what is none of these (a blob).
+inline bool literalAt(const std::string& s, size_t at, RawValue* value, size_t* end)
+{
+    if (s.compare(at, 4, "NULL") == 0) {
+        *value = RawValue{};
+        *end = at + 4;
+        return true;
+    }
+    if (s[at] == '\'') {
+        const size_t e = quotedEnd(s, at);
+        if (e == std::string::npos)
+            return false;
+        std::string text;
+        for (size_t i = at + 1; i + 1 < e; ++i) {
+            text += s[i];
+            if (s[i] == '\'')
+                ++i;
+        }
+        *value = text;
+        *end = e;
+        return true;
+    }
+    size_t e = at;
+    if (e < s.size() && (s[e] == '-' || s[e] == '+'))
+        ++e;
+    bool real = false, digits = false;
+    while (e < s.size()) {
+        const char c = s[e];
+        if (c >= '0' && c <= '9')
+            digits = true;
+        else if (c == '.' || c == 'e' || c == 'E' || ((c == '-' || c == '+') && (s[e - 1] == 'e' || s[e - 1] == 'E')))
+            real = true;
+        else
+            break;
+        ++e;
+    }
+    if (!digits)
+        return false;
+    const std::string number = s.substr(at, e - at);
+    if (real)
+        *value = std::stod(number);
+    else
+        *value = std::stoll(number);
+    *end = e;
+    return true;
+}
+
+}  // namespace detail
+
+// The values bound to a statement, read from its expanded text against its
+// prepared text: the two are alike but where the prepared text has a ?
+// mark. False when they part elsewhere or a value is not one plain SQLite
+// binds as the program did.
+inline bool valuesOf(const std::string& sql, const std::string& expanded, std::vector<RawValue>* values)
+{
+    values->clear();
+    size_t i = 0, j = 0;
+    while (i < sql.size()) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '[' || c == '`') {
+            const size_t e = detail::quotedEnd(sql, i);
+            if (e == std::string::npos || expanded.compare(j, e - i, sql, i, e - i) != 0)
+                return false;
+            j += e - i;
+            i = e;
+        } else if (c == '?') {
+            if (i + 1 < sql.size() && sql[i + 1] >= '0' && sql[i + 1] <= '9')
+                return false;  // numbered marks are not used by the program
+            RawValue v;
+            size_t end = 0;
+            if (j >= expanded.size() || !detail::literalAt(expanded, j, &v, &end))
+                return false;
+            values->push_back(std::move(v));
+            j = end;
+            ++i;
+        } else {
+            if (j >= expanded.size() || expanded[j] != c)
+                return false;
+            ++i;
+            ++j;
+        }
+    }
+    return j == expanded.size();
+}
+
+// Records every statement that runs on the given connections while it
+// lives (or until stop()), in the order they start.
+class StatementLog {
+public:
+    explicit StatementLog(std::vector<sqlite3*> connections) : connections_(std::move(connections))
+    {
+        for (size_t i = 0; i < connections_.size(); ++i) {
+            sides_.push_back(std::make_unique<Side>(Side{this, i}));
+            if (!connections_[i] || sqlite3_trace_v2(connections_[i], SQLITE_TRACE_STMT, &StatementLog::onTrace,
+                                                     sides_.back().get()) != SQLITE_OK)
+                failed_ = true;
+        }
+    }
+    ~StatementLog() { stop(); }
+    StatementLog(const StatementLog&) = delete;
+    StatementLog& operator=(const StatementLog&) = delete;
+
+    void stop()
+    {
+        for (sqlite3* db : connections_)
+            if (db)
+                sqlite3_trace_v2(db, 0, nullptr, nullptr);
+        connections_.clear();
+    }
+    // False (with a message) when a connection could not be traced or a
+    // statement's values could not be read back.
+    bool ok() const
+    {
+        if (failed_)
+            std::fprintf(stderr, "the program's statements could not be traced%s%s\n", why_.empty() ? "" : ": ",
+                         why_.c_str());
+        return !failed_;
+    }
+    const std::vector<LoggedStatement>& statements() const { return log_; }
+
+private:
+    struct Side {
+        StatementLog* log;
+        size_t index;
+    };
+    static int onTrace(unsigned, void* context, void* p, void* x)
+    {
+        const auto* side = static_cast<Side*>(context);
+        const char* text = static_cast<const char*>(x);
+        if (text && text[0] == '-' && text[1] == '-')
+            return 0;  // a trigger's own steps run inside their statement
+        auto* st = static_cast<sqlite3_stmt*>(p);
+        LoggedStatement s;
+        s.side = side->index;
+        s.sql = sqlite3_sql(st);
+        char* expanded = sqlite3_expanded_sql(st);
+        s.expanded = expanded ? expanded : "";
+        sqlite3_free(expanded);
+        if (!valuesOf(s.sql, s.expanded, &s.values) && !side->log->failed_) {
+            side->log->failed_ = true;
+            side->log->why_ = "cannot read the values of " + s.expanded;
+        }
+        side->log->log_.push_back(std::move(s));
+        return 0;
+    }
+
+    std::vector<sqlite3*> connections_;
+    std::vector<std::unique_ptr<Side>> sides_;
+    std::vector<LoggedStatement> log_;
+    bool failed_ = false;
+    std::string why_;
+};
+
+// The statements `work` runs on the connections, taken from one run of it;
+// empty with *ok false (and a message) when they could not be taken.
+inline std::vector<LoggedStatement> logOf(const std::vector<sqlite3*>& connections, const std::function<void()>& work,
+                                          bool* ok)
+{
+    StatementLog log(connections);
+    work();
+    log.stop();
+    *ok = log.ok() && !log.statements().empty();
+    if (log.ok() && log.statements().empty())
+        std::fprintf(stderr, "the program ran no statement\n");
+    return *ok ? log.statements() : std::vector<LoggedStatement>{};
+}
+
+// Runs the statements on the plain connections (side i on sides[i]), in
+// their sequence, each to its end with its rows read; false (with a message)
+// at the first that fails. With `check`, each is first seen to be bound as
+// the program bound it: the text plain SQLite writes with the values read
+// back is the one the program's connection wrote.
+inline bool replay(const std::vector<LoggedStatement>& statements, const std::vector<RawSqlite*>& sides,
+                   bool check = false)
+{
+    std::vector<std::vector<RawValue>> rows;
+    for (const LoggedStatement& s : statements) {
+        if (s.side >= sides.size())
+            return false;
+        RawSqlite& raw = *sides[s.side];
+        if (check) {
+            const std::string plain = raw.expanded(s.sql, s.values);
+            if (plain != s.expanded) {
+                std::fprintf(stderr, "plain SQLite does not run the program's statement as it ran:\n"
+                                     "  program: %s\n  plain:   %s\n",
+                             s.expanded.c_str(), plain.c_str());
+                return false;
+            }
+        }
+        rows.clear();
+        if (!raw.run(s.sql, s.values, &rows))
+            return false;
+    }
+    return true;
+}
+
+// The program's side and plain SQLite's of a comparison: the program's
+// connections and plain SQLite's to the same files, in the same order.
+struct Pairing {
+    std::vector<sqlite3*> program;
+    std::vector<RawSqlite*> plain;
+};
+
+// The program's connections to the data file and the work file, and plain's.
+inline Pairing pairing(Plain& plain)
+{
+    return {{handleOf(DataDB), handleOf(WorkDB)}, {&plain.data, &plain.work}};
+}
+
+// One action of the program beside plain SQLite running the statements it
+// ran: the statements taken from one untimed run, then `runs` runs of each
+// side in turn. The rows the action produces (`produced`, read after each
+// side's first run) are compared field by field. nullopt (with a message)
+// when the statements cannot be run plainly or the rows differ.
+inline std::optional<Sides> besidePlain(const char* what, int runs, const std::function<void()>& action,
+                                        const Pairing& sides, const std::function<RawRows()>& produced)
+{
+    bool ok = false;
+    const auto statements = logOf(sides.program, action, &ok);
+    if (!ok)
+        return std::nullopt;
+    const RawRows mine = produced();
+    if (!replay(statements, sides.plain, true) || !sameRows(what, mine, produced()))
+        return std::nullopt;
+    const Sides s = alternate(runs, action, [&] { return replay(statements, sides.plain); });
+    if (!s.ok)
+        return std::nullopt;
+    return s;
+}
+
+}  // namespace bench
