@@ -700,6 +700,20 @@ void TestPostFind::columnsShowWholeNames()
         const int dragged = view->columnWidth(5);
         d.searchCode("9");
         QCOMPARE(view->columnWidth(5), dragged);
+
+        // Narrowed by hand below the longest town name, the town column
+        // keeps that width through a search that lists the name again, and
+        // the name shows whole in its tooltip.
+        const int shared = view->columnWidth(6);
+        lookuptest::DragColumnEdge(d.grid, 6, -80);
+        const int narrowed = view->columnWidth(6);
+        QVERIFY2(qAbs(narrowed - (shared - 80)) <= 2, qPrintable(QString::number(narrowed)));
+        d.searchCode("9000004");
+        QCOMPARE(d.gridCodes(), QStringList({"9000004", ""}));
+        QCOMPARE(view->columnWidth(6), narrowed);
+        QCOMPARE(view->columnWidth(5), dragged);
+        const QString town = u("桜丘町渋谷サクラステージＳＨＩＢＵＹＡサイドＳＨＩＢＵＹＡタワー１０階");
+        QCOMPARE(vktest::CellToolTip(view, view->model()->index(0, 6)), town);
     });
 }
 

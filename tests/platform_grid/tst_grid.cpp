@@ -87,6 +87,16 @@ struct Screen {
         return v->visualRect(v->model()->index(row, col)).center();
     }
     QWidget* viewport(int col) const { return grid->splitView(grid->splitOf(col))->viewport(); }
+    // Drags the right edge of a column's caption by dx pixels with the mouse.
+    void dragCaptionEdge(int col, int dx) const
+    {
+        QHeaderView* h = grid->splitView(grid->splitOf(col))->horizontalHeader();
+        const QPoint from(h->sectionViewportPosition(col) + h->sectionSize(col) - 1, h->height() / 2);
+        QTest::mousePress(h->viewport(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(h->viewport(), from + QPoint(dx * step / 4, 0));
+        QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, from + QPoint(dx, 0));
+    }
 };
 
 }  // namespace
@@ -111,6 +121,8 @@ private slots:
     void wideNumberDrawnWholeAndCondensed();
     void fittedColumnsShareTheShownWidth_data();
     void fittedColumnsShareTheShownWidth();
+    void handSizedColumnKeepsItsWidth_data();
+    void handSizedColumnKeepsItsWidth();
     void rowStyleColoursTheRow();
     void checkColumnTogglesAndShowsPicture();
     void dropDownChoiceWritesValueAndRaisesEvents();
@@ -748,6 +760,66 @@ void TestGrid::fittedColumnsShareTheShownWidth()
         QVERIFY(qAbs(v->columnWidth(0) - v->columnWidth(3)) <= 1);
     // The blank row has no tooltip.
     QCOMPARE(vktest::CellToolTip(v, v->model()->index(rows, 1)), QString());
+}
+
+void TestGrid::handSizedColumnKeepsItsWidth_data()
+{
+    QTest::addColumn<int>("dx");  // the drag of the caption's edge, in pixels
+    QTest::newRow("narrowed below its text") << -40;
+    QTest::newRow("widened") << 50;
+}
+
+// A fitted column whose caption edge the user dragged keeps that width when
+// the rows are read again with longer texts and when the grid is resized;
+// the other fitted columns go on sharing the room beside it.
+void TestGrid::handSizedColumnKeepsItsWidth()
+{
+    QFETCH(int, dx);
+    ArrayModel store({"a", "b", "c"});
+    Screen s(&store);
+    Grid* g = s.grid;
+    g->setAllowUpdate(false);
+    QVERIFY(s.show());
+    QTableView* v = g->splitView(0);
+    const int ownTwips = v->viewport()->width() / 5 * 1440 / g->logicalDpiX();
+    const int own = g->twipsToPixels(ownTwips);
+    for (int c = 0; c < 3; ++c) {
+        g->setWidthTwips(c, ownTwips);
+        g->setFitToTexts(c, true);
+    }
+    const QFontMetricsF fm(v->font());
+    QString longer = QStringLiteral("東京");
+    while (std::ceil(fm.horizontalAdvance(longer)) < own + 30)
+        longer += QChar(0x6F22);
+    store.setRows({{"東京", longer, "東京"}}, 1);
+    g->rebind();
+    QCoreApplication::processEvents();
+    const int fitted = v->columnWidth(1);
+    QVERIFY2(fitted > own, qPrintable(QString("%1 <= %2").arg(fitted).arg(own)));
+
+    s.dragCaptionEdge(1, dx);
+    const int dragged = v->columnWidth(1);
+    QVERIFY2(qAbs(dragged - (fitted + dx)) <= 2, qPrintable(QString::number(dragged)));
+
+    // Rows read again, with texts far longer than any column: the dragged
+    // column stays as dragged and its text is cut; the column beside it
+    // takes the room left.
+    const QString far(200, QChar(0x6F22));
+    store.setRows({{"東京", far, far}, {"東京", longer, "東京"}}, 1);
+    g->rebind();
+    QCoreApplication::processEvents();
+    QCOMPARE(v->columnWidth(1), dragged);
+    QCOMPARE(vktest::CellToolTip(v, v->model()->index(0, 1)), far);
+    QCOMPARE(v->columnWidth(0), own);
+    QCOMPARE(v->columnWidth(2), v->viewport()->width() - own - dragged);
+
+    // The grid made wider and narrower: still as dragged.
+    for (const int by : {120, -240}) {
+        s.host.resize(s.host.width() + by, s.host.height());
+        QCoreApplication::processEvents();
+        QCOMPARE(v->columnWidth(1), dragged);
+        QCOMPARE(v->columnWidth(2), v->viewport()->width() - own - dragged);
+    }
 }
 
 void TestGrid::rowStyleColoursTheRow()
