@@ -425,11 +425,6 @@ bool MitumoriList::Read見積一覧()
         txt開始->setDate(Get月初日());
         txt終了->setDate(Get月末日());
     }
-    if (!WorkDB.exec(QStringLiteral("delete from w見積一覧"))) {
-        ReportDbError(QStringLiteral("一覧を消去"), WorkDB);
-        Grid見積一覧->refresh();
-        return false;
-    }
 
     using Query = store::EstimateStore::ListQuery;
     Query q;
@@ -445,26 +440,12 @@ bool MitumoriList::Read見積一覧()
         q.order = Query::Order::Person;
     q.limit = kMaxRows;
 
-    bool ok = false;
-    const auto found = store::EstimateStore(DataDB).list(q, &ok);
-    if (!ok) {
-        ReportDbError(QStringLiteral("見積書を検索"), DataDB);
-        Grid見積一覧->refresh();
-        return false;
-    }
-    QVector<vk::Row> rows;
-    rows.reserve(found.size());
-    for (const auto& r : found)
-        rows.push_back({store::bindText(r.日付), r.伝票番号,
-                        r.顧客コード ? QVariant(*r.顧客コード) : QVariant(), store::bindText(r.顧客名),
-                        store::bindText(r.担当者), store::bindMoney(r.金額), store::bindText(r.ランク)});
-    const bool written = vk::insertRows(WorkDB, QStringLiteral("w見積一覧"),
-                                        {QStringLiteral("日付"), QStringLiteral("伝票番号"), QStringLiteral("顧客コード"),
-                                         QStringLiteral("顧客名"), QStringLiteral("担当者"), QStringLiteral("金額"),
-                                         QStringLiteral("ランク")},
-                                        rows);
+    // The found headers replace the list inside SQLite, in one transaction:
+    // a search that fails writes nothing of its own, and then the rows of
+    // the search before go too, so that nothing is listed that was not read.
+    const bool written = store::EstimateStore(DataDB).copyList(q, WorkDB, QStringLiteral("w見積一覧"));
     if (!written) {
-        ReportDbError(QStringLiteral("一覧を作成"), WorkDB);
+        ReportDbError(QStringLiteral("見積書を検索"), WorkDB);
         WorkDB.exec(QStringLiteral("delete from w見積一覧"));
     }
     Grid見積一覧->refresh();

@@ -278,10 +278,53 @@ QVector<EstimateStore::ListRow> EstimateStore::list(const ListQuery& q, bool* ok
     return good ? out : QVector<ListRow>{};
 }
 
-bool EstimateStore::runList(const ListQuery& q, const ListRunner& run)
+namespace {
+// The alias the data file is attached under for copyList.
+const QString kListSource = QStringLiteral("vk_estimates");
+}  // namespace
+
+bool EstimateStore::copyList(const ListQuery& q, vk::Database& into, const QString& table, int* copied)
 {
-    static const QString kSelect =
-        QStringLiteral("select 日付, 伝票番号, 顧客コード, 顧客名, 担当者, 金額, ランク from 見積書ヘッダ where ");
+    if (copied)
+        *copied = 0;
+    if (!into.attach(db_.path(), kListSource, true))
+        return false;
+    const QString insert =
+        QStringLiteral("insert into %1 (日付, 伝票番号, 顧客コード, 顧客名, 担当者, 金額, ランク) ").arg(vk::quoteId(table));
+    int listed = 0;
+    bool ok = false;
+    {
+        vk::Transaction tx(into);
+        const ListRunner run{
+            [&](const QString& sql, const QVariantList& params, int* count) {
+                if (!into.exec(insert + sql, params))
+                    return false;
+                *count = into.rowsAffected();
+                listed += *count;
+                return true;
+            },
+            [&](const QString& sql, const QVariantList& params, QVariant* value) {
+                bool good = false;
+                *value = into.scalar(sql, params, &good);
+                return good;
+            }};
+        ok = tx.ok() && into.exec(QStringLiteral("delete from ") + vk::quoteId(table)) &&
+             runList(q, run, vk::quoteId(kListSource) + QStringLiteral(".") + vk::quoteId(QStringLiteral("見積書ヘッダ"))) &&
+             tx.commit();
+    }
+    // The reason of a failed copy stays unless the detach fails too.
+    const QString reason = into.lastError();
+    if (!into.detach(kListSource) && !ok)
+        into.setError(reason);
+    if (ok && copied)
+        *copied = listed;
+    return ok;
+}
+
+bool EstimateStore::runList(const ListQuery& q, const ListRunner& run, const QString& headers)
+{
+    const QString select =
+        QStringLiteral("select 日付, 伝票番号, 顧客コード, 顧客名, 担当者, 金額, ランク from %1 where ").arg(headers);
     QStringList where;
     QVariantList params;
     if (!q.customerName.isEmpty()) {
@@ -305,7 +348,7 @@ bool EstimateStore::runList(const ListQuery& q, const ListRunner& run)
         QStringList conditions = where;
         if (!extra.isEmpty())
             conditions.prepend(extra);
-        const QString sql = kSelect + (conditions.isEmpty() ? QStringLiteral("1") : conditions.join(" and ")) +
+        const QString sql = select + (conditions.isEmpty() ? QStringLiteral("1") : conditions.join(" and ")) +
                             QStringLiteral(" order by ") + order + QStringLiteral(" limit ?");
         int count = 0;
         const bool good = run.rows(sql, extraParams + params + QVariantList{limit - listed}, &count);
@@ -332,12 +375,12 @@ bool EstimateStore::runList(const ListQuery& q, const ListRunner& run)
     // date) index.
     constexpr int kMaxGroups = 200;
     const QString col = q.order == ListQuery::Order::Rank ? QStringLiteral("ランク") : QStringLiteral("担当者");
-    const QString next = QStringLiteral("select min(%1) from 見積書ヘッダ where %1 > ?").arg(col);
+    const QString next = QStringLiteral("select min(%1) from %2 where %1 > ?").arg(col, headers);
     const QString byDate = QStringLiteral("日付");
     if (!take(col + QStringLiteral(" is null"), {}, byDate))
         return false;
     QVariant group;
-    if (listed < limit && !run.value(QStringLiteral("select min(%1) from 見積書ヘッダ").arg(col), {}, &group))
+    if (listed < limit && !run.value(QStringLiteral("select min(%1) from %2").arg(col, headers), {}, &group))
         return false;
     for (int n = 0; !vk::isNullValue(group) && listed < limit; ++n) {
         if (n == kMaxGroups)

@@ -82,6 +82,16 @@ public:
         Money 金額;
     };
     QVector<ListRow> list(const ListQuery& q, bool* ok = nullptr);
+    // The same list kept in a table of another connection, the list screen's
+    // work table: its rows replaced, in one transaction, by 日付, 伝票番号,
+    // 顧客コード, 顧客名, 担当者, 金額 and ランク of each listed header as
+    // stored, in the list's order. The statements are those of runList, each
+    // list statement an INSERT … SELECT inside SQLite, with this store's file
+    // attached to `into` read only for the time of the copy. False, and the
+    // table as it was, when the copy fails (the reason in into's
+    // lastError()). `into` must have no transaction open (a file cannot be
+    // attached inside one). *copied: the number of rows listed.
+    bool copyList(const ListQuery& q, vk::Database& into, const QString& table, int* copied = nullptr);
 
     // What runs the statements of a list search: `rows` the statement's rows
     // (the fields of ListRow, in the order 日付, 伝票番号, 顧客コード, 顧客名,
@@ -95,8 +105,10 @@ public:
     // The statements of list()'s search, run by `run` in turn: the list's rows
     // come from `rows`, in their order, and no more than q.limit of them.
     // list() runs them on the store's connection; a caller with another
-    // connection to the file runs the very same ones. False when one failed.
-    static bool runList(const ListQuery& q, const ListRunner& run);
+    // connection to the file runs the very same ones. `headers` names the
+    // table of the header rows as the statements name it (copyList: under
+    // the alias the file is attached with). False when one failed.
+    static bool runList(const ListQuery& q, const ListRunner& run, const QString& headers = QStringLiteral("見積書ヘッダ"));
 
     // The number proposed for a new estimate: the counter plus 1 (1 when it
     // was never set); nullopt when it cannot be read.

@@ -12,6 +12,8 @@
 #include "support/TestSupport.h"
 
 #include <QSqlDriver>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -196,7 +198,9 @@ void TestListIndexes::searchesUseTheirIndex()
     list->cmb表示順->setText(order);
     list->txt開始->setValue(from.isValid() ? QVariant(from) : QVariant());
     list->txt終了->setValue(to.isValid() ? QVariant(to) : QVariant());
-    sqlite3* db = handleOf(DataDB);
+    // The list is copied on the work file's connection, with the data file
+    // attached to it for the time of the copy.
+    sqlite3* db = handleOf(WorkDB);
     QVERIFY(db);
     QStringList run;
     {
@@ -205,6 +209,13 @@ void TestListIndexes::searchesUseTheirIndex()
         run = log.statements;
     }
     QVERIFY(rec.messages.isEmpty());
+    // Their plans, with the data file attached again under the name the
+    // statements give it.
+    static const QRegularExpression source(QStringLiteral("\"([^\"]+)\"\\.\"見積書ヘッダ\""));
+    const QRegularExpressionMatch named = source.match(run.join('\n'));
+    QVERIFY2(named.hasMatch(), qPrintable(run.join('\n')));
+    QVERIFY2(WorkDB.attach(DataFile, named.captured(1), true), qPrintable(WorkDB.lastError()));
+    const auto detach = qScopeGuard([&] { WorkDB.detach(named.captured(1)); });
 
     // Every statement on the headers walks the index of its search; none
     // reads the whole table, and only a few rows are sorted (a customer's, a

@@ -1,6 +1,6 @@
 // The estimate store on a real data file: save and read back, what a save
-// refuses, a save that fails half-way, the deletes, the list search and the
-// number counter.
+// refuses, a save that fails half-way, the deletes, the list search (read,
+// and copied into the list screen's work table) and the number counter.
 #include "core/ModVok.h"
 #include "store/Counters.h"
 #include "store/EstimateStore.h"
@@ -82,6 +82,7 @@ private slots:
     void deletes();
     void listSearch_data();
     void listSearch();
+    void failedListCopyLeavesTheTable();
     void counter_data();
     void counter();
 
@@ -347,6 +348,8 @@ void TestEstimateStore::listSearch_data()
     QTest::newRow("by person") << "" << none << none << 2 << 1000 << QStringList{"1", "3", "5", "2", "4"};
     QTest::newRow("customer with a quote") << "O'Neil" << none << none << 0 << 1000 << QStringList{"3", "5"};
     QTest::newRow("limit") << "" << none << none << 0 << 2 << QStringList{"1", "2"};
+    QTest::newRow("by rank, limit within the second rank")
+        << "" << none << none << 1 << 3 << QStringList{"5", "4", "2"};
 }
 
 void TestEstimateStore::listSearch()
@@ -399,6 +402,52 @@ void TestEstimateStore::listSearch()
         QCOMPARE(*rows.first().ランク, QString("A"));
         QCOMPARE(rows.first().金額->toDouble(), 330.0);
     }
+
+    // The same list copied into the screen's work table replaces what it held.
+    QVERIFY(vktest::WorkExec("insert into w見積一覧 (伝票番号) values ('old')"));
+    int copied = -1;
+    QVERIFY2(st.copyList(q, WorkDB, "w見積一覧", &copied), qPrintable(WorkDB.lastError()));
+    QCOMPARE(copied, int(rows.size()));
+    const auto table = WorkDB.rows("select 日付, 伝票番号, 顧客コード, 顧客名, 担当者, 金額, ランク, チェック "
+                                   "from w見積一覧 order by rowid");
+    QCOMPARE(table.size(), rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const auto& r = rows.at(i);
+        const vk::Row expected{store::bindText(r.日付), r.伝票番号, r.顧客コード ? QVariant(*r.顧客コード) : QVariant(),
+                               store::bindText(r.顧客名), store::bindText(r.担当者), store::bindMoney(r.金額),
+                               store::bindText(r.ランク), 0};
+        for (int c = 0; c < expected.size(); ++c)
+            QVERIFY2(vk::isNullValue(table[i][c]) == vk::isNullValue(expected[c]) &&
+                         (vk::isNullValue(expected[c]) || table[i][c].toString() == expected[c].toString()),
+                     qPrintable(QString("row %1 field %2: %3, listed %4")
+                                    .arg(i)
+                                    .arg(c)
+                                    .arg(table[i][c].toString(), expected[c].toString())));
+    }
+}
+
+void TestEstimateStore::failedListCopyLeavesTheTable()
+{
+    EstimateStore st(DataDB);
+    for (const char* no : {"1", "2", "3"}) {
+        EstimateDocument d = document(no, {line("品")});
+        QVERIFY(st.save(d, {}));
+    }
+    QVERIFY(vktest::WorkExec("insert into w見積一覧 (伝票番号) values ('old')"));
+    // The second listed row cannot be written: the first must not stay either.
+    QVERIFY(vktest::WorkExec("create trigger refuse before insert on w見積一覧 when new.伝票番号 = '2' "
+                             "begin select raise(abort, 'refused'); end"));
+    EstimateStore::ListQuery q;
+    int copied = -1;
+    QVERIFY(!st.copyList(q, WorkDB, "w見積一覧", &copied));
+    QVERIFY2(WorkDB.lastError().contains("refused"), qPrintable(WorkDB.lastError()));
+    QCOMPARE(copied, 0);
+    QCOMPARE(vktest::WorkScalar("select group_concat(伝票番号) from w見積一覧").toString(), QString("old"));
+    // The data file was let go: the next copy attaches it again.
+    QVERIFY(vktest::WorkExec("drop trigger refuse"));
+    QVERIFY2(st.copyList(q, WorkDB, "w見積一覧", &copied), qPrintable(WorkDB.lastError()));
+    QCOMPARE(copied, 3);
+    QCOMPARE(vktest::WorkScalar("select group_concat(伝票番号) from w見積一覧").toString(), QString("1,2,3"));
 }
 
 void TestEstimateStore::counter_data()
