@@ -157,9 +157,9 @@ inline Writes writesOf(const QSqlDatabase& db)
     return w;
 }
 
-// The settings of another Qt SQL connection of this process on a file (a
-// lookup library's own connection), other than the program's own.
-inline std::optional<Writes> writesOnFile(const QString& path, const vk::Database& except)
+// Another open Qt SQL connection of this process on a file (a lookup
+// library's own connection), other than the program's own.
+inline std::optional<QSqlDatabase> connectionOnFile(const QString& path, const vk::Database& except)
 {
     const QString file = QFileInfo(path).canonicalFilePath();
     for (const QString& name : QSqlDatabase::connectionNames()) {
@@ -170,9 +170,16 @@ inline std::optional<Writes> writesOnFile(const QString& path, const vk::Databas
         if (opened.isEmpty())
             opened = db.databaseName();
         if (QFileInfo(opened).canonicalFilePath() == file)
-            return writesOf(db);
+            return db;
     }
     return std::nullopt;
+}
+
+// The settings of that connection.
+inline std::optional<Writes> writesOnFile(const QString& path, const vk::Database& except)
+{
+    const auto db = connectionOnFile(path, except);
+    return db ? std::optional(writesOf(*db)) : std::nullopt;
 }
 
 // Plain SQLite writes as the given connection does; false (with a message)

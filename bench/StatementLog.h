@@ -244,11 +244,14 @@ inline std::vector<LoggedStatement> logOf(const std::vector<sqlite3*>& connectio
 // their sequence, each to its end with its rows read; false (with a message)
 // at the first that fails. With `check`, each is first seen to be bound as
 // the program bound it: the text plain SQLite writes with the values read
-// back is the one the program's connection wrote.
+// back is the one the program's connection wrote. `rowsOf`, when given,
+// receives the rows of each statement, in the statements' order.
 inline bool replay(const std::vector<LoggedStatement>& statements, const std::vector<RawSqlite*>& sides,
-                   bool check = false)
+                   bool check = false, std::vector<RawRows>* rowsOf = nullptr)
 {
     std::vector<std::vector<RawValue>> rows;
+    if (rowsOf)
+        rowsOf->clear();
     for (const LoggedStatement& s : statements) {
         if (s.side >= sides.size())
             return false;
@@ -265,6 +268,8 @@ inline bool replay(const std::vector<LoggedStatement>& statements, const std::ve
         rows.clear();
         if (!raw.run(s.sql, s.values, &rows))
             return false;
+        if (rowsOf)
+            rowsOf->push_back(rows);
     }
     return true;
 }
@@ -282,25 +287,41 @@ inline Pairing pairing(Plain& plain)
     return {{handleOf(DataDB), handleOf(WorkDB)}, {&plain.data, &plain.work}};
 }
 
+// The rows an action produces, as each side has them: the program's read
+// after its run, plain SQLite's from the rows of its statements (or read
+// after its run).
+struct Produced {
+    std::function<RawRows()> program;
+    std::function<RawRows(const std::vector<RawRows>& rowsOfEachStatement)> plain;
+};
+
 // One action of the program beside plain SQLite running the statements it
 // ran: the statements taken from one untimed run, then `runs` runs of each
-// side in turn. The rows the action produces (`produced`, read after each
-// side's first run) are compared field by field. nullopt (with a message)
-// when the statements cannot be run plainly or the rows differ.
+// side in turn. The rows the action produces, after each side's first run,
+// are compared field by field. nullopt (with a message) when the statements
+// cannot be run plainly or the rows differ.
 inline std::optional<Sides> besidePlain(const char* what, int runs, const std::function<void()>& action,
-                                        const Pairing& sides, const std::function<RawRows()>& produced)
+                                        const Pairing& sides, const Produced& produced)
 {
     bool ok = false;
     const auto statements = logOf(sides.program, action, &ok);
     if (!ok)
         return std::nullopt;
-    const RawRows mine = produced();
-    if (!replay(statements, sides.plain, true) || !sameRows(what, mine, produced()))
+    const RawRows mine = produced.program();
+    std::vector<RawRows> rowsOf;
+    if (!replay(statements, sides.plain, true, &rowsOf) || !sameRows(what, mine, produced.plain(rowsOf)))
         return std::nullopt;
     const Sides s = alternate(runs, action, [&] { return replay(statements, sides.plain); });
     if (!s.ok)
         return std::nullopt;
     return s;
+}
+
+// The same where the action fills a table: its rows after either side's run.
+inline std::optional<Sides> besidePlain(const char* what, int runs, const std::function<void()>& action,
+                                        const Pairing& sides, const std::function<RawRows()>& tableRows)
+{
+    return besidePlain(what, runs, action, sides, Produced{tableRows, [&](const std::vector<RawRows>&) { return tableRows(); }});
 }
 
 }  // namespace bench

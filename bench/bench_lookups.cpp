@@ -1,12 +1,18 @@
 // The product and customer lookups over 10,000 products and 10,000
 // customers, as the user triggers them in their dialogs (loaded from the
 // build's lookup folder): a kana button and a contains-search (F5) in each.
-// Timed from the click or key to the rows in the grid, painted; beside it the
-// same work by plain SQLite (the product query read; the customer rows copied
-// into the work table). Prints medians and maxima; the budget is 100 ms.
+// Timed from the click or key to the rows in the grid, painted; beside it
+// plain SQLite running the statements the lookup ran on its own connection
+// (see StatementLog.h: the product search read; the customer matches copied
+// into the work table inside SQLite, the grid's reads), the two sides in
+// turn. The rows are compared field by field (the product grid's rows with
+// the rows of plain SQLite's search, w顧客参照 after either side), and the
+// benchmark stops where they differ. Prints medians and maxima; the budget is
+// 100 ms.
 #include "BenchSupport.h"
 #include "LookupSupport.h"
 #include "RawSqlite.h"
+#include "StatementLog.h"
 #include "core/App.h"
 #include "core/ModVok.h"
 #include "lookup/custfind/ClsCustFind.h"
@@ -58,26 +64,41 @@ bool generate(bench::RawSqlite& raw)
     return raw.exec("commit");
 }
 
-// A path of a lookup: the times from the user's action to the grid painted,
-// the rows shown, and plain SQLite's median for the same work.
+// A path of a lookup: the medians and the longest run from the user's action
+// to the grid painted, plain SQLite's median for the statements the lookup
+// ran, and the rows the grid shows.
 struct Figure {
     explicit Figure(const char* w) : what(w) {}
     const char* what;
-    std::vector<double> ms;
-    double plain = 0;
-    int rows = 0;
+    bench::Sides s;
+    int rows = -1;
 };
 
-// Runs the user's action kRuns times, each timed to the grid painted; the
-// rows are those the grid shows after.
-void measure(Figure& f, vk::grid::Grid* grid, const std::function<void()>& action, const std::function<int()>& rows)
+// Runs the user's action beside plain SQLite (bench::besidePlain), each
+// action timed to the grid painted; false (with a message) when the sides
+// cannot be compared or give other rows.
+bool measure(Figure& f, vk::grid::Grid* grid, const std::function<void()>& action, const bench::Pairing& sides,
+             const bench::Produced& produced, const std::function<int()>& rows)
 {
-    for (int i = 0; i < kRuns; ++i)
-        f.ms.push_back(bench::timeMs([&] {
+    const auto s = bench::besidePlain(
+        f.what, kRuns,
+        [&] {
             action();
             grid->repaint();
-        }));
+        },
+        sides, produced);
+    if (!s)
+        return false;
+    f.s = *s;
     f.rows = rows();
+    return true;
+}
+
+// The SQLite handle of a lookup library's own connection to a file.
+sqlite3* lookupHandle(const QString& file, const vk::Database& programs)
+{
+    const auto db = bench::connectionOnFile(file, programs);
+    return db ? bench::handleOf(*db) : nullptr;
 }
 
 QPushButton* kanaButton(QDialog* d, const QString& caption)
@@ -90,8 +111,8 @@ QPushButton* kanaButton(QDialog* d, const QString& caption)
 
 void print(const Figure& f)
 {
-    const QByteArray note = QStringLiteral("%1 rows, max %2 ms").arg(f.rows).arg(bench::maxOf(f.ms), 0, 'f', 2).toUtf8();
-    bench::printBeside(f.what, bench::median(f.ms), f.plain, note.constData());
+    const QByteArray note = QStringLiteral("%1 rows, max %2 ms").arg(f.rows).arg(f.s.programMax, 0, 'f', 2).toUtf8();
+    bench::printBeside(f.what, f.s.program, f.s.plain, note.constData());
 }
 
 }  // namespace
@@ -117,22 +138,58 @@ int main(int argc, char** argv)
     if (!plainSide.ok())
         return 1;
     bench::RawSqlite &rawData = plainSide.data, &rawWork = plainSide.work;
-    rawWork.exec("attach database '" + DataFile.toStdString() + "' as d");  // the path holds no quote here
-    // The customer lookup writes its list into the work file through a
-    // connection of its own: the plain side writes as that one does.
-    std::optional<bench::Writes> lookupWrites;
+    // Each lookup reads and writes through connections of its own: the plain
+    // side writes as those do.
+    std::optional<bench::Writes> itemWrites, lookupWrites;
+    bool compared = true;
 
     // ---- products -------------------------------------------------------------------
+    // The grid's rows: check, code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利,
+    // 非課税, ふりがな, and a blank row after them; the search's rows are those
+    // fields from code on.
     Figure prodKana("products: kana button か"), prodName("products: name contains 1 (F5)");
     bench::inDialog(rec, "ClsItemFind", [&](QDialog* d) {
         auto* grid = d->findChild<vk::grid::Grid*>("TDBGrid");
         auto* name = d->findChild<vk::input::ImText*>("txt商品名");
         QPushButton* ka = kanaButton(d, QStringLiteral("か"));
         const auto shown = [grid] { return grid->rowCount() - 1; };
-        measure(prodKana, grid, [&] { QTest::mouseClick(ka, Qt::LeftButton); }, shown);
+        itemWrites = bench::writesOnFile(DataFile, DataDB);
+        sqlite3* conn = lookupHandle(DataFile, DataDB);
+        if (!itemWrites || !conn || !bench::sameWrites(rawData, *itemWrites)) {
+            std::fprintf(stderr, "the product lookup's connection to the data file was not found\n");
+            compared = false;
+            return;
+        }
+        const bench::Pairing sides{{conn}, {&rawData}};
+        const bench::Produced produced{
+            [grid] {
+                bench::RawRows rows;
+                const vk::grid::GridModel* m = grid->model();
+                for (int r = 0; r + 1 < m->rows(); ++r) {
+                    std::vector<bench::RawValue> row;
+                    for (int c = 1; c < 10; ++c)
+                        row.push_back(bench::rawOf(m->value(r, c)));
+                    rows.push_back(std::move(row));
+                }
+                return rows;
+            },
+            // The rows of the last statement that read products.
+            [](const std::vector<bench::RawRows>& rowsOf) {
+                for (auto it = rowsOf.rbegin(); it != rowsOf.rend(); ++it)
+                    if (!it->empty() && it->front().size() == 9)
+                        return *it;
+                return bench::RawRows{};
+            }};
+        compared = measure(prodKana, grid, [&] { QTest::mouseClick(ka, Qt::LeftButton); }, sides, produced, shown);
         name->setText(QStringLiteral("1"));
         name->setFocus();
-        measure(prodName, grid, [&] { QTest::keyClick(name, Qt::Key_F5); name->setFocus(); }, shown);
+        compared = compared && measure(
+                                   prodName, grid,
+                                   [&] {
+                                       QTest::keyClick(name, Qt::Key_F5);
+                                       name->setFocus();
+                                   },
+                                   sides, produced, shown);
     });
     if (!bench::openLookup<lookup::ClsItemFind>("product", [](lookup::ClsItemFind& find) {
             find.setSingleChoice(true);
@@ -141,13 +198,8 @@ int main(int argc, char** argv)
             return true;
         }))
         return 1;
-    const std::string prodFields = "select code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, 非課税, ふりがな from 商品マスタ ";
-    prodKana.plain = bench::medianMs(kRuns, [&] {
-        rawData.rows(prodFields + "where substr(ふりがな, 1, 1) in ('か', 'カ', 'ｶ') order by ふりがな, rowid limit 2000");
-    });
-    prodName.plain = bench::medianMs(kRuns, [&] {
-        rawData.rows(prodFields + "where 商品名 like '%1%' order by 商品名, rowid limit 2000");
-    });
+    if (!compared)
+        return 1;
 
     // ---- customers ------------------------------------------------------------------
     Figure custKana("customers: kana button か"), custName("customers: name contains 1 (F5)"),
@@ -158,12 +210,23 @@ int main(int argc, char** argv)
         QPushButton* ka = kanaButton(d, QStringLiteral("か"));
         const auto shown = [grid] { return grid->model()->rows(); };
         lookupWrites = bench::writesOnFile(WorkFile, WorkDB);
-        measure(custKana, grid, [&] { QTest::mouseClick(ka, Qt::LeftButton); }, shown);
+        sqlite3* conn = lookupHandle(WorkFile, WorkDB);
+        if (!lookupWrites || !conn || !bench::sameWrites(rawWork, *lookupWrites)) {
+            std::fprintf(stderr, "the customer lookup's connection to the work file was not found\n");
+            compared = false;
+            return;
+        }
+        const bench::Pairing sides{{conn}, {&rawWork}};
+        const auto listed = [&] { return bench::tableRows(rawWork, "w顧客参照"); };
+        const bench::Produced produced{listed, [&](const std::vector<bench::RawRows>&) { return listed(); }};
+        compared = measure(custKana, grid, [&] { QTest::mouseClick(ka, Qt::LeftButton); }, sides, produced, shown);
         name->setText(QStringLiteral("1"));
         name->setFocus();
-        measure(custName, grid, [&] { QTest::keyClick(name, Qt::Key_F5); }, shown);
+        compared = compared &&
+                   measure(custName, grid, [&] { QTest::keyClick(name, Qt::Key_F5); }, sides, produced, shown);
         name->setText(QString());
-        measure(custAll, grid, [&] { QTest::keyClick(name, Qt::Key_F5); }, shown);
+        compared = compared &&
+                   measure(custAll, grid, [&] { QTest::keyClick(name, Qt::Key_F5); }, sides, produced, shown);
     });
     if (!bench::openLookup<lookup::ClsCustFind>("customer", [](lookup::ClsCustFind& find) {
             find.setDataFile(DataFile);
@@ -172,30 +235,16 @@ int main(int argc, char** argv)
             return true;
         }))
         return 1;
-    if (!lookupWrites) {
-        std::fprintf(stderr, "the customer lookup's connection to the work file was not found\n");
+    if (!compared)
         return 1;
-    }
-    if (!bench::sameWrites(rawWork, *lookupWrites))
-        return 1;
-    const auto copyPlain = [&](const std::string& where) {
-        return bench::medianMs(kRuns, [&] {
-            rawWork.exec("delete from w顧客参照");
-            rawWork.exec("insert into w顧客参照 (code, 顧客名, 住所1) select code, 顧客名, 住所1 from d.顧客マスタ " + where +
-                         " order by ふりがな, rowid");
-        });
-    };
-    custKana.plain = copyPlain("where substr(ふりがな, 1, 1) in ('か', 'カ', 'ｶ')");
-    custName.plain = copyPlain("where 顧客名 like '%1%'");
-    custAll.plain = copyPlain("");
 
-    std::printf("lookups over %d products and %d customers (%d runs each, from the click or key to the grid "
-                "painted; the customer lookup's work file and the plain side with %s):\n",
-                kRows, kRows, kRuns, lookupWrites->text().c_str());
+    std::printf("lookups over %d products and %d customers (%d runs each, the sides in turn, from the click or key "
+                "to the grid painted; plain SQLite runs the statements the lookup ran; the product lookup's data file "
+                "with %s, the customer lookup's work file with %s, and the plain side alike):\n",
+                kRows, kRows, kRuns, itemWrites->text().c_str(), lookupWrites->text().c_str());
     for (const Figure* f : {&prodKana, &prodName, &custKana, &custName, &custAll})
         print(*f);
     std::printf(" budget: each under 100 ms\n");
-    rawWork.exec("detach database d");
     vk::com::SetLookupFolder({});
     return 0;
 }
