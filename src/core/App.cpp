@@ -116,6 +116,7 @@ int StartVok(const StartupPlaces& places, const std::function<void()>& beforeFir
     }
     if (!notice.isEmpty())
         vk::dlg::MsgBox(notice, vk::dlg::vbOKOnly | vk::dlg::vbInformation, title);
+    NoticesShown();
     vk::Forms::show("FrmMainMenu");
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "core/ModVok.h"
 #include "core/Startup.h"
+#include "platform/com/ClassFactory.h"
 #include "platform/db/Database.h"
 #include "platform/sys/Files.h"
 
@@ -29,21 +30,18 @@ QString shown(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-QByteArray head(const QString& path, int n)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.read(n);
-}
-
-// The same file, also through links or another spelling of its path.
+// The same file, by what it is: also through links, another mount or
+// another spelling of its path.
 bool sameFile(const QString& a, const QString& b)
 {
-    const QFileInfo fa(a), fb(b);
-    if (fa.exists() && fb.exists())
-        return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return fa.absoluteFilePath() == fb.absoluteFilePath();
+    return vk::sys::SameFile(a, b);
+}
+
+// The data file's second name on a file system without links: a copy
+// read through SQLite, while the swap's connection holds the file.
+bool copyHeldFile(const QString& from, const QString& to)
+{
+    return vk::CopyFileThroughSqlite(from, to);
 }
 
 }  // namespace
@@ -51,7 +49,7 @@ bool sameFile(const QString& a, const QString& b)
 bool IsJetDatabase(const QString& path)
 {
     static const QByteArray jet("\0\1\0\0Standard Jet DB", 19);
-    return head(path, jet.size()) == jet;
+    return vk::ReadFileHead(path, jet.size()) == jet;
 }
 
 bool CheckDataFile(const QString& path, const QString& shownName, QString* error)
@@ -138,17 +136,21 @@ bool SnapshotDataFile(const QString& dest, QString* error)
 
 bool OpenByTheProgram(const QString& path)
 {
-    for (const QString& file : {DataFile, WorkFile, YubinFile}) {
-        if (file.isEmpty())
-            continue;
+    QStringList own;
+    for (const QString& file : {DataFile, WorkFile, YubinFile})
+        if (!file.isEmpty())
+            own << file << DatabaseSideFiles(file);
+    if (!DataDir.isEmpty())
+        own << DataFolderLockFile(DataDir);
+    own << QCoreApplication::applicationFilePath();
+    // The lookup libraries the program loads.
+    const QDir lookups(vk::com::LookupFolder());
+    for (const QString& name : lookups.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        own << lookups.filePath(name);
+    for (const QString& file : own)
         if (sameFile(path, file))
             return true;
-        for (const QString& side : DatabaseSideFiles(file))
-            if (sameFile(path, side))
-                return true;
-    }
-    return (!DataDir.isEmpty() && sameFile(path, DataFolderLockFile(DataDir))) ||
-           sameFile(path, QCoreApplication::applicationFilePath());
+    return false;
 }
 
 bool CopyDataFileTo(const QString& path, QString* error)
@@ -182,6 +184,11 @@ bool TakeInDataFile(const QString& source, QString* error, const QString& shownN
     const QString name = shownName.isEmpty() ? source : shownName;
     if (sameFile(source, DataFile))
         return fail(error, QStringLiteral("%1 は使用中のデータファイルです。読み込むことはできません。").arg(shown(name)));
+    // The work file, the dictionary and the program's other files are no
+    // data file; and they are not read here beside the connections that
+    // hold them.
+    if (OpenByTheProgram(source))
+        return fail(error, QStringLiteral("%1 はこのプログラムが使用中のファイルです。読み込むことはできません。").arg(shown(name)));
     // Checked before anything is copied, so the message names what the file is.
     if (IsJetDatabase(source))
         return CheckDataFile(source, name, error);
@@ -249,22 +256,28 @@ bool TakeInDataFile(const QString& source, QString* error, const QString& shownN
     // 3. The old file keeps a second name first, then the new file takes
     // the data file's name in one rename: at every moment the data file is
     // there, the old one or the new one.
-    if (!PassWorkPoint(QStringLiteral("keep backup")) || !vk::sys::KeepSecondName(target, bak) ||
-        !vk::sys::SyncFolder(folder))
+    QString unsettled;
+    if (!PassWorkPoint(QStringLiteral("keep backup")) || !vk::sys::KeepSecondName(target, bak, copyHeldFile))
         return giveUp(QStringLiteral("%1 を %2 として残せません。").arg(shown(target), shown(bak)));
+    if (!vk::sys::SettleFolder(folder, &unsettled))
+        return giveUp(QStringLiteral("%1 を %2 として残せません。%3").arg(shown(target), shown(bak), unsettled));
     if (!PassWorkPoint(QStringLiteral("rename")) || !vk::sys::RenameOver(fresh, target))
         return giveUp(QStringLiteral("%1 を置き換えられません。").arg(shown(target)));
-    vk::sys::SyncFolder(folder);
+    // A rename that may not outlast a power cut is taken back: the file in
+    // use and the file the next start finds are then the same.
+    const bool settled = vk::sys::SettleFolder(folder, &unsettled);
     DataDB.close();  // gives the old file up; nothing was written to it
 
     QString reopenError;
-    if (!PassWorkPoint(QStringLiteral("reopen")) || !ReopenDataFile(&reopenError)) {
+    if (!settled || !PassWorkPoint(QStringLiteral("reopen")) || !ReopenDataFile(&reopenError)) {
         // Back to the old file, which the backup name still holds.
         DataDB.close();
-        if (reopenError.isEmpty())
+        if (!settled)
+            reopenError = QStringLiteral("%1 を置き換えられません。%2").arg(shown(target), unsettled);
+        else if (reopenError.isEmpty())
             reopenError = QStringLiteral("データファイル %1 を開けません。").arg(shown(target));
         if (vk::sys::KeepSecondName(bak, fresh) && vk::sys::RenameOver(fresh, target))
-            vk::sys::SyncFolder(folder);
+            vk::sys::SettleFolder(folder);
         ReopenDataFile(nullptr);
         return fail(error, reopenError);
     }

@@ -1,6 +1,7 @@
 // The module-wide globals of the program, alive for the whole run.
 #include "core/ModVok.h"
 
+QString ProgramDir;
 QString DataDir;
 QString DataFile;
 QString WorkFile;

@@ -19,6 +19,7 @@ namespace vk { class Form; }
 namespace lookup { class ClsPostFind; }
 
 // ---- start-up globals ---------------------------------------------------------
+extern QString ProgramDir; // the program's folder: nothing under it is the user's
 extern QString DataDir;    // ends in "/"
 extern QString DataFile;
 extern QString WorkFile;

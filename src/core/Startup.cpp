@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
-#include <QtEndian>
 #include <cerrno>
 #include <memory>
 
@@ -93,21 +95,103 @@ QString birthName(const QString& path)
 }
 
 // What a start that died while it made a file left in the folder: the
-// half-made file under its birth name, with its journal. A file of a
-// process that still runs is its own.
-void removeBirthsOfDeadRuns(const QString& folder)
+// half-made file under its birth name, with its journal. In the data
+// folder, whose lock this start holds, every birth is a dead start's (its
+// number may belong to another process by now); in a folder named by 管理,
+// which copies on other data folders may share, a file of a process that
+// still runs is that process's own.
+void removeBirthsOfDeadRuns(const QString& folder, bool folderLocked)
 {
     static const QRegularExpression birth(QStringLiteral("^\\.(VokData2K|VokWork2K)\\.mdb\\.(\\d+)\\.tmp(-journal|-wal|-shm)?$"),
                                           QRegularExpression::CaseInsensitiveOption);
     const QDir dir(folder);
     for (const QString& name : dir.entryList({QStringLiteral(".*.tmp*")}, QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch m = birth.match(name);
-        if (m.hasMatch() && !vk::sys::ProcessRunning(m.captured(2).toLongLong()))
+        if (m.hasMatch() && (folderLocked || !vk::sys::ProcessRunning(m.captured(2).toLongLong())))
             QFile::remove(dir.filePath(name));
     }
 }
 
-bool createFile(const QString& path, const QString& kind, QString* error)
+// ---- notices that outlast the start -----------------------------------------------
+//
+// What a start tells the user (a data file made new, a file kept under
+// another name, a data file taken back, a backup that did not end) must
+// reach the user even when this start fails later or dies before the
+// message is shown. Each notice is written to the data folder before the
+// change it tells of, with the file that change brings about: its path and
+// what it is (device and inode). A later start shows the notice when that
+// very file is there, and forgets it otherwise (the change never came).
+// The notices go once the user has seen them (NoticesShown).
+
+struct PendingNotice {
+    QString text;
+    QString path;
+    vk::sys::FileId id;
+};
+QList<PendingNotice> g_notices;
+
+QString noticesFile()
+{
+    return DataDir + QStringLiteral("vokstart.notices");
+}
+
+QList<PendingNotice> readNotices()
+{
+    QFile f(noticesFile());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QList<PendingNotice> out;
+    for (const QJsonValue& v : QJsonDocument::fromJson(f.read(1 << 20)).array()) {
+        const QJsonObject o = v.toObject();
+        PendingNotice n{o.value("text").toString(), o.value("path").toString(),
+                        {o.value("dev").toString().toULongLong(), o.value("ino").toString().toULongLong()}};
+        if (!n.text.isEmpty())
+            out << n;
+    }
+    return out;
+}
+
+// Writes the notices whole under a new name, then gives them their name.
+bool writeNotices(const QList<PendingNotice>& notices)
+{
+    QJsonArray list;
+    for (const PendingNotice& n : notices)
+        list.append(QJsonObject{{"text", n.text},
+                                {"path", n.path},
+                                {"dev", QString::number(n.id.dev)},
+                                {"ino", QString::number(n.id.ino)}});
+    const QString pending = noticesFile() + QStringLiteral(".new");
+    vk::sys::NewFile f(pending);
+    return f.open() && f.write(QJsonDocument(list).toJson(QJsonDocument::Compact)) && f.finish() &&
+           vk::sys::ReplaceFile(pending, noticesFile());
+}
+
+// The notices an earlier start left whose change came about.
+QStringList noticesOfEarlierStarts()
+{
+    QFile::remove(noticesFile() + QStringLiteral(".new"));  // a write that died
+    g_notices.clear();
+    QStringList texts;
+    for (const PendingNotice& n : readNotices()) {
+        if (vk::sys::IdOf(n.path) == n.id && !texts.contains(n.text)) {
+            g_notices << n;
+            texts << n.text;
+        }
+    }
+    return texts;
+}
+
+// Keeps a notice on the disk before the change that brings the file `id`
+// to `path`. A notice that cannot be written is still shown by this start.
+void recordNotice(const QString& text, const QString& path, const vk::sys::FileId& id)
+{
+    g_notices << PendingNotice{text, path, id};
+    writeNotices(g_notices);
+}
+
+// Makes the file whole under its birth name, then gives it its own name.
+// A notice about the new file is kept on the disk before it takes the name.
+bool createFile(const QString& path, const QString& kind, QString* error, const QString& notice = {})
 {
     const QString cannotCreate = QString::fromUtf8("ファイルを作成できません。");
     const QString birth = birthName(path);
@@ -140,9 +224,21 @@ bool createFile(const QString& path, const QString& kind, QString* error)
         return failed(QStringLiteral("cannot flush %1").arg(birth),
                       w == vk::sys::WriteFailure::Other ? cannotCreate : vk::sys::WriteFailureText(w));
     }
+    if (!notice.isEmpty())
+        recordNotice(notice, path, vk::sys::IdOf(birth));
     QString why;
-    if (QFileInfo::exists(path) || !vk::sys::ReplaceFile(birth, path, &why))
-        return failed(why, cannotCreate);
+    if (QFileInfo::exists(path))
+        return failed(QStringLiteral("file exists"), cannotCreate);
+    bool renamed = false;
+    if (!vk::sys::ReplaceFile(birth, path, &why, &renamed)) {
+        if (!renamed)
+            return failed(why, cannotCreate);
+        // The file has its name, which may not be on the disk yet.
+        LogDbDetail(path, why);
+        if (error)
+            *error = msgCannotUse(path, why);
+        return false;
+    }
     return true;
 }
 
@@ -255,31 +351,38 @@ bool takeBackDataFile(QString* error, QString* notice)
     if (!haveNew && !haveBak)
         return true;
     const QString shown = QDir::toNativeSeparators(DataFile);
+    // Gives `from` the data file's name, the notice kept on the disk first;
+    // true once it has the name (a name that may not be on the disk yet is
+    // told with the notice).
+    auto takeBack = [&](const QString& from, bool flush, const QString& text) {
+        if (flush && !vk::sys::SyncFile(from))
+            return false;
+        recordNotice(text, DataFile, vk::sys::IdOf(from));
+        QString unsettled;
+        bool renamed = false;
+        if (!vk::sys::ReplaceFile(from, DataFile, &unsettled, &renamed) && !renamed)
+            return false;
+        if (notice)
+            *notice = unsettled.isEmpty() ? text : text + '\n' + unsettled;
+        return true;
+    };
     QString whyNew, whyBak;
     if (haveNew && CheckDataFile(fresh, fresh, &whyNew)) {
-        if (vk::sys::SyncFile(fresh) && vk::sys::RenameOver(fresh, DataFile)) {
-            vk::sys::SyncFolder(QFileInfo(DataFile).absolutePath());
-            if (notice) {
-                *notice = QString::fromUtf8("データファイル %1 がありませんでした。\n"
-                                            "読込みの途中で終わった %2 をデータファイルにしました。")
-                              .arg(shown, QDir::toNativeSeparators(fresh));
-                if (haveBak)
-                    *notice += QString::fromUtf8("\n読込み前のデータファイルは %1 に残っています。")
-                                   .arg(QDir::toNativeSeparators(bak));
-            }
+        QString text = QString::fromUtf8("データファイル %1 がありませんでした。\n"
+                                         "読込みの途中で終わった %2 をデータファイルにしました。")
+                           .arg(shown, QDir::toNativeSeparators(fresh));
+        if (haveBak)
+            text += QString::fromUtf8("\n読込み前のデータファイルは %1 に残っています。").arg(QDir::toNativeSeparators(bak));
+        if (takeBack(fresh, true, text))
             return true;
-        }
         whyNew = QString::fromUtf8("%1 をデータファイルにできません。").arg(QDir::toNativeSeparators(fresh));
     }
     if (haveBak && CheckDataFile(bak, bak, &whyBak)) {
-        if (vk::sys::RenameOver(bak, DataFile)) {
-            vk::sys::SyncFolder(QFileInfo(DataFile).absolutePath());
+        if (takeBack(bak, false, QString::fromUtf8("データファイル %1 がありませんでした。\n"
+                                                   "読込み前のデータファイル %2 に戻しました。")
+                                     .arg(shown, QDir::toNativeSeparators(bak)))) {
             if (haveNew)
                 RemoveDatabaseFile(fresh);  // a copy that did not come in whole
-            if (notice)
-                *notice = QString::fromUtf8("データファイル %1 がありませんでした。\n"
-                                            "読込み前のデータファイル %2 に戻しました。")
-                              .arg(shown, QDir::toNativeSeparators(bak));
             return true;
         }
         whyBak = QString::fromUtf8("%1 をデータファイルにできません。").arg(QDir::toNativeSeparators(bak));
@@ -295,26 +398,23 @@ bool takeBackDataFile(QString* error, QString* notice)
 }
 
 // What an ordinary start checks of a file beyond what opening it and its
-// schema do: the header's page count against the file's size (a file cut
+// schema do: the pages the file should hold against its size (a file cut
 // short by a copy that died) and the first page of every table. The whole
-// file is read only after an unclean end.
+// file is read only after an unclean end. Everything is read through the
+// connection: a descriptor of our own on the file would drop its locks when
+// closed.
 bool checkHeaderAndTables(vk::Database& db, const QString& path, QString* detail, bool* cutShort)
 {
     *cutShort = false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *detail = f.errorString();
-        return false;
-    }
-    const QByteArray h = f.read(100);
-    if (h.size() == 100 && h.at(18) == 1) {  // a rollback journal; a write-ahead log may hold newer pages
-        const auto u32 = [&h](int at) { return qFromBigEndian<quint32>(h.constData() + at); };
-        const quint16 raw = qFromBigEndian<quint16>(h.constData() + 16);
-        const qint64 pageSize = raw == 1 ? 65536 : raw;
-        const qint64 pages = u32(28);
-        // The page count is valid when the file's change counter says so.
-        if (u32(92) == u32(24) && pages > 0 && f.size() < pages * pageSize) {
-            *detail = QStringLiteral("file holds %1 bytes, its header %2 pages of %3").arg(f.size()).arg(pages).arg(pageSize);
+    // With a rollback journal the file holds every page (SQLite refuses a
+    // file shorter than its header's page count by whole pages; a page cut
+    // in the middle is found here); a write-ahead log may hold newer pages.
+    if (db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare("wal", Qt::CaseInsensitive) != 0) {
+        const qint64 pages = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+        const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        const qint64 size = QFileInfo(path).size();
+        if (pages > 0 && size < pages * pageSize) {
+            *detail = QStringLiteral("file holds %1 bytes, %2 pages of %3").arg(size).arg(pages).arg(pageSize);
             *cutShort = true;
             return false;
         }
@@ -344,30 +444,62 @@ bool hasTakeBackFiles(const QString& dataFile)
 
 // A floppy backup that ended before its last disk, killed or with the
 // machine, left its mark: the disks it wrote hold no backup that can be
-// restored, and the user must hear so.
+// restored, and the user must hear so. The mark goes once the user has
+// seen the notice (NoticesShown).
 QString unfinishedBackupNotice()
 {
-    const QString mark = UnfinishedBackupMark(DataDir);
-    if (!QFileInfo::exists(mark))
-        return {};
-    vk::sys::RemoveFile(mark);
-    return UnfinishedBackupText();
+    return QFileInfo::exists(UnfinishedBackupMark(DataDir)) ? UnfinishedBackupText() : QString();
+}
+
+bool existsOrIsLink(const QString& path)
+{
+    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+}
+
+// A set-aside that ended between the journal and the file (failed or
+// killed at the file's rename) left the file's journal under a kept name
+// without the file: the file is to follow it under that name.
+QString keptNameBegun(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QStringList sides = DatabaseSideFiles(path);
+    const QDir dir(fi.absolutePath());
+    const QString pattern = fi.completeBaseName() + QStringLiteral("-damaged-*") +
+                            (fi.suffix().isEmpty() ? QString() : '.' + fi.suffix()) + QStringLiteral("-*");
+    for (const QString& name : dir.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        const QString kept = dir.filePath(name.left(name.lastIndexOf('-')));
+        const QStringList keptSides = DatabaseSideFiles(kept);
+        if (!keptSides.contains(dir.filePath(name)) || existsOrIsLink(kept))
+            continue;
+        // Never a side under the kept name that one of the file's own
+        // would have to replace.
+        bool clash = false;
+        for (int i = 0; i < sides.size(); ++i)
+            clash = clash || (existsOrIsLink(sides.at(i)) && existsOrIsLink(keptSides.at(i)));
+        if (!clash)
+            return kept;
+    }
+    return {};
 }
 
 // The name under which an unusable file is kept, in its own folder:
-// "VokData2K.mdb" becomes "VokData2K-damaged-20261217-093000.mdb".
+// "VokData2K.mdb" becomes "VokData2K-damaged-20261217-093000.mdb" (with
+// "-2", "-3", ... where that name is taken), or the name that a set-aside
+// of the file already began to use.
 QString keptName(const QString& path)
 {
+    if (const QString begun = keptNameBegun(path); !begun.isEmpty())
+        return begun;
     const QFileInfo fi(path);
     const QString base = fi.absolutePath() + '/' + fi.completeBaseName() + QStringLiteral("-damaged-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QString suffix = fi.suffix().isEmpty() ? QString() : '.' + fi.suffix();
     QString kept = base + suffix;
     auto taken = [](const QString& name) {
-        if (QFileInfo::exists(name))
+        if (existsOrIsLink(name))
             return true;
         for (const QString& side : DatabaseSideFiles(name))
-            if (QFileInfo::exists(side))
+            if (existsOrIsLink(side))
                 return true;
         return false;
     };
@@ -384,7 +516,7 @@ bool setAsideFile(const QString& path, const QString& kept, QString* why)
 {
     const QStringList sides = DatabaseSideFiles(path), keptSides = DatabaseSideFiles(kept);
     for (int i = 0; i < sides.size(); ++i)
-        if (QFileInfo::exists(sides.at(i)) && !vk::sys::ReplaceFile(sides.at(i), keptSides.at(i), why))
+        if (existsOrIsLink(sides.at(i)) && !vk::sys::ReplaceFile(sides.at(i), keptSides.at(i), why))
             return false;
     return vk::sys::ReplaceFile(path, kept, why);
 }
@@ -398,8 +530,7 @@ bool maySetAside(const QString& path, Unusable unusable)
 {
     if (unusable == Unusable::Damaged)
         return true;
-    return unusable == Unusable::Foreign &&
-           QDir(QFileInfo(path).absolutePath()).canonicalPath() == QDir(DataDir).canonicalPath();
+    return unusable == Unusable::Foreign && vk::sys::IdOf(QFileInfo(path).absolutePath()) == vk::sys::IdOf(DataDir);
 }
 
 // Opens one of the two files with `open`; when it is refused for what it
@@ -431,6 +562,14 @@ bool openOrSetAside(const QString& path, const QString& kind, FileCheck check, Q
                       .arg(QDir::toNativeSeparators(kept), what, after);
     if (!ask(question))
         return false;
+    const QString keptNotice =
+        QString::fromUtf8("%1 %2 は使用できなかったため、%3 として残しました（削除はしていません）。\n"
+                          "新しい%1を作成しました。%4")
+            .arg(what, QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept),
+                 work ? QString::fromUtf8("\n作業ファイルの設定とヒントは初期値に戻りました。")
+                      : QStringLiteral("\n") + restoreHint());
+    // Told from the moment the file has its kept name, also by a later start.
+    recordNotice(keptNotice, kept, vk::sys::IdOf(path));
     QString why;
     if (!setAsideFile(path, kept, &why)) {
         if (error)
@@ -439,11 +578,7 @@ bool openOrSetAside(const QString& path, const QString& kind, FileCheck check, Q
     }
     if (!createFile(path, kind, error) || !open(error, FileCheck::Ordinary, nullptr))
         return false;
-    *told << QString::fromUtf8("%1 %2 は使用できなかったため、%3 として残しました（削除はしていません）。\n"
-                               "新しい%1を作成しました。%4")
-                 .arg(what, QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept),
-                      work ? QString::fromUtf8("\n作業ファイルの設定とヒントは初期値に戻りました。")
-                           : QStringLiteral("\n") + restoreHint());
+    *told << keptNotice;
     return true;
 }
 
@@ -456,6 +591,7 @@ StartupPlaces DefaultStartupPlaces()
 
 void ChooseFolders(const StartupPlaces& places)
 {
+    ProgramDir = places.programDir;
     const QString marker = vk::sys::MapWindowsPath(QString::fromUtf8(kMarker), places.homeDir);
     if (QFileInfo(marker).isFile()) {
         DataDir = withSlash(vk::sys::MapWindowsPath(QString::fromUtf8(kDevDataDir), places.homeDir));
@@ -585,6 +721,16 @@ QString UnfinishedBackupText()
                              "もう一度はじめから保存してください。");
 }
 
+void NoticesShown()
+{
+    g_notices.clear();
+    if (DataDir.isEmpty())
+        return;
+    for (const QString& file : {noticesFile(), UnfinishedBackupMark(DataDir)})
+        if (existsOrIsLink(file))
+            vk::sys::RemoveFile(file);
+}
+
 QString DataFolderLockFile(const QString& dataDir)
 {
     return withSlash(dataDir) + "PrjVok.lock";
@@ -617,7 +763,9 @@ bool StartupSystem(const StartupPlaces& places, QString* error, QString* notice,
     // Only now, with the folder to itself, may the start-up clear away what
     // a copy that died left behind.
     removeLeftoversOfDeadRuns();
-    removeBirthsOfDeadRuns(DataDir);
+    removeBirthsOfDeadRuns(DataDir, true);
+    // What earlier starts had to tell and the user has not seen yet.
+    told << noticesOfEarlierStarts();
     if (const QString unfinished = unfinishedBackupNotice(); !unfinished.isEmpty())
         told << unfinished;
     // After a clean end the start checks what it must (each file is a
@@ -662,8 +810,10 @@ bool StartupSystem(const StartupPlaces& places, QString* error, QString* notice,
         YubinFile = EnvYubinPath.toString();
     vk::sys::SetDriveFolder('c', places.homeDir);
     vk::sys::SetDriveFolder('a', vk::nzText(EnvFDDPath));
-    if (!vk::isNullValue(EnvDataPath))
-        removeBirthsOfDeadRuns(QFileInfo(DataFile).absolutePath());
+    if (!vk::isNullValue(EnvDataPath)) {
+        const QString folder = QFileInfo(DataFile).absolutePath();
+        removeBirthsOfDeadRuns(folder, vk::sys::IdOf(folder) == vk::sys::IdOf(DataDir));
+    }
 
     if (!QFileInfo::exists(DataFile)) {
         QString takenBack;
@@ -681,11 +831,12 @@ bool StartupSystem(const StartupPlaces& places, QString* error, QString* notice,
     // use is told: the user is to know that the records are not lost but
     // elsewhere, or on the backup.
     if (vk::isNullValue(EnvDataPath) && !QFileInfo::exists(DataFile)) {
-        if (!CreateDataFile(DataFile, error))
+        const QString madeNew = QString::fromUtf8("データファイル %1 がありませんでした。\n"
+                                                  "新しい空のデータファイルを作成しました。\n%2")
+                                    .arg(QDir::toNativeSeparators(DataFile), restoreHint());
+        if (!createFile(DataFile, "data", error, madeNew))
             return fail();
-        told << QString::fromUtf8("データファイル %1 がありませんでした。\n"
-                                  "新しい空のデータファイルを作成しました。\n%2")
-                    .arg(QDir::toNativeSeparators(DataFile), restoreHint());
+        told << madeNew;
     }
     if (!openOrSetAside(DataFile, "data", check, error, askSetAside, &told,
                         [](QString* why, FileCheck c, Unusable* unusable) { return ReopenDataFile(why, c, unusable); }))

@@ -46,9 +46,16 @@ using SetAsideQuestion = std::function<bool(const QString& question)>;
 bool StartupSystem(const StartupPlaces& places, QString* error, QString* notice = nullptr,
                    const SetAsideQuestion& askSetAside = {});
 
+// What a start tells in `notice` lasts on the disk until the user has seen
+// it: a start that fails or dies before the message is shown leaves it for
+// the next start to tell. Called once the notice of a start that went
+// through has been shown; removes them.
+void NoticesShown();
+
 // The mark a floppy backup keeps in the data folder from the moment a disk
 // no longer holds the earlier set whole until the new set is on every disk;
-// a start that finds it tells the user (UnfinishedBackupText) and removes it.
+// a start that finds it tells the user (UnfinishedBackupText), and the mark
+// goes once the user has seen it (NoticesShown).
 QString UnfinishedBackupMark(const QString& dataDir);
 QString UnfinishedBackupText();
 

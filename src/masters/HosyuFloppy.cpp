@@ -17,6 +17,7 @@
 #include "core/Startup.h"
 #include "masters/Hosyu.h"
 #include "platform/db/Recordset.h"
+#include "platform/com/ClassFactory.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/lzh/Lzh.h"
 #include "platform/sys/Files.h"
@@ -221,27 +222,50 @@ struct RemoveOnExit {
     }
 };
 
+// Whether the folder is the data folder itself, by what it is: the same
+// folder (also through a link or a bind mount), or the data folder of this
+// very run reached some other way (a share mounted twice): its lock file
+// names this process.
+bool isTheDataFolder(const QString& folder)
+{
+    if (vk::sys::IdOf(folder) == vk::sys::IdOf(DataDir))
+        return true;
+    const QString lock = QDir(folder).filePath(QFileInfo(DataFolderLockFile(DataDir)).fileName());
+    if (!QFileInfo(lock).isFile())
+        return false;
+    using vk::sys::LockFile;
+    const LockFile::Owner owner = LockFile::readOwner(lock), me = LockFile::thisProcess();
+    return owner.named() && owner.pid == me.pid && owner.thisMachine() && owner.bootId == me.bootId;
+}
+
 // The drive's folder may hold nothing of the program's own: a backup
 // deletes what it finds on a disk, and a restore writes its archive into the
-// data folder. A folder that is the data folder, or that holds a file the
-// program has open, is refused before anything is written or deleted there;
-// no answer of the user's gets past it.
+// data folder. A folder that is the data folder, that lies in the program's
+// folder or its lookup folder, or that holds a file the program has open,
+// is refused before anything is written or deleted there, however it is
+// reached (a link, another mount); no answer of the user's gets past it.
 bool driveFolderRefused(const QString& title)
 {
     const QString disk = floppyDir();
     const QFileInfo folder(disk);
     if (!folder.isDir())
         return false;  // no disk yet: the drive check says so
-    const bool dataFolder = folder.canonicalFilePath() == QFileInfo(DataDir).canonicalFilePath();
-    QStringList own;
-    for (const QString& name : QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-        if (OpenByTheProgram(disk + name))
-            own << name;
-    if (!dataFolder && own.isEmpty())
-        return false;
-    const QString what = dataFolder ? QStringLiteral("はデータフォルダです。")
-                                    : QStringLiteral("にはこのプログラムが使用中のファイル（%1）があります。")
-                                          .arg(own.join(QStringLiteral("、")));
+    QString what;
+    if (isTheDataFolder(disk)) {
+        what = QStringLiteral("はデータフォルダです。");
+    } else if (!ProgramDir.isEmpty() && vk::sys::WithinFolder(disk, ProgramDir)) {
+        what = QStringLiteral("はプログラムのフォルダ %1 の中にあります。").arg(shown(QDir::cleanPath(ProgramDir)));
+    } else if (vk::sys::WithinFolder(disk, vk::com::LookupFolder())) {
+        what = QStringLiteral("はプログラムのフォルダ %1 の中にあります。").arg(shown(QDir::cleanPath(vk::com::LookupFolder())));
+    } else {
+        QStringList own;
+        for (const QString& name : QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+            if (OpenByTheProgram(disk + name))
+                own << name;
+        if (own.isEmpty())
+            return false;
+        what = QStringLiteral("にはこのプログラムが使用中のファイル（%1）があります。").arg(own.join(QStringLiteral("、")));
+    }
     failure(QStringLiteral("フロッピーディスクの場所 %1 %2\n"
                            "ここではフロッピーディスクへの保存も読込もできません（ファイルが削除されるおそれがあります）。\n"
                            "作業ファイル %3 の表 管理 の FDDPath に、フロッピーディスクの場所を設定してください。")
@@ -385,12 +409,28 @@ bool Hosyu::DefrostVO(const QString& archivePath, const QString& entryName, cons
 {
     if (!QFileInfo(archivePath).isFile())
         return setError(error, QStringLiteral("%1 がありません。").arg(shown(archivePath)));
-    // What unpacks to more than a data file of this program reaches, or
-    // than the data folder can take, is refused before it fills the disk.
+    // What unpacks to more than a data file of this program reaches is
+    // refused as no backup of it; what the data folder has no room for, as
+    // a full disk, before it fills the disk.
     const qint64 room = vk::sys::FreeSpace(QFileInfo(destFile).absolutePath());
+    QVector<vk::lzh::Entry> entries;
+    QString why;
+    if (room >= 0 && vk::lzh::ListArchive(archivePath, &entries, &why)) {
+        for (const vk::lzh::Entry& e : entries) {
+            if (e.name.compare(entryName, Qt::CaseInsensitive) == 0 && e.originalSize <= kMaxDataFile &&
+                e.originalSize > room) {
+                why = QStringLiteral("書庫のファイル %1（%2 バイト）を展開できません。%3")
+                          .arg(e.name)
+                          .arg(e.originalSize)
+                          .arg(vk::sys::WriteFailureText(WriteFailure::DiskFull));
+                archiverReport(QStringLiteral("[書庫解凍　エラー]"), why);
+                return setError(error, why);
+            }
+        }
+    }
     const qint64 bound = room >= 0 ? std::min(kMaxDataFile, room) : kMaxDataFile;
     vk::lzh::Entry info;
-    QString why;
+    why.clear();
     if (!vk::lzh::ExtractEntry(archivePath, entryName, destFile, &info, &why, bound)) {
         archiverReport(QStringLiteral("[書庫解凍　エラー]"), why);
         return setError(error, why);

@@ -245,6 +245,8 @@ private slots:
     void fullDiskToldAsFull_data();
     void fullDiskToldAsFull();
     void killedCopyOutLeavesNothingForLong();
+    void anotherProgramChangesTheSettingsAfterEachStep_data();
+    void anotherProgramChangesTheSettingsAfterEachStep();
 };
 
 void TestDataSwap::readInEndedAtEachStep_data()
@@ -474,7 +476,8 @@ void TestDataSwap::damagedDataFileNotHandedOn()
     QVERIFY(!QFile::exists(copy));
     QVERIFY(!QFile::exists(copy + ".part"));
 
-    const QString floppy = folder.path("floppy");
+    QTemporaryDir drive;
+    const QString floppy = drive.filePath("floppy");
     QVERIFY(QDir().mkpath(floppy));
     QVERIFY(vktest::WorkExec("update 管理 set FDDPath = ?", {floppy}));
     ChildScript answers;
@@ -686,6 +689,65 @@ void TestDataSwap::killedCopyOutLeavesNothingForLong()
     QVERIFY2(CopyDataFileTo(dest, &err), qPrintable(err));
     QCOMPARE(QDir(f.path("out")).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList{"copy.mdb"});
     QCOMPARE(contentOf(dest), contentOf(data));
+}
+
+void TestDataSwap::anotherProgramChangesTheSettingsAfterEachStep_data()
+{
+    QTest::addColumn<QString>("step");
+    for (const char* step : {"start", "start after an unclean end", "backup", "copy-out", "read-in", "restore"})
+        QTest::newRow(step) << step;
+}
+
+// The README's way to change a setting while the program runs: the sqlite3
+// shell changes 管理 in the work file. Whatever the program did before
+// (its start, a backup, a copy to a file, a read-in, a restore), it still
+// holds its lock on the work file, so the shell does not take the work
+// file's log away under it, and the program sees the change: the next
+// backup goes to the drive folder the shell set.
+void TestDataSwap::anotherProgramChangesTheSettingsAfterEachStep()
+{
+    QFETCH(QString, step);
+    Folder f;
+    const QString data = startWithOldData(f, 500);
+    QVERIFY(!data.isEmpty());
+    const QString before = f.path("before"), after = f.path("after");
+    QVERIFY(QDir().mkpath(before) && QDir().mkpath(after));
+    if (step == "start after an unclean end")
+        QVERIFY(QFile(DataFolderLockFile(QFileInfo(data).path())).open(QIODevice::WriteOnly));  // left by a copy that died
+    QString err;
+    QVERIFY2(StartupSystem(f.places, &err), qPrintable(err));
+    QVERIFY(vktest::WorkExec("update 管理 set FDDPath = ?", {before}));
+    ChildScript answers;
+    auto backup = [] {
+        auto* hosyu = vk::Forms::show<Hosyu>();
+        hosyu->FDDBuckUp(hosyu);
+        vk::Forms::unloadAll();
+    };
+    if (step == "backup") {
+        backup();
+        QVERIFY(QFile::exists(before + "/vokdata.lzh"));
+    } else if (step == "copy-out") {
+        QVERIFY2(CopyDataFileTo(f.path("copy.mdb"), &err), qPrintable(err));
+    } else if (step == "read-in") {
+        QVERIFY(makeDataFile(f.path("chosen.mdb"), "読込む会社", 300));
+        QVERIFY2(TakeInDataFile(f.path("chosen.mdb"), &err), qPrintable(err));
+    } else if (step == "restore") {
+        backup();
+        auto* hosyu = vk::Forms::show<Hosyu>();
+        hosyu->RestoreVO();
+        vk::Forms::unloadAll();
+        QVERIFY2(answers.last().text == "読込が終了しました。", qPrintable(answers.last().text));
+    }
+    const QString work = WorkFile;
+    QVERIFY2(vktest::HoldsRecordLock(work), "the program no longer holds its work file");
+    QCOMPARE(vktest::ShellChange(work, QString("update 管理 set FDDPath = '%1'").arg(after)), QString());
+    QCOMPARE(vktest::OpenButDeleted(work), QStringList());
+    QVERIFY(QFile::exists(work + "-wal") && QFile::exists(work + "-shm"));
+    QCOMPARE(WorkDB.scalar("select FDDPath from 管理").toString(), after);
+    const QByteArray earlier = fileBytes(before + "/vokdata.lzh");
+    backup();
+    QVERIFY2(QFile::exists(after + "/vokdata.lzh"), qPrintable(answers.last().text));
+    QCOMPARE(fileBytes(before + "/vokdata.lzh"), earlier);
 }
 
 int main(int argc, char** argv)

@@ -689,8 +689,9 @@ void TestStartup::leftoversOfDeadRunsRemoved()
     writeFile(dir + "vok_d001", "part 1");
     writeFile(DataFile + ".bak", data);
     writeFile(dir + "vokbackup.txt", "note");
-    // A first start that died while it made the files; a live process's file
-    // of that name is its own.
+    // A first start that died while it made the files, also one whose
+    // number now belongs to a process that runs: only a start holding the
+    // folder's lock makes such files, and this one holds it.
     const qint64 dead = deadPid();
     writeFile(dir + QString(".VokData2K.mdb.%1.tmp").arg(dead), data.left(8192));
     writeFile(dir + QString(".VokData2K.mdb.%1.tmp-journal").arg(dead), QByteArray(512, '\0'));
@@ -701,7 +702,7 @@ void TestStartup::leftoversOfDeadRunsRemoved()
     QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
     const QStringList left = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                                  QDir::Name);
-    QCOMPARE(left, QStringList({".VokWork2K.mdb.1.tmp", "PrjVok.lock", "VokData2K.mdb", "VokData2K.mdb.bak",
+    QCOMPARE(left, QStringList({"PrjVok.lock", "VokData2K.mdb", "VokData2K.mdb.bak",
                                 "VokWork2K.mdb", "VokWork2K.mdb-shm", "VokWork2K.mdb-wal", "vok_d001", "vokbackup.txt"}));
     QCOMPARE(fileBytes(p.path("elsewhere/keep.txt")), QByteArray("keep"));
     QCOMPARE(fileBytes(DataFile), data);

@@ -230,6 +230,7 @@ void TestHosyuCopy::readInRefused_data()
     QTest::newRow("old Windows file") << "jet" << "旧バージョン（Windows 版）のデータファイル（Jet データベース）";
     QTest::newRow("damaged database") << "damaged" << "壊れています";
     QTest::newRow("the data file itself") << "self" << "使用中のデータファイル";
+    QTest::newRow("the work file") << "work" << "このプログラムが使用中のファイル";
 }
 
 void TestHosyuCopy::readInRefused()
@@ -259,6 +260,8 @@ void TestHosyuCopy::readInRefused()
         QVERIFY(page > 1 && (page - 1) * pageSize < bytes.size());
         bytes[int((page - 1) * pageSize)] = char(0x7F);
         QVERIFY(writeBytes(source, bytes));
+    } else if (kind == "work") {
+        source = WorkFile;
     } else {
         source = DataFile;
     }
@@ -279,6 +282,8 @@ void TestHosyuCopy::readInRefused()
     QVERIFY(!QFile::exists(DataFile + ".bak"));
     QVERIFY(!QFile::exists(DataFile + ".new"));
     QVERIFY(vk::Forms::get("Kokyaku"));
+    // Nothing was read beside the connections: the work file keeps its lock.
+    QVERIFY(vktest::HoldsRecordLock(WorkFile));
 }
 
 void TestHosyuCopy::dataFileElsewhere()

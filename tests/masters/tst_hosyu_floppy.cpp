@@ -790,7 +790,7 @@ void TestHosyuFloppy::restoreRefusesOversizedSets_data()
     QTest::newRow("part 2 of 3 GB") << "big part" << "大きさ（3221225472 バイト）が違います";
     QTest::newRow("archive unpacking to 2 GB") << "bomb" << "大きすぎて展開できません";
     QTest::newRow("archive unpacking far beyond its stated size") << "false size" << "大きさが違います";
-    QTest::newRow("archive unpacking to more than the data folder takes") << "room" << "大きすぎて展開できません";
+    QTest::newRow("archive unpacking to more than the data folder takes") << "room" << "ディスクの空き容量が足りません。";
 }
 
 // Files of a set that no backup makes: refused before they take memory or
@@ -1393,6 +1393,10 @@ void TestHosyuFloppy::splitBackupEndedEarly()
         QString err, notice;
         QVERIFY2(StartupSystem(data->places(), &err, &notice), qPrintable(err));
         QCOMPARE(notice, unfinished);
+        // Until the user has seen it, every start tells it again.
+        QVERIFY2(StartupSystem(data->places(), &err, &notice), qPrintable(err));
+        QCOMPARE(notice, unfinished);
+        NoticesShown();
         QVERIFY2(StartupSystem(data->places(), &err, &notice), qPrintable(err));
         QVERIFY2(notice.isEmpty(), qPrintable(notice));
         return;

@@ -1,6 +1,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Schema.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Sys.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -21,6 +23,8 @@ private slots:
     void transactionRollsBackNested();
     void writeTransactionWaitsForAnotherWriter();
     void failureKinds();
+    void readersKeepTheLocksOfAHeldFile_data();
+    void readersKeepTheLocksOfAHeldFile();
     void schemaRunnerAppliesOnlyNewScripts();
     void schemaScriptsAboveAVersion_data();
     void schemaScriptsAboveAVersion();
@@ -311,6 +315,66 @@ void TestDb::likeLiteralMatchesOnlyItself()
         found << r.at(0).toString();
     QVERIFY2(ok, qPrintable(db.lastError()));
     QCOMPARE(found.join(','), matches);
+}
+
+void TestDb::readersKeepTheLocksOfAHeldFile_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QString>("journal");  // the held file's journal mode
+    for (const char* mode : {"delete", "wal"}) {
+        for (const char* reader : {"head", "begins as sqlite", "copy", "file length"})
+            QTest::addRow("%s, %s", reader, mode) << reader << mode;
+    }
+}
+
+// A file that a connection of this process holds is read beside it without
+// losing the connection's locks: closing a descriptor of our own would drop
+// them (they belong to the process), and another program could then write
+// the file under a transaction, or take the write-ahead log away.
+void TestDb::readersKeepTheLocksOfAHeldFile()
+{
+    QFETCH(QString, reader);
+    QFETCH(QString, journal);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("held.db");
+    vk::Database db;
+    QVERIFY(db.createNew(path));
+    QCOMPARE(db.scalar("PRAGMA journal_mode = " + journal).toString(), journal);
+    QVERIFY(db.exec("create table t (v INTEGER)"));
+    QVERIFY(db.exec("insert into t values (1)"));
+    // Rollback journal: a transaction holds the file to itself. Write-ahead
+    // log: the connection holds its shared lock for as long as it is open.
+    const bool wal = journal == "wal";
+    if (!wal)
+        QVERIFY(db.exec("BEGIN EXCLUSIVE"));
+    QVERIFY(vktest::HoldsRecordLock(path));
+
+    if (reader == "head") {
+        QCOMPARE(vk::ReadFileHead(path, 6), QByteArray("SQLite"));
+    } else if (reader == "begins as sqlite") {
+        QVERIFY(vk::BeginsAsSqlite(path));
+    } else if (reader == "copy") {
+        const QString copy = dir.filePath("copy.db");
+        QVERIFY(vk::CopyFileThroughSqlite(path, copy));
+        QCOMPARE(QFileInfo(copy).size(), QFileInfo(path).size());
+        QCOMPARE(vk::ReadFileHead(copy, 16), vk::ReadFileHead(path, 16));
+    } else {
+        QCOMPARE(vk::sys::FileLen(path), QFileInfo(path).size());
+    }
+
+    QVERIFY2(vktest::HoldsRecordLock(path), "the connection's lock was dropped");
+    if (wal) {
+        // The last connection of another program to close would otherwise
+        // take the log and its index away under this one.
+        QCOMPARE(vktest::ShellChange(path, "insert into t values (2)"), QString());
+        QVERIFY(QFile::exists(path + "-wal") && QFile::exists(path + "-shm"));
+        QCOMPARE(vktest::OpenButDeleted(path), QStringList());
+        QCOMPARE(db.scalar("select count(*) from t").toInt(), 2);
+    } else {
+        QVERIFY(vktest::ShellChange(path, "insert into t values (2)").contains("locked"));
+        QVERIFY(db.exec("COMMIT"));
+        QCOMPARE(db.scalar("select count(*) from t").toInt(), 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDb)

@@ -31,7 +31,14 @@
 #include <csignal>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,6 +136,109 @@ QString RunTool(const QString& tool, const QStringList& args)
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString ShellChange(const QString& file, const QString& sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), file, sql});
+    if (!p.waitForFinished(30000))
+        return QStringLiteral("the sqlite3 shell did not end");
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString::fromUtf8(p.readAllStandardError()).trimmed() + QStringLiteral(" (exit %1)").arg(p.exitCode());
+    return {};
+}
+
+bool HoldsRecordLock(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    // "1: POSIX  ADVISORY  READ 1234 fd:01:5678 1073741826 1073742335"
+    const QByteArray pid = QByteArray::number(::getpid());
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() < 6 || f.at(1) != "POSIX" || f.at(4) != pid)
+            continue;
+        const QList<QByteArray> id = f.at(5).split(':');
+        if (id.size() == 3 && id.at(2).toULongLong() == quint64(st.st_ino) &&
+            ::makedev(id.at(0).toUInt(nullptr, 16), id.at(1).toUInt(nullptr, 16)) == st.st_dev)
+            return true;
+    }
+    return false;
+}
+
+QStringList OpenButDeleted(const QString& path)
+{
+    QStringList out;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        char buf[4096];
+        const ssize_t n = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), buf, sizeof buf - 1);
+        const QString target = n > 0 ? QFile::decodeName(QByteArray(buf, int(n))) : QString();
+        if (target.startsWith(path) && target.endsWith(QLatin1String(" (deleted)")))
+            out << target;
+    }
+    return out;
+}
+
+bool PrivateMounts(QString* why)
+{
+    static int state = 0;  // 0 not tried, 1 done, -1 refused
+    static QString reason;
+    if (state == 0) {
+        if (::unshare(CLONE_NEWNS) != 0) {
+            reason = QStringLiteral("no mount namespace of its own: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            state = -1;
+        } else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            reason = QStringLiteral("mounts not private: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            state = -1;
+        } else {
+            state = 1;
+        }
+    }
+    if (why)
+        *why = reason;
+    return state == 1;
+}
+
+bool BindMount(const QString& from, const QString& to)
+{
+    return ::mount(QFile::encodeName(from).constData(), QFile::encodeName(to).constData(), nullptr, MS_BIND,
+                   nullptr) == 0;
+}
+
+bool MountSmallDisk(const QString& folder, qint64 bytes)
+{
+    const QByteArray options = "size=" + QByteArray::number(bytes);
+    return ::mount("vktest", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) == 0;
+}
+
+bool Unmount(const QString& folder)
+{
+    return ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH) == 0;
+}
+
+QString FillDisk(const QString& folder, qint64 room)
+{
+    const QString filler = QDir(folder).filePath(QStringLiteral("filler.bin"));
+    QFile f(filler);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return {};
+    const QByteArray block(4096, 'x');
+    struct statvfs st {};
+    while (::statvfs(QFile::encodeName(folder).constData(), &st) == 0) {
+        const qint64 free = qint64(st.f_bavail) * qint64(st.f_frsize);
+        if (free <= room)
+            break;
+        const qint64 n = std::min<qint64>(block.size(), free - room);
+        if (f.write(block.constData(), n) != n || !f.flush())
+            return {};
+    }
+    return filler;
 }
 
 namespace {

@@ -86,6 +86,34 @@ bool MakeYubinFile(const QString& path, const QList<QStringList>& rows);
 // text when it failed or took longer than 30 seconds.
 QString RunTool(const QString& tool, const QStringList& args);
 
+// Another program's change to a database file, as the user makes one with
+// the sqlite3 shell (the way the README gives to change a setting): the
+// statement runs in a process of its own, which then ends. Empty when it
+// went through, otherwise what the shell said.
+QString ShellChange(const QString& file, const QString& sql);
+
+// Whether this process holds a record lock (fcntl, as SQLite takes them)
+// on the file at path, as the kernel lists them in /proc/locks.
+bool HoldsRecordLock(const QString& path);
+// The files SQLite keeps beside a database that this process still has
+// open after they were deleted from the folder under it.
+QStringList OpenButDeleted(const QString& path);
+
+// Mounts for the tests that reach a folder through a second mount or need
+// a small disk. The first call moves this test process into a mount
+// namespace of its own (nothing it mounts is seen outside it, and all of
+// it goes when the process ends); false, with the reason, where the
+// process may not (not root).
+bool PrivateMounts(QString* why);
+// Shows the folder `from` at `to` too (mount --bind).
+bool BindMount(const QString& from, const QString& to);
+// A file system in memory of `bytes` bytes at the folder.
+bool MountSmallDisk(const QString& folder, qint64 bytes);
+bool Unmount(const QString& folder);
+// Fills the disk of a folder up to `room` bytes left, with one file there
+// (named by the answer); empty when it could not.
+QString FillDisk(const QString& folder, qint64 room);
+
 // A piece of a test run in a child process of its own (fork), for work that
 // is to die half-way (a real SIGKILL) or to run under a memory limit. The
 // body's answer is the child's exit code; the child ends right after it,

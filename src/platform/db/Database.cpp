@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/Prepared.h"
+#include "platform/sys/Files.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,7 +12,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <sqlite3.h>
 #include <utility>
 
 namespace vk {
@@ -66,10 +71,101 @@ QString FileFailureCause(const Database& db, const QString& path, const QString&
     return DbFailureCause(db.lastFailure(), otherwise);
 }
 
+namespace {
+
+// A file opened for reading through SQLite's default file layer. For a
+// file that a connection of this process holds, the layer shares what it
+// knows of the file between the two and, on close, keeps the descriptor
+// open while the connection's locks stand.
+class LayerFile {
+public:
+    explicit LayerFile(const QString& path)
+        : vfs_(sqlite3_vfs_find(nullptr)),
+          // The layer keeps the name for the file's life; it ends as an
+          // empty list of URI parameters would.
+          name_(QFile::encodeName(QFileInfo(path).absoluteFilePath()) + QByteArray(4, '\0'))
+    {
+        if (!vfs_ || path.isEmpty())
+            return;
+        file_ = static_cast<sqlite3_file*>(sqlite3_malloc(vfs_->szOsFile));
+        if (!file_)
+            return;
+        std::memset(file_, 0, size_t(vfs_->szOsFile));
+        int flags = 0;
+        if (vfs_->xOpen(vfs_, name_.constData(), file_, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags) !=
+            SQLITE_OK) {
+            close();
+        }
+    }
+    ~LayerFile() { close(); }
+    LayerFile(const LayerFile&) = delete;
+    LayerFile& operator=(const LayerFile&) = delete;
+
+    bool ok() const { return file_ && file_->pMethods; }
+    qint64 size() const
+    {
+        sqlite3_int64 n = 0;
+        return ok() && file_->pMethods->xFileSize(file_, &n) == SQLITE_OK ? qint64(n) : -1;
+    }
+    // Exactly n bytes at offset, or false.
+    bool read(qint64 offset, char* out, int n) const
+    {
+        return ok() && file_->pMethods->xRead(file_, out, n, offset) == SQLITE_OK;
+    }
+
+private:
+    void close()
+    {
+        if (file_ && file_->pMethods)
+            file_->pMethods->xClose(file_);
+        sqlite3_free(file_);
+        file_ = nullptr;
+    }
+    sqlite3_vfs* vfs_;
+    QByteArray name_;
+    sqlite3_file* file_ = nullptr;
+};
+
+}  // namespace
+
+QByteArray ReadFileHead(const QString& path, int n)
+{
+    const LayerFile f(path);
+    const qint64 size = f.size();
+    if (size < 0)
+        return {};
+    QByteArray head(int(std::min<qint64>(n, size)), '\0');
+    return f.read(0, head.data(), int(head.size())) ? head : QByteArray();
+}
+
+bool CopyFileThroughSqlite(const QString& from, const QString& to, bool* full)
+{
+    if (full)
+        *full = false;
+    const LayerFile source(from);
+    const qint64 size = source.size();
+    if (size < 0)
+        return false;
+    vk::sys::NewFile copy(to);
+    bool ok = copy.open();
+    QByteArray block(1 << 20, '\0');
+    for (qint64 at = 0; ok && at < size; at += block.size()) {
+        const int n = int(std::min<qint64>(block.size(), size - at));
+        if (!source.read(at, block.data(), n)) {
+            copy.discard();
+            return false;
+        }
+        ok = copy.write(block.constData(), n);
+    }
+    ok = ok && copy.finish();
+    if (!ok && full)
+        *full = copy.failure() == vk::sys::WriteFailure::DiskFull;
+    return ok;
+}
+
 bool BeginsAsSqlite(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
+    return ReadFileHead(path, 16) == QByteArray("SQLite format 3", 16);
 }
 
 QString NotThisSystemsDatabase()
@@ -120,8 +216,10 @@ QSqlDatabase Database::handle() const
     return QSqlDatabase::database(connName_, false);
 }
 
-static bool openWith(const QString& connName, const QString& path, const char* mode, QSqlError& err)
+static bool openWith(const QString& connName, const QString& path, const char* mode, QSqlError& err,
+                     int& systemErrno)
 {
+    systemErrno = 0;
     if (QSqlDatabase::contains(connName)) {
         QSqlDatabase::database(connName, false).close();
         QSqlDatabase::removeDatabase(connName);
@@ -140,6 +238,7 @@ static bool openWith(const QString& connName, const QString& path, const char* m
         QSqlQuery q(db);
         if (!q.exec("select count(*) from sqlite_master")) {
             err = q.lastError();
+            systemErrno = detail::systemErrnoOf(db);
             q = QSqlQuery();
             db.close();
             db = QSqlDatabase();
@@ -160,8 +259,10 @@ bool Database::openExisting(const QString& path)
         return false;
     }
     QSqlError err;
-    if (!openWith(connName_, path, "rw", err)) {
+    int systemErrno = 0;
+    if (!openWith(connName_, path, "rw", err, systemErrno)) {
         setError(err);
+        takeFullDisk(systemErrno, path);
         return false;
     }
     path_ = path;
@@ -178,8 +279,10 @@ bool Database::createNew(const QString& path)
         return false;
     }
     QSqlError err;
-    if (!openWith(connName_, path, "rwc", err)) {
+    int systemErrno = 0;
+    if (!openWith(connName_, path, "rwc", err, systemErrno)) {
         setError(err);
+        takeFullDisk(systemErrno, path);
         return false;
     }
     path_ = path;
@@ -282,6 +385,18 @@ void Database::setError(const QString& e, int sqliteCode)
         failure_ = DbFailure::ReadOnly;
     else
         failure_ = DbFailure::Other;
+    primaryCode_ = code;
+    takeFullDisk(raw_ ? sqlite3_system_errno(raw_) : 0, path_);
+}
+
+void Database::takeFullDisk(int systemErrno, const QString& file)
+{
+    // SQLITE_IOERR, SQLITE_CANTOPEN
+    if (failure_ != DbFailure::Other || (primaryCode_ != 10 && primaryCode_ != 14))
+        return;
+    if (vk::sys::WriteFailureOf(systemErrno) == vk::sys::WriteFailure::DiskFull ||
+        (!file.isEmpty() && vk::sys::DiskNearlyFull(QFileInfo(file).absolutePath())))
+        failure_ = DbFailure::Full;
 }
 
 std::unique_ptr<detail::Prepared> Database::prepare(const QString& sql, bool keep)

@@ -78,7 +78,7 @@ public:
     bool detach(const QString& alias);
 
     QString lastError() const { return lastError_; }
-    void setError(const QString& e) { lastError_ = e; failure_ = DbFailure::Other; }
+    void setError(const QString& e) { lastError_ = e; failure_ = DbFailure::Other; primaryCode_ = -1; }
     // The kind of the last failure; like lastError() it stays until the next
     // failure (None before the first).
     DbFailure lastFailure() const { return failure_; }
@@ -123,6 +123,11 @@ private:
     void dropStatements();
     void takeHandle();
 
+    // An I/O failure, or a file that could not be opened, on a disk that
+    // is full: SQLite names only a failed write "full", not a failed
+    // flush, truncation or sizing of its shared-memory file.
+    void takeFullDisk(int systemErrno, const QString& file);
+
     QHash<QString, std::shared_ptr<detail::Prepared>> prepared_;
     QVector<detail::Prepared*> live_;  // every statement not yet finalized
     sqlite3* raw_ = nullptr;           // the connection's handle when used directly
@@ -131,6 +136,7 @@ private:
     QString path_;
     QString lastError_;
     DbFailure failure_ = DbFailure::None;
+    int primaryCode_ = -1;  // SQLite's primary result code of the last failure
     int rowsAffected_ = 0;
     int depth_ = 0;
 };
@@ -215,6 +221,20 @@ QString FileFailureCause(const Database& db, const QString& path, const QString&
 // Whether the file begins as every SQLite database does (its first 16
 // bytes); a file that does but cannot be used is a damaged database.
 bool BeginsAsSqlite(const QString& path);
+
+// Files that a connection of this process may hold are read only through
+// SQLite's own file layer: it keeps the descriptors of a file apart from
+// the locks of its connections, whereas closing a descriptor of our own
+// would drop every lock the process holds on the file (POSIX locks belong
+// to the process), and another program could then write the file under the
+// connection or delete its write-ahead log.
+//
+// The first n bytes of a file (fewer when it is shorter); empty when it
+// cannot be read.
+QByteArray ReadFileHead(const QString& path, int n);
+// Copies a file into a new file at `to` (vk::sys::NewFile), flushed to the
+// disk. False with *full set when the disk had no room.
+bool CopyFileThroughSqlite(const QString& from, const QString& to, bool* full = nullptr);
 // The cause of a file that is a database but not of this system (without
 // the tables it should have).
 QString NotThisSystemsDatabase();

@@ -375,6 +375,18 @@ sqlite3* sqliteHandleOf(const QSqlDatabase& conn)
     return handle;
 }
 
+int systemErrnoOf(const QSqlDatabase& conn)
+{
+    const QSqlDriver* driver = conn.driver();
+    if (!driver || !conn.isOpen())
+        return 0;
+    const QVariant h = driver->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0 || !sameSqliteLibrary(driver))
+        return 0;
+    sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
+    return handle ? sqlite3_system_errno(handle) : 0;
+}
+
 std::unique_ptr<Prepared> prepareOnHandle(Database& db, sqlite3* handle, const QString& sql, bool keep)
 {
     const QByteArray text = sql.toUtf8();

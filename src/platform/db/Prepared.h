@@ -55,6 +55,9 @@ protected:
 // driver's handle is a sqlite3*, and the driver uses the same SQLite library
 // (the same loaded copy) as this program. nullptr otherwise.
 sqlite3* sqliteHandleOf(const QSqlDatabase& conn);
+// The system's error number of the connection's last failed I/O (ENOSPC
+// for a full disk); 0 when it cannot be known.
+int systemErrnoOf(const QSqlDatabase& conn);
 
 // A statement of this text on the handle (kept: prepared for many runs);
 // nullptr with the reason recorded on db when it cannot be prepared.

@@ -64,9 +64,28 @@ bool SyncFile(const QString& path)
 
 bool SyncFolder(const QString& dir)
 {
-    if (!PassWorkPoint(QStringLiteral("sync folder ") + dir))
+    if (!PassWorkPoint(QStringLiteral("sync folder ") + dir)) {
+        errno = EIO;
         return false;
+    }
     return syncPath(dir, O_RDONLY | O_DIRECTORY);
+}
+
+bool SettleFolder(const QString& dir, QString* error)
+{
+    // A flush that failed once may go through the second time (the system
+    // keeps the entries it could not write as changed); the rename or
+    // removal itself is done either way.
+    int why = 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (SyncFolder(dir))
+            return true;
+        why = errno;
+    }
+    logDetail(dir, why);
+    return setError(error, QStringLiteral("フォルダ %1 の変更をディスクに書き込めたか確認できません"
+                                          "（停電などのときに失われるおそれがあります）。%2")
+                               .arg(QDir::toNativeSeparators(dir), WriteFailureText(WriteFailureOf(why))));
 }
 
 bool RenameOver(const QString& from, const QString& to)
@@ -74,18 +93,129 @@ bool RenameOver(const QString& from, const QString& to)
     return std::rename(native(from).constData(), native(to).constData()) == 0;
 }
 
-bool KeepSecondName(const QString& from, const QString& to)
+bool KeepSecondName(const QString& from, const QString& to, const FileCopier& copy)
 {
-    if (QFileInfo::exists(to) && !QFile::remove(to))
+    struct stat st {};
+    if (::lstat(native(to).constData(), &st) == 0 && ::unlink(native(to).constData()) != 0)
         return false;
     if (::link(native(from).constData(), native(to).constData()) == 0)
         return true;
     // No links here (a FAT stick, some network shares): a copy of its own.
-    if (!QFile::copy(from, to) || QFileInfo(to).size() != QFileInfo(from).size() || !SyncFile(to)) {
-        QFile::remove(to);
+    const bool copied = copy ? copy(from, to) : CopyIntoNewFile(from, to);
+    if (!copied) {
+        ::unlink(native(to).constData());
         return false;
     }
     return true;
+}
+
+FileId IdOf(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(native(path).constData(), &st) != 0)
+        return {};
+    return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    const FileId ia = IdOf(a), ib = IdOf(b);
+    if (ia.valid() || ib.valid())
+        return ia == ib;
+    // Neither is there yet: the same name in the same folder.
+    const QFileInfo fa(a), fb(b);
+    if (fa.fileName() != fb.fileName())
+        return false;
+    const FileId da = IdOf(fa.absolutePath()), db = IdOf(fb.absolutePath());
+    return da.valid() ? da == db : QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
+
+namespace {
+
+// Where a path lies inside its file system, through the mount that shows
+// it: the mount's device and the path from the file system's own root. A
+// folder shown at a second place (a bind mount) gives the same answer at
+// both places.
+struct MountPlace {
+    QByteArray device;  // "major:minor" of the file system
+    QString inner;      // "/" or "/a/b"
+};
+
+// A field of /proc/self/mountinfo: blanks, tabs, line ends and
+// backslashes come as octal escapes.
+QString unescapeMountField(const QByteArray& field)
+{
+    QByteArray out;
+    for (int i = 0; i < field.size(); ++i) {
+        if (field.at(i) == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                out += char(code);
+                i += 3;
+                continue;
+            }
+        }
+        out += field.at(i);
+    }
+    return QFile::decodeName(out);
+}
+
+bool pathWithin(const QString& path, const QString& top)
+{
+    return top == QLatin1String("/") || path == top || path.startsWith(top + '/');
+}
+
+MountPlace mountPlaceOf(const QString& canonicalPath)
+{
+    QFile info(QStringLiteral("/proc/self/mountinfo"));
+    if (canonicalPath.isEmpty() || !info.open(QIODevice::ReadOnly))
+        return {};
+    MountPlace best;
+    int bestLength = -1;
+    for (const QByteArray& line : info.readAll().split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        if (f.size() < 5)
+            continue;
+        const QString point = unescapeMountField(f.at(4));
+        if (!pathWithin(canonicalPath, point) || point.size() < bestLength)
+            continue;
+        // Of mounts at one place the later one is seen.
+        bestLength = int(point.size());
+        const QString rest = point == QLatin1String("/") ? canonicalPath : canonicalPath.mid(point.size());
+        best.device = f.at(2);
+        best.inner = QDir::cleanPath(unescapeMountField(f.at(3)) + '/' + rest);
+    }
+    return best;
+}
+
+QString existingPath(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
+}
+
+}  // namespace
+
+bool WithinFolder(const QString& path, const QString& folder)
+{
+    const FileId top = IdOf(folder);
+    if (!top.valid())
+        return false;
+    // The path and every folder above it, by what they are.
+    const QString at = existingPath(path);
+    for (QString p = at;;) {
+        if (IdOf(p) == top)
+            return true;
+        const QString up = QFileInfo(p).path();
+        if (up == p)
+            break;
+        p = up;
+    }
+    // Another mount of the same file system shows a folder under `folder`
+    // somewhere else: both lie inside the one file system.
+    const MountPlace a = mountPlaceOf(at), f = mountPlaceOf(existingPath(folder));
+    return !a.device.isEmpty() && a.device == f.device && pathWithin(a.inner, f.inner);
 }
 
 bool ProcessRunning(qint64 pid)
@@ -231,19 +361,22 @@ bool CopyIntoNewFile(const QString& from, const QString& to, WriteFailure* why)
     return ok;
 }
 
-bool ReplaceFile(const QString& from, const QString& to, QString* error)
+bool ReplaceFile(const QString& from, const QString& to, QString* error, bool* renamed)
 {
-    const bool renamed = PassWorkPoint(QStringLiteral("rename %1 %2").arg(from, to)) ? RenameOver(from, to)
-                                                                                   : (errno = EIO, false);
-    if (!renamed) {
+    if (renamed)
+        *renamed = false;
+    const bool done = PassWorkPoint(QStringLiteral("rename %1 %2").arg(from, to)) ? RenameOver(from, to)
+                                                                                : (errno = EIO, false);
+    if (!done) {
         const int err = errno;
         logDetail(from, err);
         return setError(error, QStringLiteral("%1 を %2 にできません。%3")
                                    .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to),
                                         WriteFailureText(WriteFailureOf(err))));
     }
-    SyncFolder(QFileInfo(to).absolutePath());
-    return true;
+    if (renamed)
+        *renamed = true;
+    return SettleFolder(QFileInfo(to).absolutePath(), error);
 }
 
 bool RemoveFile(const QString& path, QString* error)
@@ -256,8 +389,7 @@ bool RemoveFile(const QString& path, QString* error)
         return setError(error, QStringLiteral("%1 を削除できません。%2")
                                    .arg(QDir::toNativeSeparators(path), WriteFailureText(WriteFailureOf(err))));
     }
-    SyncFolder(QFileInfo(path).absolutePath());
-    return true;
+    return SettleFolder(QFileInfo(path).absolutePath(), error);
 }
 
 qint64 FreeSpace(const QString& folder)
@@ -274,6 +406,12 @@ qint64 FreeSpace(const QString& folder)
 void setFreeSpaceHook(std::function<qint64(const QString& folder)> hook)
 {
     g_freeSpaceHook = std::move(hook);
+}
+
+bool DiskNearlyFull(const QString& folder)
+{
+    const qint64 room = FreeSpace(folder);
+    return room >= 0 && room < (qint64(1) << 20);
 }
 
 qint64 RoomTaken(const QString& path)

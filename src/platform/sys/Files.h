@@ -23,14 +23,44 @@ namespace vk::sys {
 bool SyncFile(const QString& path);
 bool SyncFolder(const QString& dir);
 
+// Flushes a folder's entries after a rename or a removal in it, so that
+// the change outlasts a power cut; a flush that fails is tried once more.
+// False with the reason in the user's words when the change may not be on
+// the disk.
+bool SettleFolder(const QString& dir, QString* error = nullptr);
+
 // Renames `from` to `to` in one step; a file at `to` is replaced. At every
 // moment `to` names either the old file or the new one.
 bool RenameOver(const QString& from, const QString& to);
 
+// Copies the file at `from` into a new file at `to`, flushed to the disk.
+using FileCopier = std::function<bool(const QString& from, const QString& to)>;
+
 // Gives the file at `from` the second name `to` (removed first when it
 // exists): a hard link, or, on a file system without links, a copy written
-// through to the disk. `from` stays as it is.
-bool KeepSecondName(const QString& from, const QString& to);
+// through to the disk by `copy` (by default CopyIntoNewFile; a file that a
+// database connection holds needs a copier that reads it without a
+// descriptor of its own). `from` stays as it is.
+bool KeepSecondName(const QString& from, const QString& to, const FileCopier& copy = {});
+
+// What a file is, however its path is spelled: its device and inode (links
+// followed). Two paths reach the same file when their ids are equal; a bind
+// mount, a share mounted twice and a link all do.
+struct FileId {
+    quint64 dev = 0;
+    quint64 ino = 0;
+    bool valid() const { return dev != 0 || ino != 0; }
+    bool operator==(const FileId& o) const { return valid() && dev == o.dev && ino == o.ino; }
+};
+// The id of the file or folder at path; invalid when it is not there.
+FileId IdOf(const QString& path);
+// Whether two paths name the same file: by id when both are there,
+// otherwise by the same name in the same folder (a file yet to be made).
+bool SameFile(const QString& a, const QString& b);
+// Whether path is the folder `folder` or lies anywhere under it, also when
+// it is reached through a link or another mount of the same file system (a
+// bind mount of a folder under `folder` lies under it).
+bool WithinFolder(const QString& path, const QString& folder);
 
 // Whether a process of this id runs on this machine.
 bool ProcessRunning(qint64 pid);
@@ -94,10 +124,12 @@ private:
 // `from` could not be read).
 bool CopyIntoNewFile(const QString& from, const QString& to, WriteFailure* why = nullptr);
 
-// RenameOver, then the folder flushed, so the new name outlasts a crash;
-// work point "rename <from> <to>". False with a reason in the user's words.
-bool ReplaceFile(const QString& from, const QString& to, QString* error = nullptr);
-// Removes a file (one that is not there counts as removed) and flushes the
+// RenameOver, then the folder settled (SettleFolder), so the new name
+// outlasts a crash; work point "rename <from> <to>". False with a reason in
+// the user's words; *renamed then tells whether the rename itself was done
+// (and only its flush failed: the change may not be on the disk).
+bool ReplaceFile(const QString& from, const QString& to, QString* error = nullptr, bool* renamed = nullptr);
+// Removes a file (one that is not there counts as removed) and settles the
 // folder; work point "remove <path>".
 bool RemoveFile(const QString& path, QString* error = nullptr);
 
@@ -106,6 +138,10 @@ bool RemoveFile(const QString& path, QString* error = nullptr);
 // leaves the question to the disk).
 qint64 FreeSpace(const QString& folder);
 void setFreeSpaceHook(std::function<qint64(const QString& folder)> hook);
+// Whether the disk of a folder is as good as full (less room than a
+// database needs to open or to grow by a page or two): a write or flush
+// that failed there failed for want of room.
+bool DiskNearlyFull(const QString& folder);
 // The room a file takes on its disk (the blocks it holds), which its
 // removal gives back; 0 for a file that is not there.
 qint64 RoomTaken(const QString& path);

@@ -51,10 +51,10 @@ qint64 FileLen(const QString& path)
     QFileInfo fi(path);
     if (!fi.isFile())
         return -1;
-    std::FILE* f = std::fopen(QFile::encodeName(fi.absoluteFilePath()).constData(), "rb");
-    if (!f)
+    // Readable, without a descriptor of its own: closing one on a file that
+    // a database connection of this process holds would drop its locks.
+    if (::access(QFile::encodeName(fi.absoluteFilePath()).constData(), R_OK) != 0)
         return -1;
-    std::fclose(f);
     return fi.size();
 }
 
