@@ -274,6 +274,67 @@ inline bool replay(const std::vector<LoggedStatement>& statements, const std::ve
     return true;
 }
 
+// Gives a plain connection the temporary tables and triggers that the
+// program's connection to the same file holds (made by its statements
+// before the log was taken, such as a store's change counter), with the rows
+// of those tables, so that the logged statements find them there too. False
+// (with a message) when one cannot be made.
+inline bool sameTemporaries(sqlite3* program, RawSqlite& plain)
+{
+    const auto read = [program](const std::string& sql, RawRows* out) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(program, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            return false;
+        const int n = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::vector<RawValue> row(size_t(n), RawValue{});
+            for (int c = 0; c < n; ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER: row[c] = (long long)sqlite3_column_int64(st, c); break;
+                case SQLITE_FLOAT: row[c] = sqlite3_column_double(st, c); break;
+                case SQLITE_TEXT: row[c] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); break;
+                default: break;
+                }
+            }
+            out->push_back(std::move(row));
+        }
+        return sqlite3_finalize(st) == SQLITE_OK;
+    };
+    RawRows objects;
+    if (!read("select type, name, sql from temp.sqlite_master where sql is not null order by type desc, rowid", &objects))
+        return false;
+    for (const auto& o : objects) {
+        const std::string type = std::get<std::string>(o[0]), name = std::get<std::string>(o[1]);
+        std::string sql = std::get<std::string>(o[2]);
+        // Kept as "CREATE TABLE ..." or "CREATE TRIGGER ...": made again as temporary.
+        const std::string head = type == "table" ? "CREATE TABLE " : type == "trigger" ? "CREATE TRIGGER " : "";
+        if (head.empty() || sql.compare(0, head.size(), head) != 0) {
+            std::fprintf(stderr, "cannot make again the temporary %s %s\n", type.c_str(), name.c_str());
+            return false;
+        }
+        sql.insert(7, "TEMP ");
+        std::string quoted = "\"";
+        for (const char c : name)
+            quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        quoted += '"';
+        if (!plain.exec("drop " + type + " if exists temp." + quoted) || !plain.exec(sql))
+            return false;
+        if (type != "table")
+            continue;
+        RawRows rows;
+        if (!read("select * from temp." + quoted, &rows))
+            return false;
+        for (const auto& r : rows) {
+            std::string marks;
+            for (size_t i = 0; i < r.size(); ++i)
+                marks += i ? ", ?" : "?";
+            if (!plain.exec("insert into temp." + quoted + " values (" + marks + ")", r))
+                return false;
+        }
+    }
+    return true;
+}
+
 // The program's side and plain SQLite's of a comparison: the program's
 // connections and plain SQLite's to the same files, in the same order.
 struct Pairing {

@@ -1,12 +1,21 @@
 // The estimate screen over a data file of 10,000 customers and 10,000
 // products: opening the screen, one line edit with its recalculation, a line
-// insert and a subtotal, each on 100 lines. The open is measured cold too:
-// the first open in a fresh process (this benchmark started again on the same
-// folder with "--open-once", which starts the system, opens the screen once
-// and prints the milliseconds), and that whole process from its start to its
+// insert and a subtotal, each on 100 lines. An open is shown beside plain
+// SQLite running the statements the open ran (see StatementLog.h; the
+// screen's widgets have no plain counterpart, and the line says so), the
+// rows both leave in the screen's work tables compared. Like beside like:
+// the open in this process again (the sides in turn) beside plain SQLite's
+// runs on its open connections; the first open in this process beside plain
+// SQLite's first run on new connections; the first open in a fresh process
+// (this benchmark started again on the same folder with "--open-once", which
+// starts the system, opens the screen once and prints the milliseconds)
+// beside plain SQLite's first run in a fresh process ("--plain-open-once":
+// the two files opened, then the open's statements run once), the two kinds
+// of process in turn. Also that whole program process from its start to its
 // end.
 #include "BenchSupport.h"
 #include "RawSqlite.h"
+#include "StatementLog.h"
 #include "core/App.h"
 #include "core/ModVok.h"
 #include "estimate/Mitumori.h"
@@ -15,6 +24,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <algorithm>
@@ -49,44 +59,100 @@ void fillLines(Mitumori* f, int n)
     f->Grid明細->refresh();
 }
 
-// Plain SQLite doing the data work of an open: the customer names and the
-// code lists read, the product list copied into the drop-down's table, the
-// unit and remark tables refilled, 100 empty lines written and the counter
-// read.
-double plainOpen(bench::Plain& p)
+// The work tables an open fills, every row of each, one after the other.
+bench::RawRows openedRows(bench::RawSqlite& work)
 {
-    return bench::timeMs([&] {
-        p.data.rows("select 顧客名 from 顧客マスタ order by ふりがな, rowid");
-        const std::string codes = "select sname from コードマスタ where kcode = ? and sname is not null order by 表示順, code";
-        for (const char* kind : {"担当", "敬称", "ランク", "支払条件", "有効期限", "受渡場所"})
-            p.data.rows(codes, {std::string(kind)});
-        const auto refill = [&](const std::string& table, const std::string& fields,
-                                const std::vector<std::vector<bench::RawValue>>& rows) {
-            std::string marks = "?";
-            for (const char c : fields)
-                if (c == ',')
-                    marks += ", ?";
-            p.work.exec("begin immediate");
-            p.work.exec("delete from " + table);
-            for (const auto& r : rows)
-                p.work.exec("insert into " + table + " (" + fields + ") values (" + marks + ")", r);
-            p.work.exec("commit");
-        };
-        refill("w見積商品", "商品名, 単位, 単価, 仕入単価, 粗利, 非課税, 商品コード",
-               p.data.rows("select 商品名, 単位, 単価, 仕入単価, 粗利, 非課税, code from 商品マスタ order by code"));
-        refill("w見積単位参照", "sname", p.data.rows(codes, {std::string("単位")}));
-        refill("w摘要参照", "sname", p.data.rows(codes, {std::string("摘要")}));
-        std::vector<std::vector<bench::RawValue>> lines;
-        for (long long i = 1; i <= 100; ++i)
-            lines.push_back({i, 0LL, 0LL, 0LL});
-        refill("w見積明細", "行番号, 非課税, 行挿入, 小計", lines);
-        p.data.rows("select 見積書番号max from 自社情報");
-    });
+    bench::RawRows all;
+    for (const char* table : {"w見積商品", "w見積単位参照", "w摘要参照", "w見積明細"}) {
+        all.push_back({std::string(table)});
+        for (auto& r : bench::tableRows(work, table))
+            all.push_back(std::move(r));
+    }
+    return all;
+}
+
+// The statements of an open, kept in a file for a plain process: the two
+// files' settings, then each statement's side, text and expanded text.
+bool writeLog(const QString& path, const bench::Writes& data, const bench::Writes& work,
+              const std::vector<bench::LoggedStatement>& log)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const auto put = [&f](const std::string& t) {
+        f.write(QByteArray::number(qlonglong(t.size())) + '\n');
+        f.write(t.data(), qint64(t.size()));
+        f.write("\n");
+    };
+    for (const bench::Writes& w : {data, work}) {
+        put(w.journal);
+        put(std::to_string(w.synchronous));
+    }
+    for (const bench::LoggedStatement& st : log) {
+        put(std::to_string(st.side));
+        put(st.sql);
+        put(st.expanded);
+    }
+    return f.flush();
+}
+
+bool readLog(const QString& path, bench::Writes* data, bench::Writes* work, std::vector<bench::LoggedStatement>* log)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    bool ok = true;
+    const auto get = [&f, &ok]() -> std::string {
+        const qint64 n = f.readLine().trimmed().toLongLong(&ok);
+        const QByteArray t = f.read(n);
+        f.read(1);
+        ok = ok && t.size() == n;
+        return t.toStdString();
+    };
+    for (bench::Writes* w : {data, work}) {
+        w->journal = get();
+        w->synchronous = std::stoi("0" + get());
+    }
+    while (ok && !f.atEnd()) {
+        bench::LoggedStatement st;
+        st.side = size_t(std::stoul("0" + get()));
+        st.sql = get();
+        st.expanded = get();
+        if (!ok || !bench::valuesOf(st.sql, st.expanded, &st.values))
+            return false;
+        log->push_back(std::move(st));
+    }
+    return ok && !log->empty();
+}
+
+// The plain child's part: the two files of the data folder opened, written
+// as the program writes them, then the open's statements run once; prints
+// the milliseconds of the run.
+int plainOpenOnce(char** argv)
+{
+    bench::Writes dataWrites, workWrites;
+    std::vector<bench::LoggedStatement> log;
+    if (!readLog(QString::fromLocal8Bit(argv[3]), &dataWrites, &workWrites, &log)) {
+        std::fprintf(stderr, "cannot read the open's statements\n");
+        return 1;
+    }
+    const std::string dir = argv[2];
+    bench::RawSqlite data(dir + "/data/VokData2K.mdb"), work(dir + "/data/VokWork2K.mdb");
+    if (!data.ok() || !work.ok() || !bench::sameWrites(data, dataWrites) || !bench::sameWrites(work, workWrites))
+        return 1;
+    bool ok = false;
+    const double ms = bench::timeMs([&] { ok = bench::replay(log, {&data, &work}); });
+    if (!ok)
+        return 1;
+    std::printf("%.3f\n", ms);
+    return 0;
 }
 
 // The child's part: the system started on the folder, the screen opened
-// once; prints the milliseconds of the open.
-int openOnce(int argc, char** argv)
+// once; prints the milliseconds of the open. With a log file, the open's
+// statements are written there instead (see writeLog): those of a first
+// open in a process, which makes the stores' temporary tables.
+int openOnce(int argc, char** argv, const char* logFile = nullptr)
 {
     QApplication app(argc, argv);
     InstallFontSubstitutions();
@@ -96,34 +162,59 @@ int openOnce(int argc, char** argv)
         std::fprintf(stderr, "start-up failed: %s\n", qPrintable(err));
         return 1;
     }
-    const double ms = bench::timeMs([] {
+    const auto show = [] {
         vk::Forms::show("Mitumori");
         QApplication::processEvents();
-    });
-    std::printf("%.3f\n", ms);
+    };
+    if (logFile) {
+        bool logged = false;
+        const auto log = bench::logOf({bench::handleOf(DataDB), bench::handleOf(WorkDB)}, show, &logged);
+        if (!logged || !writeLog(QString::fromLocal8Bit(logFile), bench::writesOf(DataDB.handle()),
+                                 bench::writesOf(WorkDB.handle()), log))
+            return 1;
+        std::printf("0\n");
+    } else {
+        std::printf("%.3f\n", bench::timeMs(show));
+    }
     vk::Forms::unloadAll();
     CloseSystem();
     return 0;
 }
 
-// Cold opens: this benchmark run again per sample on the folder; the
-// open's milliseconds as the child printed them, and the child's whole run.
-bool coldOpens(const StartupPlaces& places, std::vector<double>& opens, std::vector<double>& processes)
+// Milliseconds printed by this benchmark run again as a child with the
+// arguments; -1 when it failed. *process: the child's whole run.
+double childRun(const QStringList& args, double* process = nullptr)
+{
+    QProcess p;
+    QElapsedTimer t;
+    t.start();
+    p.start(QCoreApplication::applicationFilePath(), args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s did not end cleanly: %s\n", qPrintable(args.first()), p.readAllStandardError().constData());
+        return -1;
+    }
+    if (process)
+        *process = t.nsecsElapsed() / 1e6;
+    bool ok = false;
+    const double ms = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble(&ok);
+    return ok ? ms : -1;
+}
+
+// Cold opens, in turn: the program's first open in a fresh process (and that
+// process's whole run) and plain SQLite's first run of the open's statements
+// in a fresh process.
+bool coldOpens(const StartupPlaces& places, const QString& log, std::vector<double>& opens,
+               std::vector<double>& processes, std::vector<double>& plain)
 {
     for (int i = 0; i < 5; ++i) {
-        QProcess p;
-        QElapsedTimer t;
-        t.start();
-        p.start(QCoreApplication::applicationFilePath(), {"--open-once", places.programDir, places.homeDir});
-        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            std::fprintf(stderr, "the cold open did not end cleanly: %s\n", p.readAllStandardError().constData());
+        double process = 0;
+        const double a = childRun({"--open-once", places.programDir, places.homeDir}, &process);
+        const double b = childRun({"--plain-open-once", places.programDir, log});
+        if (a < 0 || b < 0)
             return false;
-        }
-        processes.push_back(t.nsecsElapsed() / 1e6);
-        bool ok = false;
-        opens.push_back(QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble(&ok));
-        if (!ok)
-            return false;
+        opens.push_back(a);
+        processes.push_back(process);
+        plain.push_back(b);
     }
     return true;
 }
@@ -134,34 +225,75 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && qstrcmp(argv[1], "--open-once") == 0)
         return openOnce(argc, argv);
+    if (argc == 5 && qstrcmp(argv[1], "--log-open-once") == 0)
+        return openOnce(argc, argv, argv[4]);
+    if (argc == 4 && qstrcmp(argv[1], "--plain-open-once") == 0)
+        return plainOpenOnce(argv);
     bench::Run run(argc, argv);
     vk::dlg::Recorder answers;  // no message box waits for a person
     if (!run.start("customers and products", fill))
         return 1;
-    // The children start the system on the same folder: this process lets it go meanwhile.
+    const bench::Writes dataWrites = bench::writesOf(DataDB.handle()), workWrites = bench::writesOf(WorkDB.handle());
+
+    // The children start the system on the same folder: this process lets it
+    // go meanwhile. The statements of a first open in a process come from a
+    // child of their own.
     CloseSystem();
-    std::vector<double> coldOpen, coldProcess;
-    if (!coldOpens(run.folder.places, coldOpen, coldProcess) || !run.start())
+    const QString firstLog = run.folder.filePath("first-open-statements");
+    if (childRun({"--log-open-once", run.folder.places.programDir, run.folder.places.homeDir, firstLog}) < 0)
+        return 1;
+    std::vector<double> coldOpen, coldProcess, coldPlain;
+    if (!coldOpens(run.folder.places, firstLog, coldOpen, coldProcess, coldPlain) || !run.start())
         return 1;
 
-    // Opening the screen (load, reset, every list and the product drop-down).
-    std::vector<double> opens;
-    for (int i = 0; i < 11; ++i) {
-        QElapsedTimer t;
-        t.start();
+    const auto show = [] {
         vk::Forms::show("Mitumori");
         QApplication::processEvents();
-        opens.push_back(t.nsecsElapsed() / 1e6);
-        if (i < 10)
-            vk::Forms::unload(vk::Forms::get("Mitumori"));
+    };
+    const auto unload = [] {
+        if (vk::Form* f = vk::Forms::get("Mitumori"))
+            vk::Forms::unload(f);
+    };
+    // The first open in this process beside plain SQLite's first run of a
+    // first open's statements on new connections, their rows compared.
+    const double firstOpen = bench::timeMs(show);
+    double plainFirst = 0;
+    {
+        bench::Writes d, w;
+        std::vector<bench::LoggedStatement> first;
+        bench::Plain fresh;
+        if (!readLog(firstLog, &d, &w, &first) || !fresh.ok())
+            return 1;
+        const bench::RawRows mine = openedRows(fresh.work);
+        bool ok = false;
+        plainFirst = bench::timeMs([&] { ok = bench::replay(first, {&fresh.data, &fresh.work}); });
+        if (!ok || !bench::sameRows("first open", mine, openedRows(fresh.work)) ||
+            !bench::replay(first, {&fresh.data, &fresh.work}, true))
+            return 1;
     }
-    std::vector<double> plainOpens;
+
+    // Opens again in this process, the sides in turn (the screen closed
+    // untimed before each): the statements of a later open, on plain
+    // connections that hold the temporary tables this process's hold.
+    unload();
+    bool logged = false;
+    const std::vector<sqlite3*> program = {bench::handleOf(DataDB), bench::handleOf(WorkDB)};
+    const auto log = bench::logOf(program, show, &logged);
+    if (!logged)
+        return 1;
+    bench::Sides again;
     {
         bench::Plain plain;
-        if (!plain.ok())
+        if (!plain.ok() || !bench::sameTemporaries(program[0], plain.data) ||
+            !bench::sameTemporaries(program[1], plain.work))
             return 1;
-        for (int i = 0; i < 11; ++i)
-            plainOpens.push_back(plainOpen(plain));
+        const bench::RawRows mine = openedRows(plain.work);
+        if (!bench::replay(log, {&plain.data, &plain.work}, true) ||
+            !bench::sameRows("open again", mine, openedRows(plain.work)))
+            return 1;
+        again = bench::alternate(10, show, [&] { return bench::replay(log, {&plain.data, &plain.work}); }, unload);
+        if (!again.ok)
+            return 1;
     }
     auto* f = qobject_cast<Mitumori*>(vk::Forms::get("Mitumori"));
     if (!f || f->DD商品名->rowCount() != 10000 || f->cmb顧客名->count() != 10000) {
@@ -210,17 +342,18 @@ int main(int argc, char** argv)
     const auto spread = [](const std::vector<double>& v, const char* budget) {
         return QStringLiteral("max %1 ms%2").arg(bench::maxOf(v), 0, 'f', 2).arg(budget).toUtf8();
     };
-    // Plainly, an open is its data work (plainOpen), done the same way cold
-    // and warm.
-    const double plain = bench::median(plainOpens);
-    std::printf("estimate screen over 10,000 customers and products (medians):\n");
-    bench::printBeside("open, first in a fresh process (5 processes)", bench::median(coldOpen), plain,
-                       spread(coldOpen, "; budget 200 ms").constData());
+    const QByteArray plainDoes = "plain: the open's statements (no widgets), ";
+    std::printf("estimate screen over 10,000 customers and products (medians; data file: %s; work file: %s):\n",
+                dataWrites.text().c_str(), workWrites.text().c_str());
+    bench::printBeside("open, first in a fresh process (5 processes)", bench::median(coldOpen), bench::median(coldPlain),
+                       (spread(coldOpen, "; budget 200 ms; ") + plainDoes + "first run in a fresh process").constData());
     bench::printAlone("  that process, start to end", bench::median(coldProcess), spread(coldProcess, "").constData());
-    bench::printBeside("open, first in this process", opens.front(), plain);
-    bench::printBeside("open, again in this process (10 more)",
-                       bench::median(std::vector<double>(opens.begin() + 1, opens.end())), plain,
-                       spread(opens, "; budget 200 ms").constData());
+    bench::printBeside("open, first in this process", firstOpen, plainFirst,
+                       (plainDoes + "first run on new connections").constData());
+    bench::printBeside("open, again in this process (10 more)", again.program, again.plain,
+                       (QStringLiteral("max %1 ms; budget 200 ms; ").arg(again.programMax, 0, 'f', 2).toUtf8() + plainDoes +
+                        "the sides in turn")
+                           .constData());
     bench::printAlone("line edit with recalculation, 100 lines", bench::median(edits), spread(edits, "; budget 16 ms").constData());
     bench::printAlone("line insert, 100 lines", bench::median(inserts), spread(inserts, "").constData());
     bench::printAlone("subtotal, 100 lines", bench::median(subtotals), spread(subtotals, "").constData());
