@@ -3,7 +3,8 @@
 // figures: the same statements on the same file, prepared once and re-bound,
 // values taken as UTF-8 texts and doubles. A connection is opened as the
 // program opens its own: file names may be URIs (an ATTACH of a file read
-// only), a busy timeout of 5 seconds, foreign keys enforced.
+// only), a busy timeout of 5 seconds, foreign keys enforced (unless the
+// statements to run set that themselves: withPragmas false).
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -18,7 +19,7 @@ using RawValue = std::variant<std::monostate, long long, double, std::string>;
 
 class RawSqlite {
 public:
-    explicit RawSqlite(const std::string& path)
+    explicit RawSqlite(const std::string& path, bool withPragmas = true)
     {
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
             std::fprintf(stderr, "raw sqlite: %s\n", sqlite3_errmsg(db_));
@@ -26,7 +27,8 @@ public:
             db_ = nullptr;
         } else {
             sqlite3_busy_timeout(db_, 5000);
-            exec("PRAGMA foreign_keys = ON");
+            if (withPragmas)
+                exec("PRAGMA foreign_keys = ON");
         }
     }
     ~RawSqlite()

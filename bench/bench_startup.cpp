@@ -4,20 +4,31 @@
 // data file of realistic size (10,000 customers and products, 100,000
 // estimates of ten lines), each two ways:
 // - the whole program as a process, from its start to the first paint of its
-//   main menu, beside the smallest Qt Widgets program showing one window
-//   measured the same way (both end after their first paint when the
+//   main menu, beside the smallest Qt Widgets program showing the menu's
+//   window with its texts (qt_one_window.cpp; it opens no file), measured the
+//   same way, the two in turn (both end after their first paint when the
 //   environment variable VOK_QUIT_AFTER_FIRST_PAINT is set; the program runs
 //   from a copy in a temporary program folder, whose data folder its first
 //   start creates);
-// - the start inside this process, beside plain SQLite (its C library)
-//   opening the same two files and doing what a start must do: check that
-//   each is a file of this system and of which schema, read the work file's
-//   management row and the company settings.
-// A full check of the data file (quick_check) is shown for comparison, and
-// on the large data file the start after an unclean end (the lock file of a
-// copy that died left behind), which checks both files whole, beside it.
+// - the start inside this process beside plain SQLite (its C library) doing
+//   what the start does with the folder and the files, the two in turn: the
+//   folder's lock taken as the program takes it (the lock file opened, made
+//   when missing, flock, its owner written), the data folder swept for what
+//   dead runs leave (its listings and the names looked for), then every
+//   statement the start ran on each file it opened, from the opening on
+//   (taken from one untimed start by SQLite's trace of each connection the
+//   start opens: the schema and table checks, each table's first row, the
+//   page count and page size against the file's size from stat() for a file
+//   not in WAL mode, the settings read), on connections opened as the
+//   program opens them. The main menu's window has no plain counterpart; the
+//   line says so.
+// A full check of the data file (quick_check) is shown for comparison,
+// timed on its own; and on the large data file the start after an unclean
+// end (the lock file of a copy that died left behind), which checks both
+// files whole, beside plain SQLite doing that start's work the same way.
 #include "BenchSupport.h"
 #include "RawSqlite.h"
+#include "StatementLog.h"
 #include "core/App.h"
 #include "core/FrmMainMenu.h"
 #include "core/ModVok.h"
@@ -31,9 +42,19 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <memory>
 #include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -57,8 +78,8 @@ double runOnce(const QString& program, const QProcessEnvironment& env)
     return t.nsecsElapsed() / 1e6;
 }
 
-// The program and the one-window program as processes, to their first
-// paint: medians of 15 runs each, and the longest run of the program.
+// The program and the one-window program as processes, in turn, to their
+// first paint: medians of 15 runs each, and the longest run of the program.
 struct ProcessFigures {
     double program = 0, programMax = 0, oneWindow = 0;
 };
@@ -77,24 +98,205 @@ std::optional<ProcessFigures> processStarts(const QString& program, const QProce
     return ProcessFigures{bench::median(vok), bench::maxOf(vok), bench::median(qt)};
 }
 
-// What a start must do with the two files, by plain SQLite: open each, see
-// that it is a file of this system (its key table) and which schema it has,
-// read the management row of the work file (and set the work file's way of
-// writing) and the company settings of the data file.
-double plainStart(const QString& dataDir)
+// ---- the statements of a start ----------------------------------------------------------
+//
+// Every connection opened while the log records is traced from its opening
+// on (an automatic extension of SQLite runs for each new connection, Qt's
+// included): its statements are kept with the connection's place in the
+// order of opening, and the file it opened.
+
+struct StartLog {
+    std::vector<bench::LoggedStatement> statements;
+    std::vector<std::string> files;  // of each connection, in the order of opening
+    bool failed = false;
+};
+StartLog* g_recording = nullptr;
+
+int traced(unsigned, void* context, void* p, void* x)
 {
-    return bench::timeMs([&] {
-        bench::RawSqlite work((dataDir + "/VokWork2K.mdb").toStdString());
-        bool ok = work.ok() && !work.rows("select count(*) from sqlite_master where type = 'table' and name = '管理'").empty() &&
-                  !work.rows("PRAGMA user_version").empty() && work.setWrites("wal", 1) &&
-                  !work.rows("select * from 管理 order by rowid").empty();
-        bench::RawSqlite data((dataDir + "/VokData2K.mdb").toStdString());
-        ok = ok && data.ok() &&
-             !data.rows("select count(*) from sqlite_master where type = 'table' and name = '自社情報'").empty() &&
-             !data.rows("PRAGMA user_version").empty() && !data.rows("select * from 自社情報 limit 1").empty();
-        if (!ok)
-            std::fprintf(stderr, "plain start failed\n");
+    const char* text = static_cast<const char*>(x);
+    if (!g_recording || (text && text[0] == '-' && text[1] == '-'))
+        return 0;
+    auto* st = static_cast<sqlite3_stmt*>(p);
+    bench::LoggedStatement s;
+    s.side = size_t(reinterpret_cast<quintptr>(context));
+    s.sql = sqlite3_sql(st);
+    char* expanded = sqlite3_expanded_sql(st);
+    s.expanded = expanded ? expanded : "";
+    sqlite3_free(expanded);
+    if (!bench::valuesOf(s.sql, s.expanded, &s.values)) {
+        std::fprintf(stderr, "cannot read the values of %s\n", s.expanded.c_str());
+        g_recording->failed = true;
+    }
+    g_recording->statements.push_back(std::move(s));
+    return 0;
+}
+
+int traceNewConnection(sqlite3* db, char**, const void*)
+{
+    if (!g_recording)
+        return SQLITE_OK;
+    const char* file = sqlite3_db_filename(db, "main");
+    g_recording->files.push_back(file ? file : "");
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traced, reinterpret_cast<void*>(quintptr(g_recording->files.size() - 1)));
+    return SQLITE_OK;
+}
+
+// The statements of one run of `start`; false (with a message) when they
+// could not be taken.
+bool logStart(StartLog& log, const std::function<void()>& start)
+{
+    using Entry = void (*)();
+    const auto entry = reinterpret_cast<Entry>(traceNewConnection);
+    if (sqlite3_auto_extension(entry) != SQLITE_OK)
+        return false;
+    g_recording = &log;
+    start();
+    g_recording = nullptr;
+    sqlite3_cancel_auto_extension(entry);
+    if (log.statements.empty())
+        std::fprintf(stderr, "the start ran no statement\n");
+    return !log.failed && !log.statements.empty();
+}
+
+// ---- plain SQLite's start ---------------------------------------------------------------
+
+// The folder's lock as the program takes it: the lock file opened (made when
+// missing), locked, seen to be the file of that name, what it holds read,
+// this process written in as its owner. The descriptor, or -1.
+int takeLock(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    struct stat held {}, named {};
+    char buf[4096];
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 || ::stat(path.c_str(), &named) != 0 ||
+        held.st_ino != named.st_ino || ::pread(fd, buf, sizeof buf, 0) < 0) {
+        ::close(fd);
+        return -1;
+    }
+    // pid, program, host, machine and boot: read where Qt reads them.
+    std::string owner = std::to_string(::getpid()) + "\nPrjVok\n";
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    owner += std::string(host) + "\n";
+    for (const char* file : {"/etc/machine-id", "/proc/sys/kernel/random/boot_id"}) {
+        char id[64] = {};
+        const int in = ::open(file, O_RDONLY | O_CLOEXEC);
+        if (in >= 0) {
+            const ssize_t n = ::read(in, id, sizeof id - 1);
+            ::close(in);
+            owner += std::string(id, size_t(std::max<ssize_t>(n, 0)));
+        }
+        if (owner.back() != '\n')
+            owner += '\n';
+    }
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, owner.data(), owner.size(), 0) != ssize_t(owner.size())) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A listing of a folder, each name that matches a pattern looked at.
+void listing(const std::string& dir, const std::vector<const char*>& patterns)
+{
+    DIR* d = ::opendir(dir.c_str());
+    if (!d)
+        return;
+    struct stat st {};
+    while (const dirent* e = ::readdir(d))
+        for (const char* p : patterns)
+            if (::fnmatch(p, e->d_name, 0) == 0)
+                ::lstat((dir + "/" + e->d_name).c_str(), &st);
+    ::closedir(d);
+}
+
+// What the start looks for in the data folder: the leftovers of a dead
+// backup or restore and of a dead first start, the notices of earlier
+// starts, the mark of an unfinished backup, a data file's ".new".
+void sweep(const std::string& dir)
+{
+    struct stat st {};
+    listing(dir, {"vokbackup-*", "vokrestore-*"});
+    for (const char* name : {"vokdata.lzh", "vokdata.lzh.new", "vokctl"})
+        ::lstat((dir + "/" + name).c_str(), &st);
+    listing(dir, {".*.tmp*"});
+    ::unlink((dir + "/vokstart.notices.new").c_str());
+    const int notices = ::open((dir + "/vokstart.notices").c_str(), O_RDONLY | O_CLOEXEC);
+    if (notices >= 0)
+        ::close(notices);
+    ::stat((dir + "/vokbackup.unfinished").c_str(), &st);
+    for (const char* side : {"", "-journal", "-wal", "-shm"})
+        ::unlink((dir + "/VokData2K.mdb.new" + side).c_str());
+}
+
+// The file's name as the program opens it: a URI, for reading and writing.
+std::string uriOf(const std::string& path)
+{
+    return (QUrl::fromLocalFile(QString::fromStdString(path)).toString(QUrl::FullyEncoded) + "?mode=rw").toStdString();
+}
+
+// Plain SQLite's start: the lock, the sweep, then each file opened where the
+// start opened it (seen there first) and the start's statements run on it; a
+// file not in WAL mode is held against the pages its page count and page
+// size give. The connections and the lock are let go after the timing.
+// Milliseconds, or -1 (with a message) when a step failed.
+double plainStart(const QString& dataDir, const StartLog& log)
+{
+    const std::string dir = dataDir.toStdString();
+    std::vector<std::unique_ptr<bench::RawSqlite>> conns(log.files.size());
+    int lock = -1;
+    bool ok = true;
+    const double ms = bench::timeMs([&] {
+        lock = takeLock(dir + "/PrjVok.lock");
+        ok = lock >= 0;
+        if (ok)
+            sweep(dir);
+        struct stat st {};
+        struct Pages {
+            long long count = 0, size = 0;
+            bool wal = false;
+        };
+        std::vector<Pages> pages(log.files.size());
+        bench::RawRows rows;
+        for (size_t i = 0; ok && i < log.statements.size(); ++i) {
+            const bench::LoggedStatement& s = log.statements[i];
+            auto& conn = conns[s.side];
+            if (!conn) {
+                ok = ::stat(log.files[s.side].c_str(), &st) == 0 && S_ISREG(st.st_mode);
+                conn = std::make_unique<bench::RawSqlite>(uriOf(log.files[s.side]), false);
+                ok = ok && conn->ok();
+                if (!ok)
+                    break;
+            }
+            rows.clear();
+            ok = conn->run(s.sql, s.values, &rows);
+            const bench::RawValue first = rows.empty() || rows[0].empty() ? bench::RawValue() : rows[0][0];
+            Pages& p = pages[s.side];
+            if (s.sql == "PRAGMA journal_mode")
+                p.wal = first == bench::RawValue(std::string("wal"));
+            else if (s.sql == "PRAGMA page_count" && std::holds_alternative<long long>(first))
+                p.count = std::get<long long>(first);
+            else if (s.sql == "PRAGMA page_size" && std::holds_alternative<long long>(first)) {
+                p.size = std::get<long long>(first);
+                ok = ok && !p.wal && ::stat(log.files[s.side].c_str(), &st) == 0 && st.st_size >= p.count * p.size;
+            }
+        }
     });
+    conns.clear();
+    if (lock >= 0) {
+        ::unlink((dir + "/PrjVok.lock").c_str());
+        ::close(lock);
+    }
+    if (!ok) {
+        std::fprintf(stderr, "plain start failed\n");
+        return -1;
+    }
+    return ms;
 }
 
 // A full check of the data file by plain SQLite.
@@ -110,19 +312,20 @@ double plainCheck(const QString& dataFile)
 
 }  // namespace
 
-static double startOnce(const StartupPlaces& places, bool afterUncleanEnd = false)
+// What a copy that was killed leaves: its lock file (here as a kill
+// between making it and writing it leaves it, empty).
+static void leaveLockFile(const QString& dataDir)
 {
-    if (afterUncleanEnd) {
-        // What a copy that was killed leaves: its lock file (here as a kill
-        // between making it and writing it leaves it, empty).
-        QFile lock(DataFolderLockFile(places.programDir + "/data/"));
-        if (!lock.open(QIODevice::WriteOnly)) {
-            std::fprintf(stderr, "cannot write the lock file\n");
-            std::exit(1);
-        }
+    QFile lock(DataFolderLockFile(dataDir));
+    if (!lock.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot write the lock file\n");
+        std::exit(1);
     }
-    QElapsedTimer t;
-    t.start();
+}
+
+// The start to the shown main menu.
+static void startToMenu(const StartupPlaces& places)
+{
     QString err;
     if (!StartupSystem(places, &err)) {
         std::fprintf(stderr, "start-up failed: %s\n", qPrintable(err));
@@ -130,7 +333,14 @@ static double startOnce(const StartupPlaces& places, bool afterUncleanEnd = fals
     }
     vk::Forms::show("FrmMainMenu");
     QApplication::processEvents();
-    const double ms = t.nsecsElapsed() / 1e6;
+}
+
+// Milliseconds of one start; the system is closed again after the timing.
+static double startOnce(const StartupPlaces& places, bool afterUncleanEnd = false)
+{
+    if (afterUncleanEnd)
+        leaveLockFile(places.programDir + "/data/");
+    const double ms = bench::timeMs([&] { startToMenu(places); });
     vk::Forms::unloadAll();
     CloseSystem();
     return ms;
@@ -166,28 +376,55 @@ static bool fill(const QString& dataFile)
     return raw.exec("commit");
 }
 
+// The statements of a start (an unclean one: after the lock file of a dead
+// copy), from one untimed start.
+static bool logOfStart(StartLog& log, const StartupPlaces& places, bool afterUncleanEnd)
+{
+    if (afterUncleanEnd)
+        leaveLockFile(places.programDir + "/data/");
+    const bool ok = logStart(log, [&] { startToMenu(places); });
+    vk::Forms::unloadAll();
+    CloseSystem();
+    return ok;
+}
+
 // One data set: the program as a process beside the one-window program, and
-// the start in this process beside plain SQLite; medians.
+// the start in this process beside plain SQLite's, each two in turn; the
+// data file's full check on its own; medians.
 static bool report(const char* what, const QString& program, const QProcessEnvironment& env,
                    const StartupPlaces& places, const QString& dataDir)
 {
     const auto processes = processStarts(program, env);
     if (!processes)
         return false;
+    StartLog log;
+    if (!logOfStart(log, places, false))
+        return false;
     std::vector<double> inside, plain, check;
     for (int i = 0; i < 15; ++i) {
         inside.push_back(startOnce(places));
-        plain.push_back(plainStart(dataDir));
-        check.push_back(plainCheck(dataDir + "/VokData2K.mdb"));
+        plain.push_back(plainStart(dataDir, log));
+        if (plain.back() < 0)
+            return false;
     }
-    std::printf("start-up on %s (data file %.1f MB; median of 15, %s):\n", what,
+    for (int i = 0; i < 5; ++i)
+        check.push_back(plainCheck(dataDir + "/VokData2K.mdb"));
+    std::printf("start-up on %s (data file %.1f MB; median of 15, the sides in turn, %s):\n", what,
                 QFileInfo(dataDir + "/VokData2K.mdb").size() / 1e6, qPrintable(env.value("QT_QPA_PLATFORM")));
     bench::printBeside("PrjVok, process to its shown main menu", processes->program, processes->oneWindow,
-                       QStringLiteral("max %1 ms; budget 200 ms").arg(processes->programMax, 0, 'f', 1).toUtf8().constData(),
-                       "Qt one window");
+                       QStringLiteral("max %1 ms; budget 200 ms; the yardstick shows the menu's texts, opens no file")
+                           .arg(processes->programMax, 0, 'f', 1)
+                           .toUtf8()
+                           .constData(),
+                       "Qt menu window");
     bench::printBeside("start-up in this process", bench::median(inside), bench::median(plain),
-                       QStringLiteral("max %1 ms").arg(bench::maxOf(inside), 0, 'f', 1).toUtf8().constData());
-    bench::printAlone("  (a full check of the data file, plain SQLite)", bench::median(check), "PRAGMA quick_check");
+                       QStringLiteral("max %1 ms; plain: lock, sweep, the start's %2 statements, no window")
+                           .arg(bench::maxOf(inside), 0, 'f', 1)
+                           .arg(log.statements.size())
+                           .toUtf8()
+                           .constData());
+    bench::printAlone("  (a full check of the data file, plain SQLite)", bench::median(check),
+                      "PRAGMA quick_check, median of 5, timed on its own");
     return true;
 }
 
@@ -234,13 +471,23 @@ int main(int argc, char** argv)
     std::printf("(filled 10,000 customers, 10,000 products, 100,000 estimates of ten lines in %.0f ms)\n", filling);
     if (!report("10,000 customers and products, 100,000 estimates", program, env, places, dataDir))
         return 1;
-    std::vector<double> unclean, check;
+    StartLog uncleanLog;
+    if (!logOfStart(uncleanLog, places, true))
+        return 1;
+    std::vector<double> unclean, plainUnclean;
     for (int i = 0; i < 5; ++i) {
         unclean.push_back(startOnce(places, true));
-        check.push_back(plainCheck(dataDir + "/VokData2K.mdb"));
+        leaveLockFile(dataDir);
+        plainUnclean.push_back(plainStart(dataDir, uncleanLog));
+        if (plainUnclean.back() < 0)
+            return 1;
     }
-    bench::printBeside("start-up after an unclean end (whole check)", bench::median(unclean), bench::median(check),
-                       QStringLiteral("median of 5, max %1 ms").arg(bench::maxOf(unclean), 0, 'f', 1).toUtf8().constData(),
-                       "quick_check");
+    bench::printBeside("start-up after an unclean end (whole check)", bench::median(unclean), bench::median(plainUnclean),
+                       QStringLiteral("median of 5, the sides in turn, max %1 ms; plain: lock, sweep, the start's %2 "
+                                      "statements, no window")
+                           .arg(bench::maxOf(unclean), 0, 'f', 1)
+                           .arg(uncleanLog.statements.size())
+                           .toUtf8()
+                           .constData());
     return 0;
 }

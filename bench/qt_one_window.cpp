@@ -1,12 +1,50 @@
-// The smallest Qt Widgets program that shows one window: what the start-up
-// benchmark measures the program against. With VOK_QUIT_AFTER_FIRST_PAINT
-// set it ends after the window's first paint, as the program does.
+// The smallest Qt Widgets program that shows the main menu's window: what
+// the start-up benchmark measures the program against. Its window holds the
+// menu's texts as the menu lays them out (the title in 18 point bold, the
+// ten buttons in two columns, the hint button, a version label), so that its
+// first paint lays out and draws the same Japanese text; it opens no file.
+// With VOK_QUIT_AFTER_FIRST_PAINT set it ends after the window's first
+// paint, as the program does.
 #include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
 class Window : public QWidget {
+public:
+    Window()
+    {
+        setWindowTitle(QString::fromUtf8("Vok見積書Pro"));
+        auto* outer = new QVBoxLayout(this);
+        auto* panel = new QFrame(this);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Raised);
+        outer->addWidget(panel);
+        auto* grid = new QGridLayout(panel);
+        auto* title = new QLabel(QString::fromUtf8("Vok見積書Pro"), panel);
+        QFont tf = title->font();
+        tf.setPointSize(18);
+        tf.setBold(true);
+        title->setFont(tf);
+        grid->addWidget(title, 0, 0, 1, 2);
+        const char* const captions[] = {"見積書", "見積一覧", "顧客情報", "商品情報", "自社情報",
+                                        "コード表", "設定",     "保守",     "伝票設定", "情報"};
+        int i = 0;
+        for (const char* caption : captions) {
+            auto* b = new QPushButton(QString::fromUtf8(caption), panel);
+            b->setMinimumSize(160, 40);
+            grid->addWidget(b, 1 + i / 2, i % 2);
+            ++i;
+        }
+        grid->addWidget(new QPushButton(QString::fromUtf8("ヒント"), panel), 7, 0);
+        grid->addWidget(new QLabel(QStringLiteral("Ver 1.0.0"), panel), 8, 1, Qt::AlignRight);
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -24,7 +62,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     Window w;
-    w.resize(400, 300);
     w.show();
     return app.exec();
 }
