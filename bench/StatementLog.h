@@ -359,12 +359,16 @@ struct Produced {
 // One action of the program beside plain SQLite running the statements it
 // ran: the statements taken from one untimed run, then `runs` runs of each
 // side in turn. The rows the action produces, after each side's first run,
-// are compared field by field. nullopt (with a message) when the statements
-// cannot be run plainly or the rows differ.
+// are compared field by field. `before`, when given, runs untimed and
+// untraced before each run of the action. nullopt (with a message) when the
+// statements cannot be run plainly or the rows differ.
 inline std::optional<Sides> besidePlain(const char* what, int runs, const std::function<void()>& action,
-                                        const Pairing& sides, const Produced& produced)
+                                        const Pairing& sides, const Produced& produced,
+                                        const std::function<void()>& before = {})
 {
     bool ok = false;
+    if (before)
+        before();
     const auto statements = logOf(sides.program, action, &ok);
     if (!ok)
         return std::nullopt;
@@ -372,7 +376,7 @@ inline std::optional<Sides> besidePlain(const char* what, int runs, const std::f
     std::vector<RawRows> rowsOf;
     if (!replay(statements, sides.plain, true, &rowsOf) || !sameRows(what, mine, produced.plain(rowsOf)))
         return std::nullopt;
-    const Sides s = alternate(runs, action, [&] { return replay(statements, sides.plain); });
+    const Sides s = alternate(runs, action, [&] { return replay(statements, sides.plain); }, before);
     if (!s.ok)
         return std::nullopt;
     return s;
@@ -380,9 +384,11 @@ inline std::optional<Sides> besidePlain(const char* what, int runs, const std::f
 
 // The same where the action fills a table: its rows after either side's run.
 inline std::optional<Sides> besidePlain(const char* what, int runs, const std::function<void()>& action,
-                                        const Pairing& sides, const std::function<RawRows()>& tableRows)
+                                        const Pairing& sides, const std::function<RawRows()>& tableRows,
+                                        const std::function<void()>& before = {})
 {
-    return besidePlain(what, runs, action, sides, Produced{tableRows, [&](const std::vector<RawRows>&) { return tableRows(); }});
+    return besidePlain(what, runs, action, sides,
+                       Produced{tableRows, [&](const std::vector<RawRows>&) { return tableRows(); }}, before);
 }
 
 }  // namespace bench

@@ -62,8 +62,8 @@ int main(int argc, char** argv)
     constexpr int kRuns = 9;
 
     // Opening: set-up, clear, the whole list (the screen shown). The first
-    // show is timed once; its statements are those of a show after the
-    // screen was closed, which plain SQLite runs.
+    // show is timed once, alone; later shows (the screen closed untimed
+    // before each) beside plain SQLite running a show's statements.
     syohin* f = nullptr;
     const double open = bench::timeMs([&] { f = static_cast<syohin*>(vk::Forms::show("syohin")); });
     if (!f) {
@@ -73,15 +73,12 @@ int main(int argc, char** argv)
     std::printf("product screen over %d products (medians of %d, the sides in turn; plain SQLite runs the screen's "
                 "statements, both with %s):\n",
                 kProducts, kRuns, plainSide.text().c_str());
-    const auto reopen = [&] {
-        vk::Forms::unload(f);
-        f = static_cast<syohin*>(vk::Forms::show("syohin"));
-    };
-    const auto opens = bench::besidePlain("open the screen", kRuns, reopen, sides, workRows);
+    const auto opens = bench::besidePlain(
+        "open the screen", kRuns, [&] { f = static_cast<syohin*>(vk::Forms::show("syohin")); }, sides, workRows,
+        [&] { vk::Forms::unload(f); });
     if (!opens)
         return 1;
-    bench::printBeside("open the screen (first show)", open, opens->plain,
-                       "(plain: its statements, no widgets; budget 200 ms)");
+    bench::printAlone("open the screen (first show)", open, "(budget 200 ms)");
     bench::printBeside("open the screen again", opens->program, opens->plain, "(plain: its statements, no widgets)");
 
     const auto read = bench::besidePlain("read all products", kRuns, [&] { f->Read商品マスタ(); }, sides, workRows);
