@@ -4,6 +4,7 @@
 // started again as a child). Afterwards the data file is there, holding
 // either the old data or the new, and the next start clears what the dead
 // run left.
+#include "core/App.h"
 #include "core/DataFileSwap.h"
 #include "core/ModVok.h"
 #include "core/Startup.h"
@@ -42,11 +43,14 @@ namespace {
 class ChildScript : public vk::dlg::Recorder {
 public:
     QString stopAt;
+    QString cancelAt;  // a question answered with Cancel when its text holds this
     int messageBox(const vk::dlg::MessageBoxCall& call) override
     {
         if (!stopAt.isEmpty() && call.text.startsWith(stopAt))
             stopHere(stopAt);
         Recorder::messageBox(call);
+        if (!cancelAt.isEmpty() && call.text.contains(cancelAt))
+            return vk::dlg::vbCancel;
         return call.okCancel() ? vk::dlg::vbOK : call.defaultAnswer();
     }
 };
@@ -97,6 +101,12 @@ int runChild(int argc, char** argv)
         bool done = false;
         if (action == "full-readin") {
             done = TakeInDataFile(args.value(3), &err);
+        } else if (action == "full-save") {
+            // A customer saved as the screens save a record: one transaction.
+            vk::Transaction t(DataDB);
+            done = DataDB.exec("insert into 顧客マスタ (code, 顧客名) values (90001, '新しい顧客')") && t.commit();
+            if (!done)
+                err = DataDB.userError();
         } else if (action == "full-copyout") {
             done = CopyDataFileTo(args.value(3), &err);
         } else {
@@ -247,6 +257,8 @@ private slots:
     void killedCopyOutLeavesNothingForLong();
     void anotherProgramChangesTheSettingsAfterEachStep_data();
     void anotherProgramChangesTheSettingsAfterEachStep();
+    void folderFlushFailsAfterEachRename_data();
+    void folderFlushFailsAfterEachRename();
 };
 
 void TestDataSwap::readInEndedAtEachStep_data()
@@ -504,6 +516,9 @@ void TestDataSwap::firstStartEndedAtEachStep_data()
     // The database files and the lock are written with pwrite64 (write
     // is left to the messages on standard error).
     QTest::newRow("disk full at each write") << "pwrite64" << "error=ENOSPC";
+    // A flush that finds no room (a file system that allots blocks only
+    // then): SQLite names it an I/O failure, the user hears of a full disk.
+    QTest::newRow("disk full at each flush") << "fdatasync,fsync" << "error=ENOSPC";
 }
 
 // The very first start on an empty data folder, ended at each of its
@@ -589,14 +604,14 @@ void TestDataSwap::firstStartEndedAtEachStep()
 
 // Attaches strace to a running child with the given fault for every
 // write from now on; false when it could not attach.
-bool faultWritesOf(QProcess& child, QProcess& tracer, const QString& fault)
+bool faultWritesOf(QProcess& child, QProcess& tracer, const QString& fault, const QString& calls = "write,pwrite64")
 {
     const QString strace = QStandardPaths::findExecutable("strace");
     if (strace.isEmpty())
         return false;
     const qint64 pid = child.processId();
-    tracer.start(strace, {"-qq", "-o", "/dev/null", "-p", QString::number(pid), "-e", "trace=write,pwrite64",
-                          "-e", "inject=write,pwrite64:" + fault});
+    tracer.start(strace, {"-qq", "-o", "/dev/null", "-p", QString::number(pid), "-e", "trace=" + calls,
+                          "-e", "inject=" + calls + ":" + fault});
     if (!tracer.waitForStarted())
         return false;
     // Attached once the kernel names a tracer for the child.
@@ -614,9 +629,13 @@ bool faultWritesOf(QProcess& child, QProcess& tracer, const QString& fault)
 void TestDataSwap::fullDiskToldAsFull_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::newRow("read-in") << "full-readin";
-    QTest::newRow("copy-out") << "full-copyout";
-    QTest::newRow("floppy backup") << "full-backup";
+    QTest::addColumn<QString>("calls");  // the system calls that find no room
+    for (const char* calls : {"write,pwrite64", "fdatasync,fsync"}) {
+        QTest::addRow("read-in, %s", calls) << "full-readin" << calls;
+        QTest::addRow("copy-out, %s", calls) << "full-copyout" << calls;
+        QTest::addRow("floppy backup, %s", calls) << "full-backup" << calls;
+        QTest::addRow("save, %s", calls) << "full-save" << calls;
+    }
 }
 
 // Each action that writes, on a disk that takes no more bytes (every write
@@ -625,6 +644,7 @@ void TestDataSwap::fullDiskToldAsFull_data()
 void TestDataSwap::fullDiskToldAsFull()
 {
     QFETCH(QString, action);
+    QFETCH(QString, calls);
     Folder f;
     const QString data = startWithOldData(f, 2000);
     QVERIFY(!data.isEmpty());
@@ -644,7 +664,7 @@ void TestDataSwap::fullDiskToldAsFull()
     Child child;
     QVERIFY(child.start({action, f.places.programDir, f.places.homeDir, arg}));
     QProcess tracer;
-    QVERIFY2(faultWritesOf(child.p, tracer, "error=ENOSPC"), "strace could not attach");
+    QVERIFY2(faultWritesOf(child.p, tracer, "error=ENOSPC", calls), "strace could not attach");
     child.p.write("go\n");
     QVERIFY(child.p.waitForFinished(60000));
     tracer.waitForFinished(20000);
@@ -748,6 +768,119 @@ void TestDataSwap::anotherProgramChangesTheSettingsAfterEachStep()
     backup();
     QVERIFY2(QFile::exists(after + "/vokdata.lzh"), qPrintable(answers.last().text));
     QCOMPARE(fileBytes(before + "/vokdata.lzh"), earlier);
+}
+
+void TestDataSwap::folderFlushFailsAfterEachRename_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("rename");  // the rename after which the folder's flush fails
+    QTest::addColumn<int>("failures");    // how many flushes fail from then on
+    QTest::newRow("read-in") << "readin" << "rename" << 99;
+    QTest::newRow("read-in, flushed at the second try") << "readin" << "rename" << 1;
+    QTest::newRow("copy-out") << "copyout" << "rename %1.part" << 99;
+    QTest::newRow("copy-out, flushed at the second try") << "copyout" << "rename %1.part" << 1;
+    QTest::newRow("backup, the archive") << "backup" << "rename %1vokdata.lzh.new" << 99;
+    QTest::newRow("backup, the disk") << "backup" << "rename %1/vokctl.new" << 99;
+    QTest::newRow("restore") << "restore" << "rename" << 99;
+    QTest::newRow("new data file at the start") << "start" << "rename %1/.VokData2K.mdb." << 99;
+}
+
+// A rename outlasts a power cut only once its folder is flushed. A flush
+// that fails after a rename is tried again; one that fails again is told
+// (the change may not be on the disk), never reported as done, and a
+// read-in or restore takes its rename back: the data file in use is the
+// one the disk holds.
+void TestDataSwap::folderFlushFailsAfterEachRename()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, rename);
+    QFETCH(int, failures);
+    Folder f;
+    const QString data = startWithOldData(f, 500);
+    QVERIFY(!data.isEmpty());
+    const QString dir = QFileInfo(data).path();
+    const QString before = contentOf(data);
+    const QString floppy = f.path("floppy"), out = f.path("out.mdb"), source = f.path("chosen.mdb");
+    QVERIFY(QDir().mkpath(floppy));
+    QVERIFY(makeDataFile(source, "読込む会社", 300));
+    QString err;
+    if (action != "start") {
+        QVERIFY2(StartupSystem(f.places, &err), qPrintable(err));
+        QVERIFY(vktest::WorkExec("update 管理 set FDDPath = ?", {floppy}));
+    }
+    // OK to every question but whether to try a disk again.
+    ChildScript answers;
+    answers.cancelAt = "できませんでした。確認してください";
+    auto runBackup = [] {
+        auto* hosyu = vk::Forms::show<Hosyu>();
+        hosyu->FDDBuckUp(hosyu);
+        vk::Forms::unloadAll();
+    };
+    if (action == "restore")
+        runBackup();
+    answers.messages.clear();
+    // Where the renamed file lies: the copy's own name, the drive folder,
+    // or the data folder.
+    const QString place = action == "copyout"        ? out
+                          : rename.contains("vokctl") ? floppy
+                          : rename.contains("lzh")    ? dir + "/"
+                                                      : dir;
+    const QString renamePoint = rename.contains("%1") ? rename.arg(place) : rename;
+    int failed = 0;
+    bool renamed = false;
+    vk::sys::setWorkPointHook([&](const QString& point) {
+        if (point == renamePoint || point.startsWith(renamePoint))
+            renamed = point.startsWith("rename");
+        if (renamed && point.startsWith("sync folder ") && failed < failures) {
+            ++failed;
+            return false;
+        }
+        return true;
+    });
+    bool done = false;
+    if (action == "readin") {
+        done = TakeInDataFile(source, &err);
+    } else if (action == "copyout") {
+        done = CopyDataFileTo(out, &err);
+    } else if (action == "backup") {
+        runBackup();
+        done = answers.messages.last().text == "保存が終了しました。";
+    } else if (action == "restore") {
+        auto* hosyu = vk::Forms::show<Hosyu>();
+        hosyu->RestoreVO();
+        vk::Forms::unloadAll();
+        done = answers.messages.last().text == "読込が終了しました。";
+    } else {
+        QVERIFY(QFile::remove(data));
+        done = StartupSystem(f.places, &err);
+    }
+    vk::sys::setWorkPointHook({});
+    QVERIFY2(renamed && failed > 0, qPrintable(renamePoint));
+    QStringList told;
+    for (const auto& m : answers.messages)
+        told << m.text;
+    told << err;
+    if (failures == 1) {
+        // The second flush went through: done, nothing to tell.
+        QVERIFY2(done, qPrintable(told.join('\n')));
+    } else {
+        QVERIFY2(!done, qPrintable(told.join('\n')));
+        QVERIFY2(told.join('\n').contains("書き込めたか確認できません"), qPrintable(told.join('\n')));
+    }
+    // The data file in use is the file on the disk.
+    if (DataDB.isOpen()) {
+        const bool takenIn = (action == "readin" || action == "restore") && done;
+        QCOMPARE(contentOf(DataDB), takenIn ? contentOf(source) : before);
+        QCOMPARE(contentOf(data), contentOf(DataDB));
+    }
+    CloseSystem();
+    vk::dlg::Recorder rec;
+    QCOMPARE(StartVok(f.places), 0);
+    if (action == "start") {
+        // The new data file, made before its flush failed, is told now.
+        QCOMPARE(rec.messages.size(), 1);
+        QVERIFY2(rec.last().text.contains("新しい空のデータファイルを作成しました"), qPrintable(rec.last().text));
+    }
 }
 
 int main(int argc, char** argv)

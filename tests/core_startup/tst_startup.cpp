@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -151,6 +152,13 @@ private slots:
     void firstStartTellsNothing();
     void unusableFileSetAside_data();
     void unusableFileSetAside();
+    void noticeOutlastsARefusedStart();
+    void setAsideEndedAtEachRename_data();
+    void setAsideEndedAtEachRename();
+    void setAsideNeverOverwritesAKeptFile();
+    void newDataFileNeverTakesAStaleJournal();
+    void nearlyFullDataFolder_data();
+    void nearlyFullDataFolder();
     void companySettingsNullRules();
     void companySettingsReloadForgetsOldValues();
     void failedSettingsLoadKeepsTheSettings();
@@ -724,6 +732,7 @@ void TestStartup::unusableFileSetAside_data()
     QTest::addColumn<bool>("yes");        // the answer to the question
     QTest::addColumn<bool>("asked");
     QTest::newRow("data file with damaged pages, kept") << "data" << "pages" << true << true;
+    QTest::newRow("data file with damaged pages beside its journal, kept") << "data" << "pages+journal" << true << true;
     QTest::newRow("data file with damaged pages, declined") << "data" << "pages" << false << true;
     QTest::newRow("data file cut short, kept") << "data" << "cut" << true << true;
     QTest::newRow("data file of no bytes, kept") << "data" << "empty" << true << true;
@@ -764,8 +773,10 @@ void TestStartup::unusableFileSetAside()
     }
     addCustomers(data, 2000);
     std::unique_ptr<vktest::FileHeld> holder;
-    if (damage == "pages") {
+    if (damage.startsWith("pages")) {
         damagePages(target, 1);
+        if (damage.endsWith("journal"))  // not hot: SQLite leaves it as it is
+            writeFile(target + "-journal", QByteArray(8, '\0') + QByteArray("the file's own journal").leftJustified(504, '.'));
     } else if (damage == "cut") {
         QFile f(target);
         QVERIFY(f.resize(f.size() / 2));
@@ -784,6 +795,7 @@ void TestStartup::unusableFileSetAside()
         QVERIFY(holder->ok());
     }
     const QByteArray before = fileBytes(target);
+    const QByteArray journalBefore = fileBytes(target + "-journal");
     // The files of the folder but the lock (which a refused start leaves).
     auto filesThere = [&] {
         QStringList files = QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -831,6 +843,10 @@ void TestStartup::unusableFileSetAside()
     // Kept byte for byte; a new file works in its place, with no journal of
     // the old one beside it.
     QCOMPARE(fileBytes(kept), before);
+    // The journal goes with its file (beside a file of no bytes SQLite
+    // drops it as it opens the file: it holds nothing of it).
+    if (damage == "pages+journal")
+        QCOMPARE(fileBytes(kept + "-journal"), journalBefore);
     QVERIFY(!QFile::exists(target + "-journal"));
     QVERIFY(DataDB.isOpen() && WorkDB.isOpen());
     QCOMPARE(DataDB.scalar("select count(*) from 都道府県").toInt(), 47);
@@ -854,6 +870,222 @@ void TestStartup::unusableFileSetAside()
     QCOMPARE(StartVok(p.places), 0);
     QVERIFY(rec.messages.isEmpty());
     QCOMPARE(fileBytes(kept), before);
+}
+
+// The notice of a backup that did not end is told by the first start
+// that goes through: a start refused before it (a damaged data file, the
+// user answering No to keeping it aside) leaves it for the next.
+void TestStartup::noticeOutlastsARefusedStart()
+{
+    Places p;
+    QString err;
+    QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
+    const QString data = DataFile, mark = UnfinishedBackupMark(DataDir);
+    CloseSystem();
+    addCustomers(data, 2000);
+    writeFile(mark, "vokctl");
+    damagePages(data, 1);
+
+    vk::dlg::Recorder rec;
+    rec.answers = {int(vk::dlg::vbNo)};
+    QCOMPARE(StartVok(p.places), 1);
+    QCOMPARE(rec.messages.size(), 2);  // the question, then the refusal
+    QVERIFY(QFile::exists(mark));
+
+    rec.clear();
+    rec.answers = {int(vk::dlg::vbYes)};
+    QCOMPARE(StartVok(p.places), 0);
+    QCOMPARE(rec.messages.size(), 2);  // the question, then what the start did
+    const QString told = rec.last().text;
+    QVERIFY2(told.contains(UnfinishedBackupText()), qPrintable(told));
+    QVERIFY2(told.contains("として残しました"), qPrintable(told));
+    // Seen: the next start has nothing to tell.
+    QVERIFY(!QFile::exists(mark));
+    CloseSystem();
+    rec.clear();
+    QCOMPARE(StartVok(p.places), 0);
+    QVERIFY(rec.messages.isEmpty());
+}
+
+void TestStartup::setAsideEndedAtEachRename_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::newRow("the journal's rename") << "journal";
+    QTest::newRow("the file's rename") << "file";
+    QTest::newRow("the folder's flush after the file's rename") << "flush";
+}
+
+// A set-aside that fails at one of its renames ends the start; the next
+// start finishes it: the file and its journal end under one kept name, byte
+// for byte, and the user hears of it.
+void TestStartup::setAsideEndedAtEachRename()
+{
+    QFETCH(QString, failing);
+    Places p;
+    QString err;
+    QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
+    const QString data = DataFile, dir = DataDir;
+    CloseSystem();
+    addCustomers(data, 2000);
+    damagePages(data, 1);
+    const QByteArray journal = QByteArray(8, '\0') + QByteArray("the damaged file's journal").leftJustified(504, '.');
+    writeFile(data + "-journal", journal);
+    const QByteArray before = fileBytes(data);
+
+    bool fileRenamed = false;
+    vk::sys::setWorkPointHook([&](const QString& point) {
+        if (!point.startsWith("rename ") && !point.startsWith("sync folder "))
+            return true;
+        const bool journalRename = point.startsWith("rename " + data + "-journal ");
+        const bool fileRename = point.startsWith("rename " + data + " ") && point.contains("-damaged-");
+        if (failing == "journal" && journalRename)
+            return false;
+        if (failing == "file" && fileRename)
+            return false;
+        if (fileRename)
+            fileRenamed = true;
+        return !(failing == "flush" && fileRenamed && point.startsWith("sync folder "));
+    });
+    vk::dlg::Recorder rec;
+    rec.answers = {int(vk::dlg::vbYes)};
+    const int first = StartVok(p.places);
+    vk::sys::setWorkPointHook({});
+    QCOMPARE(first, 1);
+    QVERIFY2(rec.last().icon() == int(vk::dlg::vbCritical), qPrintable(rec.last().text));
+    if (failing == "flush")
+        QVERIFY2(rec.last().text.contains("確認できません"), qPrintable(rec.last().text));
+
+    rec.clear();
+    rec.answers = {int(vk::dlg::vbYes)};
+    QCOMPARE(StartVok(p.places), 0);
+    const QStringList kept = QDir(dir).entryList({"VokData2K-damaged-*"}, QDir::Files, QDir::Name);
+    QCOMPARE(kept.size(), 2);
+    const QString keptFile = dir + kept.first();
+    QCOMPARE(kept.last(), kept.first() + "-journal");
+    QCOMPARE(fileBytes(keptFile), before);
+    QCOMPARE(fileBytes(keptFile + "-journal"), journal);
+    QVERIFY2(rec.last().text.contains(native(keptFile)), qPrintable(rec.last().text));
+    QCOMPARE(DataDB.scalar("select count(*) from 都道府県").toInt(), 47);
+    QVERIFY(!QFile::exists(data + "-journal"));
+    CloseSystem();
+    rec.clear();
+    QCOMPARE(StartVok(p.places), 0);
+    QVERIFY(rec.messages.isEmpty());
+}
+
+// Files kept aside earlier, under the names a set-aside within these
+// seconds would choose, stay as they are: the new one takes another name.
+void TestStartup::setAsideNeverOverwritesAKeptFile()
+{
+    Places p;
+    QString err;
+    QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
+    const QString data = DataFile, dir = DataDir;
+    CloseSystem();
+    writeFile(data, "");  // a data file of no bytes
+    QMap<QString, QByteArray> earlier;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = 0; s < 3; ++s) {
+        const QString name = dir + "VokData2K-damaged-" + now.addSecs(s).toString("yyyyMMdd-HHmmss") + ".mdb";
+        earlier[name] = "kept earlier " + name.toUtf8();
+        writeFile(name, earlier[name]);
+    }
+    vk::dlg::Recorder rec;
+    rec.answers = {int(vk::dlg::vbYes)};
+    QCOMPARE(StartVok(p.places), 0);
+    for (auto it = earlier.cbegin(); it != earlier.cend(); ++it)
+        QCOMPARE(fileBytes(it.key()), it.value());
+    const QStringList kept = QDir(dir).entryList({"VokData2K-damaged-*"}, QDir::Files);
+    QCOMPARE(kept.size(), 4);
+    QVERIFY2(rec.last().text.contains("-2.mdb"), qPrintable(rec.last().text));
+}
+
+// A data file that went missing may leave its journal behind. The new data
+// file never takes it for its own: SQLite would play the lost file's pages
+// into it.
+void TestStartup::newDataFileNeverTakesAStaleJournal()
+{
+    Places p;
+    QString err;
+    QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
+    const QString data = DataFile;
+    CloseSystem();
+    addCustomers(data, 3000);
+    // A writer of the data file that died half-way: its journal holds the
+    // pages it was changing, flushed before they went into the file.
+    QByteArray journal;
+    {
+        vk::Database writer;
+        QVERIFY(writer.openExisting(data));
+        QVERIFY(writer.exec("PRAGMA cache_size = 2"));
+        QVERIFY(writer.exec("BEGIN"));
+        // The first page too (the schema), as any change of a table does.
+        QVERIFY(writer.exec("create table 書きかけ (x)"));
+        QVERIFY(writer.exec("update 顧客マスタ set 住所1 = '書きかけ' || code"));
+        journal = fileBytes(data + "-journal");
+        QVERIFY(writer.exec("ROLLBACK"));
+    }
+    QVERIFY(journal.size() > 4096);
+    QVERIFY(QFile::remove(data));
+    writeFile(data + "-journal", journal);
+
+    vk::dlg::Recorder rec;
+    QCOMPARE(StartVok(p.places), 0);
+    QCOMPARE(rec.messages.size(), 1);
+    QVERIFY2(rec.last().text.contains("新しい空のデータファイルを作成しました"), qPrintable(rec.last().text));
+    QCOMPARE(DataDB.scalar("PRAGMA integrity_check").toString(), QString("ok"));
+    QCOMPARE(DataDB.scalar("select count(*) from 顧客マスタ").toInt(), 0);
+    QCOMPARE(DataDB.scalar("select count(*) from 都道府県").toInt(), 47);
+    QVERIFY(!QFile::exists(data + "-journal"));
+}
+
+void TestStartup::nearlyFullDataFolder_data()
+{
+    QTest::addColumn<bool>("dataFileGone");
+    QTest::newRow("an ordinary start") << false;
+    QTest::newRow("a data file to be made anew") << true;
+}
+
+// A data folder on a disk with 20 KB left: the start is refused with the
+// disk named full (never a damaged file, never a question to keep a file
+// aside), and once there is room again it goes through on the data as it
+// was.
+void TestStartup::nearlyFullDataFolder()
+{
+    QFETCH(bool, dataFileGone);
+    QString why;
+    if (!vktest::PrivateMounts(&why))
+        QSKIP(qPrintable(why));
+    Places p;
+    const QString dir = p.places.programDir + "/data";
+    QVERIFY(QDir().mkpath(dir));
+    QVERIFY(vktest::MountSmallDisk(dir, 4 << 20));
+    const auto unmount = qScopeGuard([&] {
+        CloseSystem();
+        vktest::Unmount(dir);
+    });
+    QString err;
+    QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
+    const QString data = DataFile;
+    QVERIFY(DataDB.exec("update 自社情報 set 自社名 = '満杯の会社'"));
+    CloseSystem();
+    if (dataFileGone)
+        QVERIFY(QFile::remove(data));
+    const QString filler = vktest::FillDisk(dir, 20 * 1024);
+    QVERIFY(!filler.isEmpty());
+
+    vk::dlg::Recorder rec;
+    QCOMPARE(StartVok(p.places), 1);
+    QCOMPARE(rec.messages.size(), 1);
+    const QString text = rec.last().text;
+    QVERIFY2(text.contains("ディスクの空き容量が足りません。"), qPrintable(text));
+    QVERIFY2(!text.contains("ファイルを開けません") && !text.contains("壊れて"), qPrintable(text));
+
+    QVERIFY(QFile::remove(filler));
+    rec.clear();
+    QCOMPARE(StartVok(p.places), 0);
+    QCOMPARE(JisyaRec.自社名, dataFileGone ? QString() : QString("満杯の会社"));
+    QCOMPARE(rec.messages.size(), dataFileGone ? 1 : 0);  // a new data file is told
 }
 
 void TestStartup::companySettingsNullRules()

@@ -4,6 +4,7 @@
 #include "common/HosyuFixture.h"
 #include "core/DataFileSwap.h"
 #include "core/Startup.h"
+#include "platform/com/ClassFactory.h"
 #include "platform/lzh/Lzh.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Sys.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <sys/resource.h>
@@ -1240,6 +1242,13 @@ void TestHosyuFloppy::driveFolderOfTheProgramRefused_data()
     QTest::newRow("backup into the data folder, spelt another way") << "data-link" << false;
     QTest::newRow("backup into the postal dictionary's folder") << "dictionary" << false;
     QTest::newRow("restore from the postal dictionary's folder") << "dictionary" << true;
+    // The same folders reached through a second mount, and the folders of
+    // the program itself.
+    QTest::newRow("backup into the data folder mounted a second time") << "data-mount" << false;
+    QTest::newRow("restore from the data folder mounted a second time") << "data-mount" << true;
+    QTest::newRow("backup into the lookup folder") << "lookup" << false;
+    QTest::newRow("backup into the lookup folder mounted a second time") << "lookup-mount" << false;
+    QTest::newRow("backup into the program's folder") << "program" << false;
 }
 
 // A drive folder that is the data folder, or holds a file the program has
@@ -1250,6 +1259,34 @@ void TestHosyuFloppy::driveFolderOfTheProgramRefused()
     QFETCH(QString, folder);
     QFETCH(bool, restore);
     QString drive = DataDir;
+    // The lookup libraries in the program's own lookup folder.
+    const QString programDir = data->places().programDir;
+    const QString lookup = programDir + "/lookup/";
+    QVERIFY(QDir().mkpath(lookup));
+    for (const QString& name : QDir(VOK_LOOKUP_DIR).entryList({"*.so"}, QDir::Files))
+        QVERIFY(QFile::copy(QString(VOK_LOOKUP_DIR) + "/" + name, lookup + name));
+    QVERIFY(!QDir(lookup).isEmpty());
+    vk::com::SetLookupFolder(lookup);
+    const auto lookupBack = qScopeGuard([] { vk::com::SetLookupFolder({}); });
+    QString mounted;
+    const auto unmount = qScopeGuard([&] {
+        if (!mounted.isEmpty())
+            vktest::Unmount(mounted);
+    });
+    if (folder.endsWith("-mount")) {
+        QString why;
+        if (!vktest::PrivateMounts(&why))
+            QSKIP(qPrintable(why));
+        drive = fdd->root.filePath("mounted/");
+        QVERIFY(QDir().mkpath(drive));
+        QVERIFY(vktest::BindMount(folder == "data-mount" ? DataDir : lookup, drive));
+        mounted = drive;
+        QVERIFY(QFile::exists(drive + (folder == "data-mount" ? "VokData2K.mdb" : "PrjPostFind.so")));
+    } else if (folder == "lookup") {
+        drive = lookup;
+    } else if (folder == "program") {
+        drive = programDir + "/";
+    }
     if (folder == "data-link") {
         drive = fdd->root.filePath("link-to-data");
         QVERIFY(QFile::link(QDir::cleanPath(DataDir), drive));
@@ -1270,14 +1307,19 @@ void TestHosyuFloppy::driveFolderOfTheProgramRefused()
         return files;
     };
     const auto before = snapshot();
+    QVERIFY(!before.isEmpty());
     const QStringList saved = dump(DataDB);
     Hosyu* f = open();
     QVERIFY(f);
-    // Every question answered yes.
-    rec->onMessage = [](const MessageBoxCall& c) { return c.yesNo() ? int(vk::dlg::vbYes) : int(vk::dlg::vbOK); };
+    // Every question answered yes (a work that keeps asking is stopped).
+    rec->onMessage = [this](const MessageBoxCall& c) {
+        if (rec->messages.size() > 20)
+            return int(vk::dlg::vbCancel);
+        return c.yesNo() ? int(vk::dlg::vbYes) : int(vk::dlg::vbOK);
+    };
     click(f, restore ? f->cmdFD読込 : f->cmdFD書込);
     const QStringList texts = rec->texts();
-    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts.size() == 1, qPrintable(texts.join("\n---\n")));
     QVERIFY2(texts.first().startsWith("フロッピーディスクの場所 ") && texts.first().contains("FDDPath") &&
                  texts.first().contains(QDir::toNativeSeparators(WorkFile)),
              qPrintable(texts.first()));

@@ -228,17 +228,20 @@ static bool openWith(const QString& connName, const QString& path, const char* m
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connName);
         db.setConnectOptions("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000");
         db.setDatabaseName(urlFor(path, mode));
+        errno = 0;
         if (!db.open()) {
             err = db.lastError();
+            systemErrno = errno;
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(connName);
             return false;
         }
         // A foreign file opens; its first statement tells.
         QSqlQuery q(db);
+        errno = 0;
         if (!q.exec("select count(*) from sqlite_master")) {
             err = q.lastError();
-            systemErrno = detail::systemErrnoOf(db);
+            systemErrno = errno ? errno : detail::systemErrnoOf(db);
             q = QSqlQuery();
             db.close();
             db = QSqlDatabase();
@@ -360,15 +363,15 @@ QString Database::userError() const
     return failureText(failure_);
 }
 
-void Database::setError(const QSqlError& e)
+void Database::setError(const QSqlError& e, int systemErrno)
 {
     // The driver gives SQLite's result code.
     bool numeric = false;
     const int code = e.nativeErrorCode().toInt(&numeric);
-    setError(e.text(), numeric ? code : -1);
+    setError(e.text(), numeric ? code : -1, systemErrno);
 }
 
-void Database::setError(const QString& e, int sqliteCode)
+void Database::setError(const QString& e, int sqliteCode, int systemErrno)
 {
     lastError_ = e;
     // The low byte of a result code is the primary code.
@@ -386,7 +389,7 @@ void Database::setError(const QString& e, int sqliteCode)
     else
         failure_ = DbFailure::Other;
     primaryCode_ = code;
-    takeFullDisk(raw_ ? sqlite3_system_errno(raw_) : 0, path_);
+    takeFullDisk(systemErrno ? systemErrno : raw_ ? sqlite3_system_errno(raw_) : 0, path_);
 }
 
 void Database::takeFullDisk(int systemErrno, const QString& file)

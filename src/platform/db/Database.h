@@ -85,10 +85,12 @@ public:
     // The last failure as the user is told it (failureText of its kind); the
     // driver's text goes to standard error with the file's path.
     QString userError() const;
-    // Takes the reason and the kind of a failure from the driver's error.
-    void setError(const QSqlError& e);
+    // Takes the reason and the kind of a failure from the driver's error;
+    // systemErrno: what the system said of the statement's last failed
+    // call (0 when nothing or unknown).
+    void setError(const QSqlError& e, int systemErrno = 0);
     // A failure with SQLite's result code (the kind comes from its primary code).
-    void setError(const QString& e, int sqliteCode);
+    void setError(const QString& e, int sqliteCode, int systemErrno = 0);
 
     // Transactions (see Transaction): the outermost one starts with BEGIN
     // IMMEDIATE, so it takes the write lock at once and the busy timeout lets

@@ -1,5 +1,7 @@
 #include "platform/db/Prepared.h"
 
+#include <cerrno>
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
@@ -108,14 +110,18 @@ public:
             }
         }
         stale_ = false;
+        // What the system said of a failed read or write (a full disk)
+        // comes from this step alone.
+        errno = 0;
         const int rc = sqlite3_step(st_);
+        const int why = errno;
         if (rc == SQLITE_ROW) {
             state_ = State::Pending;
             return true;
         }
         if (rc == SQLITE_DONE)
             return true;
-        db_->setError(failureText(h_, "Unable to fetch row"), rc);
+        db_->setError(failureText(h_, "Unable to fetch row"), rc, why);
         sqlite3_reset(st_);
         return false;
     }
@@ -131,13 +137,15 @@ public:
             state_ = State::Done;
             return false;
         }
+        errno = 0;
         const int rc = sqlite3_step(st_);
+        const int why = errno;
         if (rc == SQLITE_ROW)
             return true;
         state_ = State::Done;
         if (rc != SQLITE_DONE) {
             failed_ = true;
-            db_->setError(failureText(h_, "Unable to fetch row"), rc);
+            db_->setError(failureText(h_, "Unable to fetch row"), rc, why);
         }
         return false;
     }
@@ -280,8 +288,9 @@ public:
             return false;
         for (int i = 0; i < params.size(); ++i)
             q_->bindValue(from + i, Database::bindable(params.at(i)));
+        errno = 0;
         if (!q_->exec()) {
-            db_->setError(q_->lastError());
+            db_->setError(q_->lastError(), errno);
             q_->finish();
             return false;
         }
@@ -292,11 +301,12 @@ public:
     {
         if (!q_)
             return false;
+        errno = 0;
         if (q_->next())
             return true;
         if (q_->lastError().isValid()) {
             failed_ = true;
-            db_->setError(q_->lastError());
+            db_->setError(q_->lastError(), errno);
         }
         return false;
     }
