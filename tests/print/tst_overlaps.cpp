@@ -7,6 +7,7 @@
 #include "estimate/RptEstimateList.h"
 #include "masters/RptKokyaku.h"
 #include "masters/syohin/RptSyohinList.h"
+#include "print_q707/common/Q707Fixture.h"
 #include "support/PrintFixture.h"
 #include "support/PrintTest.h"
 #include "support/ReportChecks.h"
@@ -20,13 +21,47 @@ namespace {
 
 using ReportMaker = std::function<std::unique_ptr<vk::rpt::Report>()>;
 
+// The text boxes of a row that run into each other as drawn: two boxes of
+// the detail band on one line (sharing more than half the height of the
+// lower one) whose designed rectangles overlap by more than a touch at the
+// side, whatever their texts. The kit keeps the texts of such boxes apart,
+// so the texts alone never show a column moved into its neighbour. Boxes
+// drawn one above the other that overlap by a few twips share no line.
+QStringList RowBoxOverlaps(const vk::rpt::Page& page)
+{
+    using vk::rpt::Item;
+    constexpr double side = 20;  // twips
+    QStringList out;
+    for (int a = 0; a < page.items.size(); ++a) {
+        const Item& x = page.items[a];
+        if (x.kind != Item::Kind::Text || x.section != QLatin1String("Detail"))
+            continue;
+        for (int b = a + 1; b < page.items.size(); ++b) {
+            const Item& y = page.items[b];
+            if (y.kind != Item::Kind::Text || y.section != x.section)
+                continue;
+            const QRectF both = x.rect & y.rect;
+            if (both.width() > side && both.height() > 0.5 * std::min(x.rect.height(), y.rect.height()))
+                out << QStringLiteral("Detail/%1 (left %2, %3 wide) runs %4 twips into Detail/%5 (left %6, %7 wide)")
+                           .arg(x.name)
+                           .arg(x.rect.left())
+                           .arg(x.rect.width())
+                           .arg(both.width())
+                           .arg(y.name)
+                           .arg(y.rect.left())
+                           .arg(y.rect.width());
+        }
+    }
+    return out;
+}
+
 // What the checks find on every page of a run.
 QString PageFaults(const vk::rpt::Document& d)
 {
     QStringList out;
     for (int p = 0; p < d.pageCount(); ++p) {
         const QStringList faults = vktest::TextFitFaults(d.pages[p]) + vktest::TextPlaceFaults(d.pages[p]) +
-                                   vktest::TextOverlaps(d.pages[p]);
+                                   vktest::TextOverlaps(d.pages[p]) + RowBoxOverlaps(d.pages[p]);
         if (!faults.isEmpty())
             out << QStringLiteral("page %1:").arg(p + 1) << faults;
     }
@@ -109,6 +144,8 @@ private slots:
     void longestTextsKeepApart();
     void listReportsKeepApart_data();
     void listReportsKeepApart();
+    void rowBoxesRunningIntoEachOther_data();
+    void rowBoxesRunningIntoEachOther();
 };
 
 void TestLayoutOverlaps::longestTextsKeepApart_data()
@@ -126,6 +163,10 @@ void TestLayoutOverlaps::longestTextsKeepApart()
     QFETCH(QString, key);
     QFETCH(bool, tax);
     QVERIFY(FillLongestEstimate(QStringLiteral("納品時に現地で組立と動作確認を行います")));
+    // The same lines in the stationery's own print table.
+    QVERIFY(q707test::BuildPrintTable({{LongProductName(), 99999.99, QStringLiteral("ケース入り"), 99999999.99, 999999999},
+                                       {QStringLiteral("品2"), 1, QStringLiteral("個"), 100, 100},
+                                       {kStraddleName, 1, QStringLiteral("台"), 100, 100}}));
     JisyaRec.税計算 = tax;
     PrnMitumori.税区分 = QStringLiteral("外税");
     const LayoutReportMaker make = LayoutReport(key);
@@ -157,6 +198,40 @@ void TestLayoutOverlaps::listReportsKeepApart()
     QVERIFY(d.pageCount() > 0);
     const QString faults = PageFaults(d);
     QVERIFY2(faults.isEmpty(), qPrintable(faults));
+}
+
+void TestLayoutOverlaps::rowBoxesRunningIntoEachOther_data()
+{
+    // A unit price box (left 7060, top 1000, 1530 x 270) and a second box
+    // of the row band.
+    QTest::addColumn<QRectF>("other");
+    QTest::addColumn<bool>("fault");
+    QTest::newRow("moved 200 twips into the amount beside it") << QRectF(8390, 1000, 1417, 270) << true;
+    QTest::newRow("the amount beside it, touching") << QRectF(8590, 1000, 1417, 270) << false;
+    QTest::newRow("beside it, a few twips over its edge") << QRectF(8577, 1000, 1417, 270) << false;
+    QTest::newRow("below it, overlapping by a few twips") << QRectF(7060, 1262, 1530, 270) << false;
+    QTest::newRow("half a line lower, over it") << QRectF(7300, 1100, 1530, 270) << true;
+}
+
+// The check of the row boxes flags a box drawn into its neighbour on the
+// same line, and neither boxes that touch nor boxes one above the other.
+void TestLayoutOverlaps::rowBoxesRunningIntoEachOther()
+{
+    QFETCH(QRectF, other);
+    QFETCH(bool, fault);
+    vk::rpt::Page page;
+    vk::rpt::Item price;
+    price.name = QStringLiteral("txt単価");
+    price.section = QStringLiteral("Detail");
+    price.rect = QRectF(7060, 1000, 1530, 270);
+    vk::rpt::Item next = price;
+    next.name = QStringLiteral("txt金額");
+    next.rect = other;
+    page.items << price << next;
+    QCOMPARE(RowBoxOverlaps(page).size(), fault ? 1 : 0);
+    // Boxes of the page header are the header's own affair.
+    page.items[0].section = page.items[1].section = QStringLiteral("PageHeader");
+    QVERIFY(RowBoxOverlaps(page).isEmpty());
 }
 
 QTEST_MAIN(TestLayoutOverlaps)
