@@ -542,31 +542,25 @@ void TestDataSwap::firstStartEndedAtEachStep()
                                         f.places.programDir, f.places.homeDir});
         return p.waitForFinished(120000);
     };
-    // How many such calls a whole first start makes, counted per call: the
-    // n-th injection hits the n-th call of each kind.
-    int most = 0;
+    // Each such call a whole first start makes: the run is ended or failed
+    // at each in turn.
+    QList<QPair<QString, int>> steps;
     {
         Folder f;
         QProcess p;
         const QString log = f.path("calls.log");
         QVERIFY(runStart(f, {"-o", log, "-e", "trace=" + calls}, p));
         QCOMPARE(p.exitCode(), 0);
-        QFile file(log);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QHash<QString, int> counts;
-        for (const QByteArray& line : file.readAll().split('\n'))
-            for (const QString& call : calls.split(','))
-                if (line.contains(" " + call.toLatin1() + "(") || line.startsWith(call.toLatin1() + "("))
-                    most = std::max(most, ++counts[call]);
-        QVERIFY2(most > 0, qPrintable(calls));
+        steps = vktest::CallSteps(log, calls);
+        QVERIFY2(!steps.isEmpty(), qPrintable(calls));
     }
     int killed = 0, refused = 0;
-    for (int n = 1; n <= most; ++n) {
-        const QString at = QString("%1 %2 #%3 of %4").arg(calls, fault).arg(n).arg(most);
+    for (const auto& [call, n] : steps) {
+        const QString at = QString("%1 %2 #%3").arg(call, fault).arg(n);
         Folder f;
         QProcess p;
-        QVERIFY2(runStart(f, {"-o", "/dev/null", "-e", "trace=" + calls, "-e",
-                              QString("inject=%1:%2:when=%3").arg(calls, fault).arg(n)},
+        QVERIFY2(runStart(f, {"-o", "/dev/null", "-e", "trace=" + call, "-e",
+                              QString("inject=%1:%2:when=%3").arg(call, fault).arg(n)},
                           p),
                  qPrintable(at));
         const QString err = QString::fromUtf8(p.readAllStandardError());
@@ -597,9 +591,9 @@ void TestDataSwap::firstStartEndedAtEachStep()
     }
     // The faults reached the start's own work, not only its end.
     QVERIFY2(killing ? killed >= 2 : refused >= 2,
-             qPrintable(QString("%1 killed, %2 refused of %3 runs").arg(killed).arg(refused).arg(most)));
-    qInfo("%s, %s: %d runs, %d killed, %d refused with the disk told full", qPrintable(calls), qPrintable(fault), most,
-          killed, refused);
+             qPrintable(QString("%1 killed, %2 refused of %3 runs").arg(killed).arg(refused).arg(steps.size())));
+    qInfo("%s, %s: %d runs, %d killed, %d refused with the disk told full", qPrintable(calls), qPrintable(fault),
+          int(steps.size()), killed, refused);
 }
 
 // Attaches strace to a running child with the given fault for every

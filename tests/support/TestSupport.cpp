@@ -138,6 +138,23 @@ QString RunTool(const QString& tool, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+QList<QPair<QString, int>> CallSteps(const QString& straceLog, const QString& calls)
+{
+    QFile file(straceLog);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QHash<QString, int> counts;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        for (const QString& call : calls.split(','))
+            if (line.contains(" " + call.toLatin1() + "(") || line.startsWith(call.toLatin1() + "("))
+                ++counts[call];
+    QList<QPair<QString, int>> steps;
+    for (const QString& call : calls.split(','))
+        for (int n = 1; n <= counts.value(call); ++n)
+            steps << qMakePair(call, n);
+    return steps;
+}
+
 QString ShellChange(const QString& file, const QString& sql)
 {
     QProcess p;

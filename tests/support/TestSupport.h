@@ -86,6 +86,12 @@ bool MakeYubinFile(const QString& path, const QList<QStringList>& rows);
 // text when it failed or took longer than 30 seconds.
 QString RunTool(const QString& tool, const QStringList& args);
 
+// Each system call of `calls` ("fdatasync,fsync") that an strace log
+// records, as the call's name and its number among the calls of that name:
+// the steps at which `strace -e inject=<call>:…:when=<n>` ends or fails a
+// run that makes the same calls (strace counts each call on its own).
+QList<QPair<QString, int>> CallSteps(const QString& straceLog, const QString& calls);
+
 // Another program's change to a database file, as the user makes one with
 // the sqlite3 shell (the way the README gives to change a setting): the
 // statement runs in a process of its own, which then ends. Empty when it

@@ -612,7 +612,13 @@ bool WriteDictionary(const QString& path, const Dictionary& dict, QString* error
         fail(error, QStringLiteral("%1: cannot be replaced").arg(path));
         return false;
     }
-    vk::sys::SyncFolder(target.absolutePath());
+    // The new name outlasts a power cut only once the folder is flushed.
+    if (!vk::sys::SettleFolder(target.absolutePath())) {
+        fail(error, QStringLiteral("%1: replaced, but its folder cannot be flushed; the new dictionary may not "
+                                   "outlast a power cut")
+                        .arg(path));
+        return false;
+    }
     return true;
 }
 
