@@ -689,6 +689,18 @@ void TestGrid::fittedColumnsShareTheShownWidth_data()
     QTest::newRow("far too long, window narrowed") << QList<int>{0, -1, 0, 0} << 1 << 60;
 }
 
+// Gives each of the first `columns` columns a fifth of the width the grid
+// shows, fitted to its texts; the width of one such column in pixels.
+int fitEveryColumn(Grid* g, QTableView* v, int columns)
+{
+    const int ownTwips = v->viewport()->width() / 5 * 1440 / g->logicalDpiX();
+    for (int c = 0; c < columns; ++c) {
+        g->setWidthTwips(c, ownTwips);
+        g->setFitToTexts(c, true);
+    }
+    return g->twipsToPixels(ownTwips);
+}
+
 // A column fitted to its texts grows to its longest text as far as the
 // grid shows it beside the other columns at their own widths; columns that
 // want more share the room left, none beyond its need. A text longer than
@@ -704,12 +716,7 @@ void TestGrid::fittedColumnsShareTheShownWidth()
     g->setAllowUpdate(false);
     QVERIFY(s.show());
     QTableView* v = g->splitView(0);
-    const int ownTwips = v->viewport()->width() / 5 * 1440 / g->logicalDpiX();
-    const int own = g->twipsToPixels(ownTwips);
-    for (int c = 0; c < 4; ++c) {
-        g->setWidthTwips(c, ownTwips);
-        g->setFitToTexts(c, true);
-    }
+    const int own = fitEveryColumn(g, v, 4);
     // The width a text needs in a cell: its own, the style's margins and the grid line.
     const QFontMetricsF fm(v->font());
     const int margin = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1) + 1;
@@ -781,12 +788,7 @@ void TestGrid::handSizedColumnKeepsItsWidth()
     g->setAllowUpdate(false);
     QVERIFY(s.show());
     QTableView* v = g->splitView(0);
-    const int ownTwips = v->viewport()->width() / 5 * 1440 / g->logicalDpiX();
-    const int own = g->twipsToPixels(ownTwips);
-    for (int c = 0; c < 3; ++c) {
-        g->setWidthTwips(c, ownTwips);
-        g->setFitToTexts(c, true);
-    }
+    const int own = fitEveryColumn(g, v, 3);
     const QFontMetricsF fm(v->font());
     QString longer = QStringLiteral("東京");
     while (std::ceil(fm.horizontalAdvance(longer)) < own + 30)
