@@ -120,7 +120,11 @@ bool SnapshotDataFile(const QString& dest, QString* error)
         RemoveDatabaseFile(dest);
         if (why == vk::DbFailure::Damaged || why == vk::DbFailure::NotADatabase)
             return fail(error, QStringLiteral("データファイル %1 は壊れています。").arg(shown(DataFile)));
-        const vk::sys::WriteFailure cause = why == vk::DbFailure::Full       ? vk::sys::WriteFailure::DiskFull
+        // A copy that failed on a disk with no room left (the copy's own
+        // disk; the connection knows only the data file's).
+        const bool full = why == vk::DbFailure::Full ||
+                          (why == vk::DbFailure::Other && vk::sys::DiskNearlyFull(QFileInfo(dest).absolutePath()));
+        const vk::sys::WriteFailure cause = full                             ? vk::sys::WriteFailure::DiskFull
                                             : why == vk::DbFailure::ReadOnly ? vk::sys::WriteFailure::NotWritable
                                                                              : vk::sys::WriteFailure::None;
         return fail(error, QStringLiteral("%1 に書き込めません。%2").arg(shown(dest), vk::sys::WriteFailureText(cause)));
@@ -179,8 +183,10 @@ bool CopyDataFileTo(const QString& path, QString* error)
     return true;
 }
 
-bool TakeInDataFile(const QString& source, QString* error, const QString& shownName)
+bool TakeInDataFile(const QString& source, QString* error, const QString& shownName, bool* replaced)
 {
+    if (replaced)
+        *replaced = false;
     const QString name = shownName.isEmpty() ? source : shownName;
     if (sameFile(source, DataFile))
         return fail(error, QStringLiteral("%1 は使用中のデータファイルです。読み込むことはできません。").arg(shown(name)));
@@ -276,9 +282,19 @@ bool TakeInDataFile(const QString& source, QString* error, const QString& shownN
             reopenError = QStringLiteral("%1 を置き換えられません。%2").arg(shown(target), unsettled);
         else if (reopenError.isEmpty())
             reopenError = QStringLiteral("データファイル %1 を開けません。").arg(shown(target));
-        if (vk::sys::KeepSecondName(bak, fresh) && vk::sys::RenameOver(fresh, target))
+        const bool back = PassWorkPoint(QStringLiteral("take back")) && vk::sys::KeepSecondName(bak, fresh) &&
+                          vk::sys::RenameOver(fresh, target);
+        if (back)
             vk::sys::SettleFolder(folder);
+        else
+            RemoveDatabaseFile(fresh);
         ReopenDataFile(nullptr);
+        if (!back) {
+            // The new file stays the data file: it is the one in use.
+            if (replaced)
+                *replaced = true;
+            reopenError += QStringLiteral("\n読込み前のデータファイルは %1 に残っています。").arg(shown(bak));
+        }
         return fail(error, reopenError);
     }
     return true;

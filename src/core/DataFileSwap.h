@@ -47,4 +47,6 @@ bool CopyDataFileTo(const QString& path, QString* error);
 // with the company settings loaded again. At no moment is the data file
 // missing. On any failure the data file in use is left as it was and open.
 // Messages name the file as `shownName` (by default the source's path).
-bool TakeInDataFile(const QString& source, QString* error, const QString& shownName = {});
+// Should the data file not come back when the swap is taken back, false
+// is answered with *replaced set: the new file is the one in use.
+bool TakeInDataFile(const QString& source, QString* error, const QString& shownName = {}, bool* replaced = nullptr);

@@ -128,7 +128,11 @@ struct PendingNotice {
     QString path;
     vk::sys::FileId id;
 };
+// The notices of this start and of earlier ones still to be shown.
 QList<PendingNotice> g_notices;
+// Notices of earlier starts whose change has not come (yet): a set-aside
+// that ended half-way is finished under the name its notice gave.
+QList<PendingNotice> g_notYet;
 
 QString noticesFile()
 {
@@ -171,11 +175,16 @@ QStringList noticesOfEarlierStarts()
 {
     QFile::remove(noticesFile() + QStringLiteral(".new"));  // a write that died
     g_notices.clear();
+    g_notYet.clear();
     QStringList texts;
     for (const PendingNotice& n : readNotices()) {
-        if (vk::sys::IdOf(n.path) == n.id && !texts.contains(n.text)) {
-            g_notices << n;
-            texts << n.text;
+        if (vk::sys::IdOf(n.path) == n.id) {
+            if (!texts.contains(n.text)) {
+                g_notices << n;
+                texts << n.text;
+            }
+        } else {
+            g_notYet << n;
         }
     }
     return texts;
@@ -456,28 +465,28 @@ bool existsOrIsLink(const QString& path)
     return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
 }
 
-// A set-aside that ended between the journal and the file (failed or
-// killed at the file's rename) left the file's journal under a kept name
-// without the file: the file is to follow it under that name.
+// A set-aside of this very file that ended half-way (failed or killed
+// between the journal's rename and the file's) left the journal under the
+// kept name its notice gave: the file is to follow it there. Only a name
+// recorded for this file (by its device and inode) is taken, and none
+// whose place a file of SQLite's beside the file would have to replace.
 QString keptNameBegun(const QString& path)
 {
+    const vk::sys::FileId file = vk::sys::IdOf(path);
     const QFileInfo fi(path);
     const QStringList sides = DatabaseSideFiles(path);
-    const QDir dir(fi.absolutePath());
-    const QString pattern = fi.completeBaseName() + QStringLiteral("-damaged-*") +
-                            (fi.suffix().isEmpty() ? QString() : '.' + fi.suffix()) + QStringLiteral("-*");
-    for (const QString& name : dir.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        const QString kept = dir.filePath(name.left(name.lastIndexOf('-')));
-        const QStringList keptSides = DatabaseSideFiles(kept);
-        if (!keptSides.contains(dir.filePath(name)) || existsOrIsLink(kept))
+    for (const PendingNotice& n : g_notYet) {
+        const QFileInfo kept(n.path);
+        if (!(n.id == file) || kept.absolutePath() != fi.absolutePath() ||
+            !kept.fileName().startsWith(fi.completeBaseName() + QStringLiteral("-damaged-")) ||
+            existsOrIsLink(n.path))
             continue;
-        // Never a side under the kept name that one of the file's own
-        // would have to replace.
+        const QStringList keptSides = DatabaseSideFiles(n.path);
         bool clash = false;
         for (int i = 0; i < sides.size(); ++i)
             clash = clash || (existsOrIsLink(sides.at(i)) && existsOrIsLink(keptSides.at(i)));
         if (!clash)
-            return kept;
+            return n.path;
     }
     return {};
 }
@@ -773,8 +782,13 @@ bool StartupSystem(const StartupPlaces& places, QString* error, QString* notice,
     // it reads both files whole first.
     const FileCheck check = unclean ? FileCheck::Full : FileCheck::Ordinary;
 
-    auto fail = [] {
+    auto fail = [&] {
         CloseSystem();
+        // What is still to be told goes with the refusal too (and again
+        // with the start that goes through): a start refused every time
+        // still tells it.
+        if (error && !told.isEmpty())
+            *error += QStringLiteral("\n\n") + told.join(QStringLiteral("\n\n"));
         return false;
     };
     auto finish = [&] {

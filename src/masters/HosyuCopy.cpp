@@ -44,10 +44,16 @@ void Hosyu::ReadDataFileFromHdd()
     if (OpenFileDlg(this, info) == 0)
         return;
     QString error;
-    if (!TakeInDataFile(QDir::fromNativeSeparators(info.FullPath), &error)) {
-        vk::dlg::MsgBox(QStringLiteral("%1 を読み込めませんでした。使用中のデータファイルは変更されていません。\n%2")
-                            .arg(info.FullPath, error),
+    bool replaced = false;
+    if (!TakeInDataFile(QDir::fromNativeSeparators(info.FullPath), &error, {}, &replaced)) {
+        vk::dlg::MsgBox(QStringLiteral("%1 を読み込めませんでした。%2\n%3")
+                            .arg(info.FullPath,
+                                 replaced ? QStringLiteral("読み込んだファイルが使用中のデータファイルになっています。")
+                                          : QStringLiteral("使用中のデータファイルは変更されていません。"),
+                                 error),
                         vk::dlg::vbOKOnly | vk::dlg::vbExclamation, QStringLiteral("読込エラー"));
+        if (replaced)
+            CloseScreensOver(DataFileReplaced);
         return;
     }
     CloseScreensOver(DataFileReplaced);

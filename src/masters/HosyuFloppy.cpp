@@ -30,6 +30,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace vk::dlg;
 using vk::sys::WriteFailure;
@@ -235,7 +239,15 @@ bool isTheDataFolder(const QString& folder)
         return false;
     using vk::sys::LockFile;
     const LockFile::Owner owner = LockFile::readOwner(lock), me = LockFile::thisProcess();
-    return owner.named() && owner.pid == me.pid && owner.thisMachine() && owner.bootId == me.bootId;
+    if (!owner.named() || owner.pid != me.pid || !owner.thisMachine() || owner.bootId != me.bootId)
+        return false;
+    // The held file itself, not a copy of it: its lock cannot be shared.
+    const int fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);  // an flock of its own only: the program's lock stays
+    return held;
 }
 
 // The drive's folder may hold nothing of the program's own: a backup
@@ -292,15 +304,25 @@ public:
     }
     UnfinishedSet(const UnfinishedSet&) = delete;
     UnfinishedSet& operator=(const UnfinishedSet&) = delete;
-    // Called before the earlier files on a disk are deleted or replaced.
-    void disksChange()
+    // Called before the earlier files on a disk are deleted or replaced:
+    // false, with the reason, when the mark is not on the disk (nothing on
+    // the disks may change then: a crash would leave no word of it).
+    bool disksChange(QString* error)
     {
         if (marked_)
-            return;
+            return true;
         vk::sys::NewFile f(mark_);
-        if (f.open() && f.write(QByteArrayLiteral("vokctl")) && f.finish())
-            vk::sys::SyncFolder(QFileInfo(mark_).absolutePath());
-        marked_ = true;  // told at the end even when the mark could not be written
+        if (!f.open() || !f.write(QByteArrayLiteral("vokctl")) || !f.finish()) {
+            if (error)
+                *error = f.error();
+            return false;
+        }
+        if (!vk::sys::SettleFolder(QFileInfo(mark_).absolutePath(), error)) {
+            vk::sys::RemoveFile(mark_);
+            return false;
+        }
+        marked_ = true;  // from now on told at the end unless the set is complete
+        return true;
     }
     // The new set is on every disk.
     void complete()
@@ -377,7 +399,10 @@ bool putOnDisk(const QString& dataDir, const QString& disk, const QStringList& n
     }
     QStringList order = names;
     std::stable_partition(order.begin(), order.end(), [](const QString& n) { return n != kControl; });
-    set.disksChange();
+    if (!set.disksChange(error)) {
+        dropPending();
+        return false;
+    }
     for (const QString& name : order)
         if (!vk::sys::ReplaceFile(disk + pendingName(name), disk + name, error)) {
             dropPending();
@@ -589,7 +614,10 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
                          .arg(n),
                      kCheckTitle))
                 continue;
-            set.disksChange();
+            if (!set.disksChange(&error)) {
+                failure(QStringLiteral("保存できません。\n%1").arg(error), kSaveTitle);
+                return;
+            }
             for (const QString& f : earlier)
                 vk::sys::RemoveFile(disk + f);
             earlier.clear();
@@ -711,11 +739,17 @@ void Hosyu::RestoreVO()
     const QString extracted = work.filePath(kDataEntry);
     if (ok)
         ok = DefrostVO(archive, kDataEntry, extracted, &error);
+    bool replaced = false;
     if (ok)
-        ok = TakeInDataFile(extracted, &error, QStringLiteral("フロッピーディスクの %1").arg(kDataEntry));
+        ok = TakeInDataFile(extracted, &error, QStringLiteral("フロッピーディスクの %1").arg(kDataEntry), &replaced);
     if (!ok) {
-        failure(QStringLiteral("フロッピーディスクから読み込めませんでした。データファイルは変更されていません。\n%1").arg(error),
+        failure(QStringLiteral("フロッピーディスクから読み込めませんでした。%1\n%2")
+                    .arg(replaced ? QStringLiteral("読み込んだファイルがデータファイルになっています。")
+                                  : QStringLiteral("データファイルは変更されていません。"),
+                         error),
                 kReadTitle);
+        if (replaced)
+            CloseScreensOver(DataFileReplaced);
         return;
     }
     CloseScreensOver(DataFileReplaced);

@@ -770,9 +770,12 @@ void TestDataSwap::folderFlushFailsAfterEachRename_data()
     QTest::addColumn<QString>("rename");  // the rename after which the folder's flush fails
     QTest::addColumn<int>("failures");    // how many flushes fail from then on
     QTest::newRow("read-in") << "readin" << "rename" << 99;
-    QTest::newRow("read-in, flushed at the second try") << "readin" << "rename" << 1;
+    // A flush the disk refused once is not tried into a success: the
+    // system reports a failed write-back only once.
+    QTest::newRow("read-in, one flush refused") << "readin" << "rename" << 1;
+    QTest::newRow("read-in that cannot be taken back") << "readin-stuck" << "rename" << 99;
     QTest::newRow("copy-out") << "copyout" << "rename %1.part" << 99;
-    QTest::newRow("copy-out, flushed at the second try") << "copyout" << "rename %1.part" << 1;
+    QTest::newRow("copy-out, one flush refused") << "copyout" << "rename %1.part" << 1;
     QTest::newRow("backup, the archive") << "backup" << "rename %1vokdata.lzh.new" << 99;
     QTest::newRow("backup, the disk") << "backup" << "rename %1/vokctl.new" << 99;
     QTest::newRow("restore") << "restore" << "rename" << 99;
@@ -823,6 +826,8 @@ void TestDataSwap::folderFlushFailsAfterEachRename()
     int failed = 0;
     bool renamed = false;
     vk::sys::setWorkPointHook([&](const QString& point) {
+        if (point == "take back")
+            return action != "readin-stuck";
         if (point == renamePoint || point.startsWith(renamePoint))
             renamed = point.startsWith("rename");
         if (renamed && point.startsWith("sync folder ") && failed < failures) {
@@ -831,9 +836,9 @@ void TestDataSwap::folderFlushFailsAfterEachRename()
         }
         return true;
     });
-    bool done = false;
-    if (action == "readin") {
-        done = TakeInDataFile(source, &err);
+    bool done = false, replaced = false;
+    if (action.startsWith("readin")) {
+        done = TakeInDataFile(source, &err, {}, &replaced);
     } else if (action == "copyout") {
         done = CopyDataFileTo(out, &err);
     } else if (action == "backup") {
@@ -854,17 +859,13 @@ void TestDataSwap::folderFlushFailsAfterEachRename()
     for (const auto& m : answers.messages)
         told << m.text;
     told << err;
-    if (failures == 1) {
-        // The second flush went through: done, nothing to tell.
-        QVERIFY2(done, qPrintable(told.join('\n')));
-    } else {
-        QVERIFY2(!done, qPrintable(told.join('\n')));
-        QVERIFY2(told.join('\n').contains("書き込めたか確認できません"), qPrintable(told.join('\n')));
-    }
-    // The data file in use is the file on the disk.
+    QVERIFY2(!done, qPrintable(told.join('\n')));
+    QVERIFY2(told.join('\n').contains("書き込めたか確認できません"), qPrintable(told.join('\n')));
+    // The data file in use is the file on the disk: the old one, unless the
+    // rename could not be taken back (and the caller hears so).
+    QCOMPARE(replaced, action == "readin-stuck");
     if (DataDB.isOpen()) {
-        const bool takenIn = (action == "readin" || action == "restore") && done;
-        QCOMPARE(contentOf(DataDB), takenIn ? contentOf(source) : before);
+        QCOMPARE(contentOf(DataDB), replaced ? contentOf(source) : before);
         QCOMPARE(contentOf(data), contentOf(DataDB));
     }
     CloseSystem();

@@ -889,7 +889,8 @@ void TestStartup::noticeOutlastsARefusedStart()
     vk::dlg::Recorder rec;
     rec.answers = {int(vk::dlg::vbNo)};
     QCOMPARE(StartVok(p.places), 1);
-    QCOMPARE(rec.messages.size(), 2);  // the question, then the refusal
+    QCOMPARE(rec.messages.size(), 2);  // the question, then the refusal, which tells it too
+    QVERIFY2(rec.last().text.contains(UnfinishedBackupText()), qPrintable(rec.last().text));
     QVERIFY(QFile::exists(mark));
 
     rec.clear();
@@ -984,6 +985,11 @@ void TestStartup::setAsideNeverOverwritesAKeptFile()
     CloseSystem();
     writeFile(data, "");  // a data file of no bytes
     QMap<QString, QByteArray> earlier;
+    // The journal of a file kept aside long ago, whose file the user deleted:
+    // no file is put beside it.
+    const QString orphan = dir + "VokData2K-damaged-20200101-000000.mdb-journal";
+    earlier[orphan] = QByteArray(8, '\0') + "a journal of another file";
+    writeFile(orphan, earlier[orphan]);
     const QDateTime now = QDateTime::currentDateTime();
     for (int s = 0; s < 3; ++s) {
         const QString name = dir + "VokData2K-damaged-" + now.addSecs(s).toString("yyyyMMdd-HHmmss") + ".mdb";
@@ -996,8 +1002,9 @@ void TestStartup::setAsideNeverOverwritesAKeptFile()
     for (auto it = earlier.cbegin(); it != earlier.cend(); ++it)
         QCOMPARE(fileBytes(it.key()), it.value());
     const QStringList kept = QDir(dir).entryList({"VokData2K-damaged-*"}, QDir::Files);
-    QCOMPARE(kept.size(), 4);
+    QCOMPARE(kept.size(), 5);
     QVERIFY2(rec.last().text.contains("-2.mdb"), qPrintable(rec.last().text));
+    QVERIFY(!QFile::exists(dir + "VokData2K-damaged-20200101-000000.mdb"));
 }
 
 // A data file that went missing may leave its journal behind. The new data

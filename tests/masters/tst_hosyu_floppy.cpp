@@ -292,6 +292,7 @@ private slots:
     void restoreDiesAtEachStep();
     void driveFolderOfTheProgramRefused_data();
     void driveFolderOfTheProgramRefused();
+    void copyOfTheLockFileIsNoDataFolder();
     void diskTooSmallKeepsWhatIsOnIt_data();
     void diskTooSmallKeepsWhatIsOnIt();
     void splitBackupEndedEarly_data();
@@ -1332,6 +1333,22 @@ void TestHosyuFloppy::driveFolderOfTheProgramRefused()
     QVERIFY2(StartupSystem(data->places(), &err, &notice), qPrintable(err));
     QVERIFY2(notice.isEmpty(), qPrintable(notice));
     QCOMPARE(dump(DataDB), saved);
+}
+
+// A copy of the data folder's lock file on a disk names this very
+// program, yet the disk is not the data folder: the backup goes on.
+void TestHosyuFloppy::copyOfTheLockFileIsNoDataFolder()
+{
+    QVERIFY(QFile::copy(DataFolderLockFile(DataDir), fdd->disk(1) + "PrjVok.lock"));
+    QVERIFY(vktest::WorkExec("update 管理 set FDDPath = ?", {fdd->disk(1)}));
+    Hosyu* f = open();
+    QVERIFY(f);
+    script();
+    click(f, f->cmdFD書込);
+    const QStringList texts = rec->texts();
+    QVERIFY2(texts.last() == "保存が終了しました。", qPrintable(texts.join("\n---\n")));
+    QCOMPARE(fdd->files(1), (QStringList{"vokctl", "vokdata.lzh"}));
+    QVERIFY(QFile::exists(DataFolderLockFile(DataDir)));
 }
 
 void TestHosyuFloppy::diskTooSmallKeepsWhatIsOnIt_data()

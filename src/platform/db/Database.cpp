@@ -16,8 +16,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <mutex>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace vk {
 
@@ -76,7 +81,10 @@ namespace {
 // A file opened for reading through SQLite's default file layer. For a
 // file that a connection of this process holds, the layer shares what it
 // knows of the file between the two and, on close, keeps the descriptor
-// open while the connection's locks stand.
+// open while the connection's locks stand. Where Qt's driver runs on a
+// copy of SQLite of its own, the two layers know nothing of each other: the
+// file is then read through a descriptor of its own that stays open for the
+// rest of the run.
 class LayerFile {
 public:
     explicit LayerFile(const QString& path)
@@ -85,7 +93,13 @@ public:
           // empty list of URI parameters would.
           name_(QFile::encodeName(QFileInfo(path).absoluteFilePath()) + QByteArray(4, '\0'))
     {
-        if (!vfs_ || path.isEmpty())
+        if (path.isEmpty())
+            return;
+        if (!detail::driverSharesSqlite()) {
+            fd_ = ::open(name_.constData(), O_RDONLY | O_CLOEXEC);
+            return;
+        }
+        if (!vfs_)
             return;
         file_ = static_cast<sqlite3_file*>(sqlite3_malloc(vfs_->szOsFile));
         if (!file_)
@@ -97,19 +111,35 @@ public:
             close();
         }
     }
-    ~LayerFile() { close(); }
+    ~LayerFile()
+    {
+        close();
+        if (fd_ >= 0) {
+            // Never closed: closing it would drop the driver's locks.
+            static std::mutex kept;
+            const std::lock_guard<std::mutex> hold(kept);
+            static std::vector<int> parked;
+            parked.push_back(fd_);
+        }
+    }
     LayerFile(const LayerFile&) = delete;
     LayerFile& operator=(const LayerFile&) = delete;
 
-    bool ok() const { return file_ && file_->pMethods; }
+    bool ok() const { return fd_ >= 0 || (file_ && file_->pMethods); }
     qint64 size() const
     {
+        if (fd_ >= 0) {
+            struct stat st {};
+            return ::fstat(fd_, &st) == 0 ? qint64(st.st_size) : -1;
+        }
         sqlite3_int64 n = 0;
         return ok() && file_->pMethods->xFileSize(file_, &n) == SQLITE_OK ? qint64(n) : -1;
     }
     // Exactly n bytes at offset, or false.
     bool read(qint64 offset, char* out, int n) const
     {
+        if (fd_ >= 0)
+            return ::pread(fd_, out, size_t(n), off_t(offset)) == n;
         return ok() && file_->pMethods->xRead(file_, out, n, offset) == SQLITE_OK;
     }
 
@@ -124,6 +154,7 @@ private:
     sqlite3_vfs* vfs_;
     QByteArray name_;
     sqlite3_file* file_ = nullptr;
+    int fd_ = -1;
 };
 
 }  // namespace
@@ -265,7 +296,7 @@ bool Database::openExisting(const QString& path)
     int systemErrno = 0;
     if (!openWith(connName_, path, "rw", err, systemErrno)) {
         setError(err);
-        takeFullDisk(systemErrno, path);
+        takeFullDisk(systemErrno, 0, path);
         return false;
     }
     path_ = path;
@@ -285,7 +316,7 @@ bool Database::createNew(const QString& path)
     int systemErrno = 0;
     if (!openWith(connName_, path, "rwc", err, systemErrno)) {
         setError(err);
-        takeFullDisk(systemErrno, path);
+        takeFullDisk(systemErrno, 0, path);
         return false;
     }
     path_ = path;
@@ -389,16 +420,25 @@ void Database::setError(const QString& e, int sqliteCode, int systemErrno)
     else
         failure_ = DbFailure::Other;
     primaryCode_ = code;
-    takeFullDisk(systemErrno ? systemErrno : raw_ ? sqlite3_system_errno(raw_) : 0, path_);
+    takeFullDisk(systemErrno, raw_ ? sqlite3_system_errno(raw_) : 0, path_);
 }
 
-void Database::takeFullDisk(int systemErrno, const QString& file)
+void Database::takeFullDisk(int systemErrno, int sqliteErrno, const QString& file)
 {
     // SQLITE_IOERR, SQLITE_CANTOPEN
     if (failure_ != DbFailure::Other || (primaryCode_ != 10 && primaryCode_ != 14))
         return;
-    if (vk::sys::WriteFailureOf(systemErrno) == vk::sys::WriteFailure::DiskFull ||
-        (!file.isEmpty() && vk::sys::DiskNearlyFull(QFileInfo(file).absolutePath())))
+    using vk::sys::WriteFailure;
+    const WriteFailure said = vk::sys::WriteFailureOf(systemErrno), kept = vk::sys::WriteFailureOf(sqliteErrno);
+    if (said == WriteFailure::DiskFull || kept == WriteFailure::DiskFull) {
+        failure_ = DbFailure::Full;
+        return;
+    }
+    // The system's answer may be lost under what SQLite did after the
+    // failure (a rollback); a disk as good as full tells then, unless the
+    // failure was a disk that may not be written.
+    if (said != WriteFailure::NotWritable && kept != WriteFailure::NotWritable && !file.isEmpty() &&
+        vk::sys::DiskNearlyFull(QFileInfo(file).absolutePath()))
         failure_ = DbFailure::Full;
 }
 

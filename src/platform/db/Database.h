@@ -128,7 +128,9 @@ private:
     // An I/O failure, or a file that could not be opened, on a disk that
     // is full: SQLite names only a failed write "full", not a failed
     // flush, truncation or sizing of its shared-memory file.
-    void takeFullDisk(int systemErrno, const QString& file);
+    // The two error numbers: what the system said during the statement,
+    // and what SQLite kept of the failure.
+    void takeFullDisk(int systemErrno, int sqliteErrno, const QString& file);
 
     QHash<QString, std::shared_ptr<detail::Prepared>> prepared_;
     QVector<detail::Prepared*> live_;  // every statement not yet finalized

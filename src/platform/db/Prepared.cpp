@@ -385,6 +385,21 @@ sqlite3* sqliteHandleOf(const QSqlDatabase& conn)
     return handle;
 }
 
+bool driverSharesSqlite()
+{
+    static const bool shared = [] {
+        const QString name = QStringLiteral("vk_driver_probe");
+        bool same = false;
+        {
+            const QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            same = probe.driver() && sameSqliteLibrary(probe.driver());
+        }
+        QSqlDatabase::removeDatabase(name);
+        return same;
+    }();
+    return shared;
+}
+
 int systemErrnoOf(const QSqlDatabase& conn)
 {
     const QSqlDriver* driver = conn.driver();

@@ -55,6 +55,9 @@ protected:
 // driver's handle is a sqlite3*, and the driver uses the same SQLite library
 // (the same loaded copy) as this program. nullptr otherwise.
 sqlite3* sqliteHandleOf(const QSqlDatabase& conn);
+// Whether Qt's SQLite driver runs on the very SQLite library this program
+// links (so that the two share what SQLite knows of each open file).
+bool driverSharesSqlite();
 // The system's error number of the connection's last failed I/O (ENOSPC
 // for a full disk); 0 when it cannot be known.
 int systemErrnoOf(const QSqlDatabase& conn);

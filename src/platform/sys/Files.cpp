@@ -73,14 +73,28 @@ bool SyncFolder(const QString& dir)
 
 bool SettleFolder(const QString& dir, QString* error)
 {
-    // A flush that failed once may go through the second time (the system
-    // keeps the entries it could not write as changed); the rename or
-    // removal itself is done either way.
+    // A flush the file system refused is not tried again: Linux reports a
+    // failed write-back once, and a second flush would answer success
+    // without the entries on the disk. A folder that could not be opened
+    // for its flush (no descriptor left, an interrupted call) is tried once
+    // more. The rename or removal itself is done either way.
     int why = 0;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (SyncFolder(dir))
-            return true;
+        if (!PassWorkPoint(QStringLiteral("sync folder ") + dir)) {
+            why = EIO;
+            break;
+        }
+        const int fd = ::open(native(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            why = errno;
+            continue;
+        }
+        const bool ok = ::fsync(fd) == 0;
         why = errno;
+        ::close(fd);
+        if (ok)
+            return true;
+        break;
     }
     logDetail(dir, why);
     return setError(error, QStringLiteral("フォルダ %1 の変更をディスクに書き込めたか確認できません"
@@ -410,6 +424,10 @@ void setFreeSpaceHook(std::function<qint64(const QString& folder)> hook)
 
 bool DiskNearlyFull(const QString& folder)
 {
+    // A read-only disk (a CD, a share mounted read-only) has no room either,
+    // and is not full.
+    if (QStorageInfo(folder).isReadOnly())
+        return false;
     const qint64 room = FreeSpace(folder);
     return room >= 0 && room < (qint64(1) << 20);
 }

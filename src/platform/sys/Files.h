@@ -24,9 +24,9 @@ bool SyncFile(const QString& path);
 bool SyncFolder(const QString& dir);
 
 // Flushes a folder's entries after a rename or a removal in it, so that
-// the change outlasts a power cut; a flush that fails is tried once more.
-// False with the reason in the user's words when the change may not be on
-// the disk.
+// the change outlasts a power cut (a folder that cannot be opened for it is
+// tried once more). False with the reason in the user's words when the
+// change may not be on the disk.
 bool SettleFolder(const QString& dir, QString* error = nullptr);
 
 // Renames `from` to `to` in one step; a file at `to` is replaced. At every
