@@ -29,9 +29,13 @@ QByteArray native(const QString& path)
     return QFile::encodeName(path);
 }
 
-bool syncPath(const QString& path, int flags)
+// Flushes a file or folder; *opened tells whether the failure, if any, was
+// the flush itself rather than opening the path for it.
+bool syncPath(const QString& path, int flags, bool* opened = nullptr)
 {
     const int fd = ::open(native(path).constData(), flags | O_CLOEXEC);
+    if (opened)
+        *opened = fd >= 0;
     if (fd < 0)
         return false;
     const bool ok = ::fsync(fd) == 0;
@@ -62,13 +66,22 @@ bool SyncFile(const QString& path)
     return syncPath(path, O_RDONLY);
 }
 
-bool SyncFolder(const QString& dir)
+// One flush of a folder's entries, the work point "sync folder <dir>"
+// first (a failure there stands for the flush itself failing).
+static bool syncFolderOnce(const QString& dir, bool* opened)
 {
     if (!PassWorkPoint(QStringLiteral("sync folder ") + dir)) {
+        *opened = true;
         errno = EIO;
         return false;
     }
-    return syncPath(dir, O_RDONLY | O_DIRECTORY);
+    return syncPath(dir, O_RDONLY | O_DIRECTORY, opened);
+}
+
+bool SyncFolder(const QString& dir)
+{
+    bool opened = false;
+    return syncFolderOnce(dir, &opened);
 }
 
 bool SettleFolder(const QString& dir, QString* error)
@@ -80,21 +93,12 @@ bool SettleFolder(const QString& dir, QString* error)
     // more. The rename or removal itself is done either way.
     int why = 0;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!PassWorkPoint(QStringLiteral("sync folder ") + dir)) {
-            why = EIO;
-            break;
-        }
-        const int fd = ::open(native(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) {
-            why = errno;
-            continue;
-        }
-        const bool ok = ::fsync(fd) == 0;
-        why = errno;
-        ::close(fd);
-        if (ok)
+        bool opened = false;
+        if (syncFolderOnce(dir, &opened))
             return true;
-        break;
+        why = errno;
+        if (opened)
+            break;
     }
     logDetail(dir, why);
     return setError(error, QStringLiteral("フォルダ %1 の変更をディスクに書き込めたか確認できません"
