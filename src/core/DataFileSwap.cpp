@@ -1,5 +1,6 @@
 #include "core/DataFileSwap.h"
 
+#include "core/FileNames.h"
 #include "core/ModVok.h"
 #include "core/Startup.h"
 #include "platform/com/ClassFactory.h"
@@ -201,8 +202,8 @@ bool TakeInDataFile(const QString& source, QString* error, const QString& shownN
 
     const QString target = DataFile;
     const QString folder = QFileInfo(target).absolutePath();
-    const QString fresh = target + QStringLiteral(".new");
-    const QString bak = target + QStringLiteral(".bak");
+    const QString fresh = files::SwapNew(target);
+    const QString bak = files::SwapOld(target);
 
     // 1. The new file beside the data file, checked and on the disk.
     RemoveDatabaseFile(fresh);

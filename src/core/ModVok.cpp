@@ -209,8 +209,8 @@ int Findチェック行(vk::Database& db, const QString& table, const QString& c
         return 0;
     bool ok = false;
     const QVariant hit = db.scalar(QStringLiteral("select 1 from ") + vk::quoteId(table) +
-                                       QStringLiteral(" where ") + vk::quoteId(checkField) +
-                                       QStringLiteral(" in (1, -1) limit 1"),
+                                       QStringLiteral(" where ") + vk::trueCondition(checkField) +
+                                       QStringLiteral(" limit 1"),
                                    {}, &ok);
     return ok && !vk::isNullValue(hit) ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 
 #include "core/DataFileSwap.h"
+#include "core/FileNames.h"
 #include "core/ModVok.h"
 #include "platform/db/Schema.h"
 #include "platform/forms/Form.h"
@@ -91,7 +92,7 @@ bool refuse(vk::Database& db, const QString& path, const QString& detail, const 
 QString birthName(const QString& path)
 {
     const QFileInfo fi(path);
-    return fi.absolutePath() + QStringLiteral("/.%1.%2.tmp").arg(fi.fileName()).arg(QCoreApplication::applicationPid());
+    return fi.absolutePath() + QLatin1Char('/') + files::BirthName(fi.fileName(), QCoreApplication::applicationPid());
 }
 
 // What a start that died while it made a file left in the folder: the
@@ -102,8 +103,7 @@ QString birthName(const QString& path)
 // still runs is that process's own.
 void removeBirthsOfDeadRuns(const QString& folder, bool folderLocked)
 {
-    static const QRegularExpression birth(QStringLiteral("^\\.(VokData2K|VokWork2K)\\.mdb\\.(\\d+)\\.tmp(-journal|-wal|-shm)?$"),
-                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression& birth = files::BirthPattern();
     const QDir dir(folder);
     for (const QString& name : dir.entryList({QStringLiteral(".*.tmp*")}, QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch m = birth.match(name);
@@ -136,7 +136,7 @@ QList<PendingNotice> g_notYet;
 
 QString noticesFile()
 {
-    return DataDir + QStringLiteral("vokstart.notices");
+    return DataDir + files::kNotices;
 }
 
 QList<PendingNotice> readNotices()
@@ -164,7 +164,7 @@ bool writeNotices(const QList<PendingNotice>& notices)
                                 {"path", n.path},
                                 {"dev", QString::number(n.id.dev)},
                                 {"ino", QString::number(n.id.ino)}});
-    const QString pending = noticesFile() + QStringLiteral(".new");
+    const QString pending = files::Pending(noticesFile());
     vk::sys::NewFile f(pending);
     return f.open() && f.write(QJsonDocument(list).toJson(QJsonDocument::Compact)) && f.finish() &&
            vk::sys::ReplaceFile(pending, noticesFile());
@@ -173,7 +173,7 @@ bool writeNotices(const QList<PendingNotice>& notices)
 // The notices an earlier start left whose change came about.
 QStringList noticesOfEarlierStarts()
 {
-    QFile::remove(noticesFile() + QStringLiteral(".new"));  // a write that died
+    QFile::remove(files::Pending(noticesFile()));  // a write that died
     g_notices.clear();
     g_notYet.clear();
     QStringList texts;
@@ -335,12 +335,12 @@ void removeEntry(const QFileInfo& entry)
 void removeLeftoversOfDeadRuns()
 {
     const QDir dir(DataDir);
-    const QFileInfoList work = dir.entryInfoList({QStringLiteral("vokbackup-*"), QStringLiteral("vokrestore-*")},
+    const QFileInfoList work = dir.entryInfoList({files::kBackupWorkPrefix + QLatin1Char('*'), files::kRestoreWorkPrefix + QLatin1Char('*')},
                                                  QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : work)
         removeEntry(entry);
-    for (const char* name : {"vokdata.lzh", "vokdata.lzh.new", "vokctl"}) {
-        const QFileInfo f(dir.filePath(QString::fromLatin1(name)));
+    for (const QString& name : {files::kBackupArchive, files::Pending(files::kBackupArchive), files::kBackupControl}) {
+        const QFileInfo f(dir.filePath(name));
         if (f.isFile() || f.isSymLink())
             QFile::remove(f.absoluteFilePath());
     }
@@ -354,8 +354,8 @@ void removeLeftoversOfDeadRuns()
 // there is nothing to take back.
 bool takeBackDataFile(QString* error, QString* notice)
 {
-    const QString fresh = DataFile + QStringLiteral(".new");
-    const QString bak = DataFile + QStringLiteral(".bak");
+    const QString fresh = files::SwapNew(DataFile);
+    const QString bak = files::SwapOld(DataFile);
     const bool haveNew = QFileInfo(fresh).isFile(), haveBak = QFileInfo(bak).isFile();
     if (!haveNew && !haveBak)
         return true;
@@ -448,7 +448,7 @@ QString restoreHint()
 // A read-in or restore that died left the data file's ".new" or ".bak".
 bool hasTakeBackFiles(const QString& dataFile)
 {
-    return QFileInfo::exists(dataFile + QStringLiteral(".new")) || QFileInfo::exists(dataFile + QStringLiteral(".bak"));
+    return QFileInfo::exists(files::SwapNew(dataFile)) || QFileInfo::exists(files::SwapOld(dataFile));
 }
 
 // A floppy backup that ended before its last disk, killed or with the
@@ -605,14 +605,14 @@ void ChooseFolders(const StartupPlaces& places)
     if (QFileInfo(marker).isFile()) {
         DataDir = withSlash(vk::sys::MapWindowsPath(QString::fromUtf8(kDevDataDir), places.homeDir));
         YubinDir = withSlash(vk::sys::MapWindowsPath(QString::fromUtf8(kDevYubinDir), places.homeDir));
-        YubinFile = YubinDir + "yubin2000.mdb";
+        YubinFile = YubinDir + files::kPostalDictionary;
     } else {
         DataDir = withSlash(withSlash(places.programDir) + "data");
         YubinDir = DataDir;
-        YubinFile = DataDir + "yubin2000.mdb";
+        YubinFile = DataDir + files::kPostalDictionary;
     }
-    DataFile = DataDir + "VokData2K.mdb";
-    WorkFile = DataDir + "VokWork2K.mdb";
+    DataFile = DataDir + files::kDataFile;
+    WorkFile = DataDir + files::kWorkFile;
 }
 
 void ReadDataEnv()
@@ -720,7 +720,7 @@ bool OpenSystemFile(vk::Database& db, const QString& path, const QString& kind, 
 
 QString UnfinishedBackupMark(const QString& dataDir)
 {
-    return withSlash(dataDir) + "vokbackup.unfinished";
+    return withSlash(dataDir) + files::kUnfinishedBackup;
 }
 
 QString UnfinishedBackupText()
@@ -742,7 +742,7 @@ void NoticesShown()
 
 QString DataFolderLockFile(const QString& dataDir)
 {
-    return withSlash(dataDir) + "PrjVok.lock";
+    return withSlash(dataDir) + files::kFolderLock;
 }
 
 void CloseSystem()
@@ -803,7 +803,7 @@ bool StartupSystem(const StartupPlaces& places, QString* error, QString* notice,
     // work file is always in DataDir.
     const bool firstStart = !QFileInfo::exists(WorkFile);
     if (firstStart) {
-        DataFile = DataDir + "VokData2K.mdb";
+        DataFile = DataDir + files::kDataFile;
         if (!QFileInfo::exists(DataFile) && !hasTakeBackFiles(DataFile) && !CreateDataFile(DataFile, error))
             return fail();
         if (!CreateWorkFile(WorkFile, error))
@@ -817,7 +817,7 @@ bool StartupSystem(const StartupPlaces& places, QString* error, QString* notice,
 
     ReadDataEnv();
     if (vk::isNullValue(EnvDataPath))
-        DataFile = DataDir + "VokData2K.mdb";
+        DataFile = DataDir + files::kDataFile;
     else
         DataFile = EnvDataPath.toString();
     if (!vk::isNullValue(EnvYubinPath))
@@ -838,7 +838,7 @@ bool StartupSystem(const StartupPlaces& places, QString* error, QString* notice,
     } else {
         // A read-in or restore that died before its new file took the data
         // file's place.
-        RemoveDatabaseFile(DataFile + QStringLiteral(".new"));
+        RemoveDatabaseFile(files::SwapNew(DataFile));
     }
     // Only the default place gets a new data file; an override names a file
     // that must already be there. A data file gone from a folder that was in

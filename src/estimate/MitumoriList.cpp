@@ -543,7 +543,7 @@ bool MitumoriList::Delete見積一覧()
         return false;
 
     bool ok = false;
-    const auto marked = WorkDB.rows(QStringLiteral("select 伝票番号 from w見積一覧 where チェック <> 0 order by rowid"),
+    const auto marked = WorkDB.rows(QStringLiteral("select 伝票番号 from w見積一覧 where %1 order by rowid").arg(vk::trueCondition(QStringLiteral("チェック"))),
                                     {}, &ok);
     if (!ok) {
         ReportDbError(QStringLiteral("見積書を削除"), WorkDB);

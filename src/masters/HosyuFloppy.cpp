@@ -13,6 +13,7 @@
 // has no room for both, the user is asked before the earlier files go.
 #include "core/DataFileSwap.h"
 #include "core/FileDlg.h"
+#include "core/FileNames.h"
 #include "core/ModVok.h"
 #include "core/Startup.h"
 #include "masters/Hosyu.h"
@@ -40,9 +41,9 @@ using vk::sys::WriteFailure;
 
 namespace {
 
-const QString kDataEntry = QStringLiteral("vokdata2k.mdb");
-const QString kArchive = QStringLiteral("vokdata.lzh");
-const QString kControl = QStringLiteral("vokctl");
+const QString& kDataEntry = files::kBackupEntry;
+const QString& kArchive = files::kBackupArchive;
+const QString& kControl = files::kBackupControl;
 const QString kControlKey = QStringLiteral("VoamddNum = ");
 const QString kDrive = QStringLiteral("A:");
 constexpr qint64 kPartSize = 1440000;
@@ -82,7 +83,7 @@ void archiverReport(const QString& head, const QString& text)
 
 QString partName(int k)
 {
-    return QStringLiteral("vok_d%1").arg(k, 3, 10, QLatin1Char('0'));
+    return files::BackupPart(k);
 }
 
 // Points "a:\" at the folder the work file's 管理 row names now: a changed
@@ -104,24 +105,20 @@ QString floppyDir()
 // The name a file of the set has on the disk while it is being written.
 QString pendingName(const QString& name)
 {
-    return QFileInfo(name).completeBaseName() + QStringLiteral(".new");
+    return files::BackupPending(name);
 }
 
 // The files of a backup set, in any case.
 bool isBackupFile(const QString& name)
 {
-    static const QRegularExpression part(QStringLiteral("^vok_d\\d{3}$"), QRegularExpression::CaseInsensitiveOption);
-    return name.compare(kControl, Qt::CaseInsensitive) == 0 || name.compare(kArchive, Qt::CaseInsensitive) == 0 ||
-           part.match(name).hasMatch();
+    return files::IsBackupFile(name);
 }
 
 // What a backup that did not end left on a disk: files of a set under their
 // pending names, and the drive check's probe.
 bool isLeftover(const QString& name)
 {
-    static const QRegularExpression left(QStringLiteral("^((vokctl|vokdata|vok_d\\d{3})\\.new|vkwrite-\\d+\\.tmp)$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    return left.match(name).hasMatch();
+    return files::IsBackupLeftover(name);
 }
 
 bool setError(QString* error, const QString& why)
@@ -312,7 +309,7 @@ public:
         if (marked_)
             return true;
         vk::sys::NewFile f(mark_);
-        if (!f.open() || !f.write(QByteArrayLiteral("vokctl")) || !f.finish()) {
+        if (!f.open() || !f.write(kControl.toLatin1()) || !f.finish()) {
             if (error)
                 *error = f.error();
             return false;
@@ -475,7 +472,7 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
     QString error;
 
     // The data file in use, wherever it lies, as one consistent snapshot.
-    QTemporaryDir work(DataDir + QStringLiteral("vokbackup-XXXXXX"));
+    QTemporaryDir work(DataDir + files::kBackupWorkPrefix + QStringLiteral("XXXXXX"));
     if (!work.isValid()) {
         failure(QStringLiteral("作業フォルダを作成できません。%1").arg(shown(DataDir)), kSaveTitle);
         return;
@@ -732,7 +729,7 @@ void Hosyu::RestoreVO()
     // The entry comes out beside the data file, is checked and takes the
     // data file's place as a read-in does; the data file stays as it was
     // when anything fails.
-    QTemporaryDir work(DataDir + QStringLiteral("vokrestore-XXXXXX"));
+    QTemporaryDir work(DataDir + files::kRestoreWorkPrefix + QStringLiteral("XXXXXX"));
     bool ok = work.isValid();
     if (!ok)
         error = QStringLiteral("作業フォルダを作成できません。%1").arg(shown(DataDir));

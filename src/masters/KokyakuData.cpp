@@ -220,7 +220,9 @@ bool Kokyaku::markedRows(QVector<qint64>* codes, QStringList* names)
 {
     bool ok = false;
     const auto rows = WorkDB.rows(
-        QStringLiteral("select code, 顧客名 from w顧客一覧 where チェック in (1, -1) order by rowid"), {}, &ok);
+        QStringLiteral("select code, 顧客名 from w顧客一覧 where %1 order by rowid")
+            .arg(vk::trueCondition(QStringLiteral("チェック"))),
+        {}, &ok);
     for (const vk::Row& r : rows) {
         if (codes)
             codes->push_back(vk::nzLong(r.value(0)));

@@ -53,8 +53,8 @@ void Kokyaku::Prn顧客一覧(bool bPreview)
     {
         vk::Transaction tx(WorkDB);
         done = tx.ok() && WorkDB.exec(QStringLiteral("delete from w顧客一覧印刷")) &&
-               WorkDB.exec(QStringLiteral("insert into w顧客一覧印刷 select * from w顧客一覧 "
-                                          "where チェック in (1, -1) order by rowid")) &&
+               WorkDB.exec(QStringLiteral("insert into w顧客一覧印刷 select * from w顧客一覧 where %1 order by rowid")
+                               .arg(vk::trueCondition(QStringLiteral("チェック")))) &&
                tx.commit();
     }
     if (!done) {
@@ -122,7 +122,8 @@ bool Kokyaku::FillTackSheet(int startIdx)
 {
     bool ok = false;
     const auto marked = WorkDB.rows(QStringLiteral("select code, 郵便番号, 顧客名, 住所1, 住所2, 敬称 from w顧客一覧 "
-                                                   "where チェック in (1, -1) order by rowid"),
+                                                   "where %1 order by rowid")
+                                        .arg(vk::trueCondition(QStringLiteral("チェック"))),
                                     {}, &ok);
     QVector<vk::Row> rows(qMax(0, startIdx), vk::Row(5));  // the labels already used
     for (const vk::Row& r : marked)

@@ -122,7 +122,7 @@ qint64 CustomerStore::count(const QString& classFilter, bool* ok)
 QStringList CustomerStore::names(bool quickOnly, bool* ok)
 {
     const auto rows = db_.rows(QStringLiteral("select 顧客名 from 顧客マスタ where 顧客名 is not null") +
-                                   (quickOnly ? QStringLiteral(" and クイック読込 in (1, -1)") : QString()) +
+                                   (quickOnly ? QStringLiteral(" and ") + vk::trueCondition(QStringLiteral("クイック読込")) : QString()) +
                                    QStringLiteral(" order by ふりがな, rowid"),
                                {}, ok);
     QStringList names;

@@ -92,7 +92,8 @@ bool ProductStore::copyList(const QString& classFilter, Order order, vk::Databas
 {
     QVariantList params;
     const QString sql = listSql(QStringLiteral("code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, ふりがな, "
-                                               "case when 非課税 in (1, -1) then 1 else 0 end"),
+                                               "case when %1 then 1 else 0 end")
+                                    .arg(vk::trueCondition(QStringLiteral("非課税"))),
                                 detail::dataTable(QStringLiteral("商品マスタ")), classFilter, order, params);
     return detail::copyFromData(into, db_.path(), table,
                                 {QStringLiteral("code"), QStringLiteral("商品名"), QStringLiteral("商品区分"),

@@ -330,7 +330,7 @@ void CodeMaster::Deleteコードマスタ()
     Gridコードマスタ->commitEdit();
     bool ok = false;
     const QVariant marked =
-        WorkDB.scalar(s("select 1 from wコードマスタ where チェック <> 0 limit 1"), {}, &ok);
+        WorkDB.scalar(s("select 1 from wコードマスタ where %1 limit 1").arg(vk::trueCondition(s("チェック"))), {}, &ok);
     Gridコードマスタ->moveFirst();
     if (!ok || vk::isNullValue(marked) || loaded_.isEmpty()) {
         cmb区分->setFocus(Qt::OtherFocusReason);

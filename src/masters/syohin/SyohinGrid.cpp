@@ -210,7 +210,9 @@ void syohin::LineDelete商品マスタ()
 {
     bool ok = false;
     const QVector<vk::Row> marked =
-        WorkDB.rows(QStringLiteral("select code from w商品マスタ where チェック <> 0 order by rowid"), {}, &ok);
+        WorkDB.rows(QStringLiteral("select code from w商品マスタ where %1 order by rowid")
+                        .arg(vk::trueCondition(QStringLiteral("チェック"))),
+                    {}, &ok);
     if (!ok) {
         ReportDbError(QStringLiteral("指定された商品を読込"), WorkDB);
         return;
@@ -226,7 +228,7 @@ void syohin::LineDelete商品マスタ()
             ReportDbError(QStringLiteral("商品を削除"), DataDB);
             return;
         }
-        if (!WorkDB.exec(QStringLiteral("delete from w商品マスタ where チェック <> 0")))
+        if (!WorkDB.exec(QStringLiteral("delete from w商品マスタ where ") + vk::trueCondition(QStringLiteral("チェック"))))
             ReportDbError(QStringLiteral("一覧から削除"), WorkDB);
     }
     Grid商品マスタ->refresh();

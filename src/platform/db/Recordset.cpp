@@ -240,6 +240,11 @@ double nzDouble(const QVariant& v, double def)
     return ok ? d : def;
 }
 
+QString trueCondition(const QString& field)
+{
+    return quoteId(field) + QStringLiteral(" in (1, -1)");
+}
+
 bool isTrue(const QVariant& v)
 {
     if (isNullValue(v))

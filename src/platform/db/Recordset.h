@@ -88,6 +88,9 @@ double nzDouble(const QVariant& v, double def = 0.0);
 bool nzBool(const QVariant& v, bool def = false);
 // A Yes/No field: true exactly when the stored value is a true value (1 or -1).
 bool isTrue(const QVariant& v);
+// The same rule as an SQL condition on a field: "<field> in (1, -1)" (the
+// field's name quoted), true where isTrue() of its value is.
+QString trueCondition(const QString& field);
 bool isNullValue(const QVariant& v);
 // A stored date text (or date value) as a QDateTime; invalid when Null or unreadable.
 QDateTime toDateTime(const QVariant& v);

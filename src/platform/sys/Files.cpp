@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -444,9 +445,20 @@ qint64 RoomTaken(const QString& path)
     return qint64(st.st_blocks) * 512;
 }
 
+QString WriteProbeName(qint64 pid)
+{
+    return QStringLiteral("vkwrite-%1.tmp").arg(pid);
+}
+
+bool IsWriteProbe(const QString& name)
+{
+    static const QRegularExpression probe(QStringLiteral("^vkwrite-\\d+\\.tmp$"), QRegularExpression::CaseInsensitiveOption);
+    return probe.match(name).hasMatch();
+}
+
 WriteFailure FolderWriteFailure(const QString& folder)
 {
-    NewFile probe(QDir(folder).filePath(QStringLiteral("vkwrite-%1.tmp").arg(::getpid())));
+    NewFile probe(QDir(folder).filePath(WriteProbeName(::getpid())));
     const bool ok = probe.open() && probe.write("vok", 3) && probe.finish();
     const WriteFailure why = probe.failure();
     probe.discard();

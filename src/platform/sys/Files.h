@@ -149,6 +149,10 @@ qint64 RoomTaken(const QString& path);
 // Why nothing can be written into a folder: a small file is written there,
 // flushed and removed again. None when that worked.
 WriteFailure FolderWriteFailure(const QString& folder);
+// The name of that small file ("vkwrite-<process id>.tmp"), and whether a
+// name is one (a check that died leaves it behind).
+QString WriteProbeName(qint64 pid);
+bool IsWriteProbe(const QString& name);
 
 // A lock file held with an operating-system lock (flock) from tryLock to
 // release: the kernel releases the lock however the process ends, so a file
