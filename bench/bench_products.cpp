@@ -3,12 +3,13 @@
 // grid has been painted: what the user waits for), reading the list again,
 // one class, and the register of every row (unchanged, and after every
 // price was changed). Beside each, plain SQLite running the statements the
-// screen ran (see StatementLog.h; an open's include the grid's reads for
-// its paint), the two sides in turn; the rows each side leaves (the work
-// table, or the master after a register) are compared field by field, and
-// the benchmark stops where they differ. The application is prepared as the
-// program prepares it (its font, font substitutions and translations), so
-// the screen is laid out and painted as the user sees it. Prints medians.
+// screen ran (see StatementLog.h; an open's statements include the grid's
+// reads for its paint), the two sides in turn; the rows each side leaves
+// (the work table, or the master after a register) are compared field by
+// field, and the benchmark stops where they differ. The application is
+// prepared as the program prepares it (its font, font substitutions and
+// translations), so the screen is laid out and painted as the user sees it.
+// Prints medians.
 #include "BenchSupport.h"
 #include "RawSqlite.h"
 #include "StatementLog.h"
@@ -88,9 +89,10 @@ int main(int argc, char** argv)
                 kProducts, kRuns, plainSide.text().c_str());
     const auto opens = bench::besidePlain("open the screen", kRuns, openScreen, sides, workRows,
                                           [&] { vk::Forms::unload(f); });
-    if (!opens || unpainted) {
-        if (unpainted)
-            std::fprintf(stderr, "the grid of syohin was not painted\n");
+    if (!opens)
+        return 1;
+    if (unpainted) {
+        std::fprintf(stderr, "the grid of syohin was not painted in %d opens\n", unpainted);
         return 1;
     }
     bench::printAlone("open the screen, to its grid painted (first)", open, "(budget 200 ms)");

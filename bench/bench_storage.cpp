@@ -122,7 +122,7 @@ store::EstimateDocument document(const QString& number)
 
 // A number or a money field read back as plain SQLite reads it (an INTEGER
 // or a REAL), and as the program holds it: one kind for both.
-bench::RawValue number(const bench::RawValue& v)
+bench::RawValue asReal(const bench::RawValue& v)
 {
     if (const auto* n = std::get_if<long long>(&v))
         return double(*n);
@@ -133,7 +133,7 @@ bench::RawRows numbersAlike(bench::RawRows rows)
 {
     for (auto& r : rows)
         for (auto& v : r)
-            v = number(v);
+            v = asReal(v);
     return rows;
 }
 
