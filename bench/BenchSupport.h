@@ -258,16 +258,16 @@ inline double medianMs(int runs, const std::function<void()>& f)
 // The program's work and plain SQLite's, run in turn (program, plain,
 // program, plain ...), `runs` times each, each run timed: whatever the
 // machine does meanwhile falls on both alike. `before`, when given, runs
-// untimed before each run of the program. The medians and the longest run
-// of the program; ok false when plain's run answered false (the runs stop
-// there).
+// untimed before each run of the program, `beforePlain` before each run of
+// plain SQLite. The medians and the longest run of the program; ok false
+// when plain's run answered false (the runs stop there).
 struct Sides {
     double program = 0, plain = 0, programMax = 0;
     bool ok = true;
 };
 
 inline Sides alternate(int runs, const std::function<void()>& program, const std::function<bool()>& plain,
-                       const std::function<void()>& before = {})
+                       const std::function<void()>& before = {}, const std::function<void()>& beforePlain = {})
 {
     std::vector<double> a, b;
     Sides s;
@@ -275,6 +275,8 @@ inline Sides alternate(int runs, const std::function<void()>& program, const std
         if (before)
             before();
         a.push_back(timeMs(program));
+        if (beforePlain)
+            beforePlain();
         b.push_back(timeMs([&] { s.ok = plain(); }));
     }
     s.program = median(a);
@@ -282,6 +284,39 @@ inline Sides alternate(int runs, const std::function<void()>& program, const std
     s.programMax = maxOf(a);
     return s;
 }
+
+// Tells when a widget named `name`, or one inside it, has been painted:
+// made before the widget is shown, waited on after.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(const QString& name) : name_(name) { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    // Lets events run until the paint; false after ten seconds without it.
+    bool wait()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!painted_ && t.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        return painted_;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (!painted_ && e->type() == QEvent::Paint)
+            for (QObject* p = o; p; p = p->parent())
+                if (p->objectName() == name_) {
+                    painted_ = true;
+                    break;
+                }
+        return false;
+    }
+
+private:
+    QString name_;
+    bool painted_ = false;
+};
 
 using RawRows = std::vector<std::vector<RawValue>>;
 

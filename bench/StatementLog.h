@@ -360,11 +360,14 @@ struct Produced {
 // ran: the statements taken from one untimed run, then `runs` runs of each
 // side in turn. The rows the action produces, after each side's first run,
 // are compared field by field. `before`, when given, runs untimed and
-// untraced before each run of the action. nullopt (with a message) when the
-// statements cannot be run plainly or the rows differ.
+// untraced before each run of the action; `beforePlain` before each run of
+// plain SQLite (where each side must start from the same rows, such as a
+// save taken away again). nullopt (with a message) when the statements
+// cannot be run plainly or the rows differ.
 inline std::optional<Sides> besidePlain(const char* what, int runs, const std::function<void()>& action,
                                         const Pairing& sides, const Produced& produced,
-                                        const std::function<void()>& before = {})
+                                        const std::function<void()>& before = {},
+                                        const std::function<void()>& beforePlain = {})
 {
     bool ok = false;
     if (before)
@@ -374,9 +377,11 @@ inline std::optional<Sides> besidePlain(const char* what, int runs, const std::f
         return std::nullopt;
     const RawRows mine = produced.program();
     std::vector<RawRows> rowsOf;
+    if (beforePlain)
+        beforePlain();
     if (!replay(statements, sides.plain, true, &rowsOf) || !sameRows(what, mine, produced.plain(rowsOf)))
         return std::nullopt;
-    const Sides s = alternate(runs, action, [&] { return replay(statements, sides.plain); }, before);
+    const Sides s = alternate(runs, action, [&] { return replay(statements, sides.plain); }, before, beforePlain);
     if (!s.ok)
         return std::nullopt;
     return s;
@@ -385,10 +390,12 @@ inline std::optional<Sides> besidePlain(const char* what, int runs, const std::f
 // The same where the action fills a table: its rows after either side's run.
 inline std::optional<Sides> besidePlain(const char* what, int runs, const std::function<void()>& action,
                                         const Pairing& sides, const std::function<RawRows()>& tableRows,
-                                        const std::function<void()>& before = {})
+                                        const std::function<void()>& before = {},
+                                        const std::function<void()>& beforePlain = {})
 {
     return besidePlain(what, runs, action, sides,
-                       Produced{tableRows, [&](const std::vector<RawRows>&) { return tableRows(); }}, before);
+                       Produced{tableRows, [&](const std::vector<RawRows>&) { return tableRows(); }}, before,
+                       beforePlain);
 }
 
 }  // namespace bench

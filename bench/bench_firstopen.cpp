@@ -128,43 +128,11 @@ private:
     double cpu_;
 };
 
-// Tells when a widget named `name`, or one inside it, has been painted.
-class PaintWatch : public QObject {
-public:
-    explicit PaintWatch(const QString& name) : name_(name) { qApp->installEventFilter(this); }
-    ~PaintWatch() override { qApp->removeEventFilter(this); }
-    // Lets events run until the paint; false after ten seconds without it.
-    bool wait()
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!painted_ && t.elapsed() < 10000)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        return painted_;
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (!painted_ && e->type() == QEvent::Paint)
-            for (QObject* p = o; p; p = p->parent())
-                if (p->objectName() == name_) {
-                    painted_ = true;
-                    break;
-                }
-        return false;
-    }
-
-private:
-    QString name_;
-    bool painted_ = false;
-};
-
 // The screen shown, to the first paint of its grid (a function of its own
 // for a profiler to tell apart); nullptr when it failed.
 vk::Form* showAndPaint(const Screen& s)
 {
-    PaintWatch grid(QString::fromUtf8(s.grid));
+    bench::PaintWatch grid(QString::fromUtf8(s.grid));
     vk::Form* f = vk::Forms::show(QString::fromUtf8(s.form));
     return f && grid.wait() ? f : nullptr;
 }
@@ -177,7 +145,7 @@ int openScreen(int argc, char** argv, const Screen& s, const StartupPlaces& plac
     QApplication app(argc, argv);
     PrepareApplication();
     {
-        PaintWatch menu(QStringLiteral("FrmMainMenu"));
+        bench::PaintWatch menu(QStringLiteral("FrmMainMenu"));
         if (StartVok(places) != 0 || !menu.wait())
             return 1;
     }

@@ -1,11 +1,19 @@
 // The backup archive: packing and unpacking a data file of about 10 MB
-// (customers, products and estimates with their lines), with gzip -6 on the
-// same file beside it as a yardstick for speed and size. Prints medians.
+// (customers, products and estimates with their lines), with gzip on the
+// same file beside it as a yardstick for speed and size, doing the same
+// file work: the program's writer puts the archive into a ".new" file,
+// flushes it, renames it over the archive and flushes the folder; gzip -6
+// runs as one process (no shell) writing into a ".new" file, which is then
+// flushed, renamed over the yardstick's archive and the folder flushed. The
+// program's unpacking writes the data file out and flushes it; gzip -d runs
+// as one process writing into a file, which is then flushed. The two sides
+// run in turn. Prints medians.
 #include "BenchSupport.h"
 #include "core/DataFileSwap.h"
 #include "core/ModVok.h"
 #include "core/Startup.h"
 #include "platform/lzh/Lzh.h"
+#include "platform/sys/Files.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -93,9 +101,33 @@ bool generate()
     return true;
 }
 
-double runTool(const QString& command)
+// gzip run as one process (no shell) with its output going into `out`;
+// false (with a message) when it did not end cleanly.
+bool gzip(const QStringList& args, const QString& out)
 {
-    return bench::timeMs([&] { QProcess::execute("sh", {"-c", command}); });
+    QProcess p;
+    p.setStandardOutputFile(out, QIODevice::Truncate);
+    p.start(QStringLiteral("gzip"), args);
+    if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+        return true;
+    std::fprintf(stderr, "gzip %s failed: %s\n", qPrintable(args.join(' ')), p.readAllStandardError().constData());
+    return false;
+}
+
+// The yardstick's pack: gzip -6 into a ".new" file, flushed, renamed over
+// the archive, the folder flushed (as the program's writer does).
+bool gzipPack(const QString& source, const QString& archive)
+{
+    const QString pending = archive + QStringLiteral(".new");
+    return gzip({QStringLiteral("-6"), QStringLiteral("-c"), source}, pending) && vk::sys::SyncFile(pending) &&
+           vk::sys::ReplaceFile(pending, archive);
+}
+
+// The yardstick's unpack: gzip -d into the file, flushed (as the program's
+// unpacking does).
+bool gzipUnpack(const QString& archive, const QString& out)
+{
+    return gzip({QStringLiteral("-d"), QStringLiteral("-c"), archive}, out) && vk::sys::SyncFile(out);
 }
 
 }  // namespace
@@ -110,18 +142,35 @@ int main(int argc, char** argv)
     const QString archive = tmp.filePath("vokdata.lzh");
     const QString unpacked = tmp.filePath("unpacked.mdb");
     QString err;
+    const QString gzArchive = snapshot + QStringLiteral(".gz"), gzUnpacked = snapshot + QStringLiteral(".out");
     std::vector<double> snap, pack, check, unpack, gz, gunz;
-    for (int i = 0; i < 5; ++i) {
+    bool ok = true;
+    for (int i = 0; i < 5 && ok; ++i) {
         QFile::remove(snapshot);
-        snap.push_back(bench::timeMs([&] { SnapshotDataFile(snapshot, &err); }));
-        pack.push_back(bench::timeMs([&] { vk::lzh::WriteArchive(archive, "vokdata2k.mdb", snapshot, nullptr, &err); }));
-        check.push_back(bench::timeMs([&] { vk::lzh::TestArchive(archive, &err); }));
-        unpack.push_back(bench::timeMs([&] { vk::lzh::ExtractEntry(archive, "vokdata2k.mdb", unpacked, nullptr, &err); }));
-        gz.push_back(runTool(QString("gzip -6 -c '%1' > '%1.gz'").arg(snapshot)));
-        gunz.push_back(runTool(QString("gzip -d -c '%1.gz' > '%1.out'").arg(snapshot)));
+        snap.push_back(bench::timeMs([&] { ok = SnapshotDataFile(snapshot, &err); }));
+        pack.push_back(bench::timeMs(
+            [&] { ok = ok && vk::lzh::WriteArchive(archive, "vokdata2k.mdb", snapshot, nullptr, &err); }));
+        gz.push_back(bench::timeMs([&] { ok = ok && gzipPack(snapshot, gzArchive); }));
+        check.push_back(bench::timeMs([&] { ok = ok && vk::lzh::TestArchive(archive, &err); }));
+        QFile::remove(unpacked);
+        unpack.push_back(bench::timeMs(
+            [&] { ok = ok && vk::lzh::ExtractEntry(archive, "vokdata2k.mdb", unpacked, nullptr, &err); }));
+        QFile::remove(gzUnpacked);
+        gunz.push_back(bench::timeMs([&] { ok = ok && gzipUnpack(gzArchive, gzUnpacked); }));
     }
-    if (!err.isEmpty()) {
-        std::fprintf(stderr, "archive failed: %s\n", qPrintable(err));
+    if (!ok) {
+        std::fprintf(stderr, "archive failed%s%s\n", err.isEmpty() ? "" : ": ", qPrintable(err));
+        return 1;
+    }
+    // Both sides give back the data file as it was.
+    QFile original(snapshot), ours(unpacked), theirs(gzUnpacked);
+    if (!original.open(QIODevice::ReadOnly) || !ours.open(QIODevice::ReadOnly) || !theirs.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read the unpacked files\n");
+        return 1;
+    }
+    const QByteArray bytes = original.readAll();
+    if (ours.readAll() != bytes || theirs.readAll() != bytes) {
+        std::fprintf(stderr, "an unpacked file differs from the data file\n");
         return 1;
     }
     const double mb = double(QFileInfo(snapshot).size()) / (1024 * 1024);
@@ -130,16 +179,19 @@ int main(int argc, char** argv)
     std::printf("data file: %.1f MB (%lld bytes), %lld estimates\n", mb, QFileInfo(snapshot).size(),
                 DataDB.scalar("select count(*) from 見積書ヘッダ").toLongLong());
     bench::printAlone("snapshot of the data file (VACUUM INTO)", bench::median(snap));
-    const QByteArray sizes = QStringLiteral("%1 bytes, %2%, %3 disks; gzip %4 bytes, %5%")
+    const QByteArray sizes = QStringLiteral("both: into .new, flushed, renamed over, folder flushed; gzip one process, "
+                                            "no shell; %1 bytes, %2%, %3 disks; gzip %4 bytes, %5%")
                                  .arg(lzhSize)
                                  .arg(100.0 * lzhSize / QFileInfo(snapshot).size(), 0, 'f', 1)
                                  .arg((lzhSize + 1439999) / 1440000)
                                  .arg(gzSize)
                                  .arg(100.0 * gzSize / QFileInfo(snapshot).size(), 0, 'f', 1)
                                  .toUtf8();
+    std::printf("the archive, median of 5, the sides in turn:\n");
     bench::printBeside("pack -lh5- (our writer)", bench::median(pack), bench::median(gz), sizes.constData(), "gzip -6");
     bench::printAlone("read-back check of the archive (CRC)", bench::median(check));
-    bench::printBeside("unpack (libarchive, CRC checked)", bench::median(unpack), bench::median(gunz), "", "gzip -d");
+    bench::printBeside("unpack (libarchive, CRC checked)", bench::median(unpack), bench::median(gunz),
+                       "both: the file written and flushed; gzip one process, no shell", "gzip -d");
     CloseSystem();
     return 0;
 }

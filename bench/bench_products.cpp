@@ -1,10 +1,15 @@
 // The product screen over 10,000 products: opening it (set-up, clear, the
-// list read into w商品マスタ), reading the list again, one class, and the
-// register of every row (unchanged, and after every price was changed).
-// Beside each, plain SQLite running the statements the screen ran (see
-// StatementLog.h), the two sides in turn; the rows each side leaves (the
-// work table, or the master after a register) are compared field by field,
-// and the benchmark stops where they differ. Prints medians.
+// list read into w商品マスタ, the screen shown and its events run until its
+// grid has been painted: what the user waits for), reading the list again,
+// one class, and the register of every row (unchanged, and after every
+// price was changed). Beside each, plain SQLite running the statements the
+// screen ran (see StatementLog.h; an open's statements include the grid's
+// reads for its paint), the two sides in turn; the rows each side leaves
+// (the work table, or the master after a register) are compared field by
+// field, and the benchmark stops where they differ. The application is
+// prepared as the program prepares it (its font, font substitutions and
+// translations), so the screen is laid out and painted as the user sees it.
+// Prints medians.
 #include "BenchSupport.h"
 #include "RawSqlite.h"
 #include "StatementLog.h"
@@ -50,6 +55,7 @@ bool generate()
 int main(int argc, char** argv)
 {
     bench::Run run(argc, argv);
+    PrepareApplication();
     if (!run.start("products", generate))
         return 1;
     vk::dlg::Recorder answers;  // the register's question answered Yes
@@ -61,25 +67,37 @@ int main(int argc, char** argv)
     const auto masterRows = [&] { return bench::tableRows(plainSide.data, "商品マスタ"); };
     constexpr int kRuns = 9;
 
-    // Opening: set-up, clear, the whole list (the screen shown). The first
-    // show is timed once, alone; later shows (the screen closed untimed
-    // before each) beside plain SQLite running a show's statements.
+    // Opening: set-up, clear, the whole list, the screen shown and its
+    // events run until its grid is painted. The first open is timed once,
+    // alone; later opens (the screen closed untimed before each) beside
+    // plain SQLite running an open's statements.
     syohin* f = nullptr;
-    const double open = bench::timeMs([&] { f = static_cast<syohin*>(vk::Forms::show("syohin")); });
-    if (!f) {
-        std::fprintf(stderr, "syohin is not registered\n");
+    int unpainted = 0;  // opens whose grid was not painted
+    const auto openScreen = [&] {
+        bench::PaintWatch grid(QString::fromUtf8("Grid商品マスタ"));
+        f = static_cast<syohin*>(vk::Forms::show("syohin"));
+        if (!f || !grid.wait())
+            ++unpainted;
+    };
+    const double open = bench::timeMs(openScreen);
+    if (unpainted) {
+        std::fprintf(stderr, "syohin is not registered or its grid was not painted\n");
         return 1;
     }
     std::printf("product screen over %d products (medians of %d, the sides in turn; plain SQLite runs the screen's "
                 "statements, both with %s):\n",
                 kProducts, kRuns, plainSide.text().c_str());
-    const auto opens = bench::besidePlain(
-        "open the screen", kRuns, [&] { f = static_cast<syohin*>(vk::Forms::show("syohin")); }, sides, workRows,
-        [&] { vk::Forms::unload(f); });
+    const auto opens = bench::besidePlain("open the screen", kRuns, openScreen, sides, workRows,
+                                          [&] { vk::Forms::unload(f); });
     if (!opens)
         return 1;
-    bench::printAlone("open the screen (first show)", open, "(budget 200 ms)");
-    bench::printBeside("open the screen again", opens->program, opens->plain, "(plain: its statements, no widgets)");
+    if (unpainted) {
+        std::fprintf(stderr, "the grid of syohin was not painted in %d opens\n", unpainted);
+        return 1;
+    }
+    bench::printAlone("open the screen, to its grid painted (first)", open, "(budget 200 ms)");
+    bench::printBeside("open the screen again, to its grid painted", opens->program, opens->plain,
+                       "(plain: the open's statements, no widgets)");
 
     const auto read = bench::besidePlain("read all products", kRuns, [&] { f->Read商品マスタ(); }, sides, workRows);
     if (!read)

@@ -1,9 +1,13 @@
 // The stationery Q-707: the text fitting over 10,000 product names, and a
 // 100-line estimate built into the stationery's print table, laid out (page
 // model) and written as PDF. Prints medians; the print table's build beside
-// plain SQLite (its C library) writing the same rows with the work file's
-// settings.
+// plain SQLite (its C library) running the statements the build ran (see
+// StatementLog.h: the same 100 named rows and two summary rows), with the
+// work file's settings, the two sides in turn; the rows each side leaves in
+// the print table are compared field by field, and the benchmark stops
+// where they differ.
 #include "BenchSupport.h"
+#include "StatementLog.h"
 #include "core/App.h"
 #include "core/ModVok.h"
 #include "print/PrintRecord.h"
@@ -53,22 +57,6 @@ QVector<store::EstimateLine> estimateLines(int lines)
     return out;
 }
 
-// The same rows written by plain SQLite: delete and insert the print
-// table's rows in one transaction, on the work file.
-double plainSqlite(bench::RawSqlite& work, int rows)
-{
-    return bench::timeMs([&] {
-        work.exec("begin immediate");
-        work.exec("delete from w見積書明細印刷");
-        for (int i = 0; i < rows; ++i)
-            work.exec("insert into w見積書明細印刷 (商品名, 数量, 数量小数部, 単価, 単価小数部, 単位, 金額, 数量負, 単価負) "
-                      "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                      {std::string("品名"), 3LL, std::string("25"), 1280LL, std::string("50"), std::string("個"), 4161.63,
-                       0LL, 0LL});
-        work.exec("commit");
-    });
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -112,18 +100,22 @@ int main(int argc, char** argv)
     JisyaRec.税計算 = true;
     JisyaRec.小数使用 = QStringLiteral("数量＋単価");
     PrnFormIdx = -1;
-    std::vector<double> build, plain, layout, write;
+    const auto build = bench::besidePlain("print table of 100 lines", 15, [&] { Build見積書明細印刷(lines); },
+                                          bench::pairing(plainSide),
+                                          [&] { return bench::tableRows(plainSide.work, "w見積書明細印刷"); });
+    if (!build)
+        return 1;
+    std::vector<double> layout, write;
     const QString pdf = run.folder.filePath("q707.pdf");
     int pages = 0;
     for (int i = 0; i < 15; ++i) {
-        build.push_back(bench::timeMs([&] { Build見積書明細印刷(lines); }));
-        plain.push_back(plainSqlite(plainSide.work, 102));
         rpt見積書707 r;
         layout.push_back(bench::timeMs([&] { pages = r.run().pageCount(); }));
         write.push_back(bench::timeMs([&] { r.writePdf(pdf); }));
     }
     std::printf("Q-707, a 100-line estimate (median of 15; %s):\n", plainSide.text().c_str());
-    bench::printBeside("print table of 100 lines", bench::median(build), bench::median(plain));
+    bench::printBeside("print table of 100 lines + 2 summary rows", build->program, build->plain,
+                       "(plain: the build's statements, the same rows)");
     bench::printAlone("layout of 100 lines", bench::median(layout),
                       QStringLiteral("%1 pages; budget 200 ms").arg(pages).toUtf8().constData());
     bench::printAlone("PDF of it", bench::median(write));

@@ -5,11 +5,16 @@
 // estimates of ten lines), each two ways:
 // - the whole program as a process, from its start to the first paint of its
 //   main menu, beside the smallest Qt Widgets program showing the menu's
-//   window with its texts (qt_one_window.cpp; it opens no file), measured the
-//   same way, the two in turn (both end after their first paint when the
-//   environment variable VOK_QUIT_AFTER_FIRST_PAINT is set; the program runs
-//   from a copy in a temporary program folder, whose data folder its first
-//   start creates);
+//   window with its texts, started with the program's own application
+//   settings (qt_one_window.cpp: fontconfig on a thread of its own, the
+//   program's font, font substitutions and translations; it opens no file),
+//   measured the same way, the two in turn (both end after their first paint
+//   when the environment variable VOK_QUIT_AFTER_FIRST_PAINT is set; the
+//   program runs from a copy in a temporary program folder, whose data
+//   folder its first start creates). Times move by 2x from run to run on a
+//   shared machine: the instructions each process runs, counted by
+//   valgrind's callgrind (a few runs of each, in turn), give the steady
+//   ratio beside the time;
 // - the start inside this process beside plain SQLite (its C library) doing
 //   what the start does with the folder and the files, the two in turn: the
 //   folder's lock taken as the program takes it (the lock file opened, made
@@ -41,6 +46,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <algorithm>
@@ -59,23 +65,29 @@
 
 namespace {
 
-// Milliseconds from starting the process to its end; -1 when it failed.
-double runOnce(const QString& program, const QProcessEnvironment& env)
+// Runs a process to its end; false (with a message) when it did not end
+// cleanly within the time given.
+bool runToEnd(const QString& program, const QStringList& args, const QProcessEnvironment& env, int timeoutMs)
 {
     QProcess p;
     p.setProcessEnvironment(env);
     p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(program, args);
+    if (p.waitForFinished(timeoutMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+        return true;
+    std::fprintf(stderr, "%s %s did not end cleanly (exit %d)\n%s\n", qPrintable(program), qPrintable(args.join(' ')),
+                 p.exitCode(), p.readAllStandardError().constData());
+    p.kill();
+    p.waitForFinished();
+    return false;
+}
+
+// Milliseconds from starting the process to its end; -1 when it failed.
+double runOnce(const QString& program, const QProcessEnvironment& env)
+{
     QElapsedTimer t;
     t.start();
-    p.start(program, {});
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "%s did not end cleanly (exit %d)\n%s\n", qPrintable(program), p.exitCode(),
-                     p.readAllStandardError().constData());
-        p.kill();
-        p.waitForFinished();
-        return -1;
-    }
-    return t.nsecsElapsed() / 1e6;
+    return runToEnd(program, {}, env, 30000) ? t.nsecsElapsed() / 1e6 : -1;
 }
 
 // The program and the one-window program as processes, in turn, to their
@@ -96,6 +108,49 @@ std::optional<ProcessFigures> processStarts(const QString& program, const QProce
         qt.push_back(b);
     }
     return ProcessFigures{bench::median(vok), bench::maxOf(vok), bench::median(qt)};
+}
+
+// The instructions one run of a process to its first paint costs, counted
+// by callgrind (every thread, from the process's first instruction to its
+// end); -1 (with a message) when the run failed.
+double instructionsOnce(const QString& valgrind, const QString& program, const QProcessEnvironment& env,
+                        const QString& outFile)
+{
+    QFile::remove(outFile);
+    if (!runToEnd(valgrind, {QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=") + outFile, program},
+                  env, 300000))
+        return -1;
+    QFile out(outFile);
+    if (out.open(QIODevice::ReadOnly))
+        while (!out.atEnd()) {
+            const QByteArray line = out.readLine().trimmed();
+            if (line.startsWith("summary:") || line.startsWith("totals:"))
+                return line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble();
+        }
+    std::fprintf(stderr, "no instruction count in %s\n", qPrintable(outFile));
+    return -1;
+}
+
+// The instructions of the program and of the one-window program to their
+// first paint: medians of three runs of each, in turn. Zeros when valgrind is
+// not installed; nullopt when a run failed.
+struct Instructions {
+    double program = 0, oneWindow = 0;
+};
+
+std::optional<Instructions> instructions(const QString& program, const QProcessEnvironment& env, const QString& dir)
+{
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    if (valgrind.isEmpty())
+        return Instructions{};
+    std::vector<double> vok, qt;
+    for (int i = 0; i < 3; ++i) {
+        vok.push_back(instructionsOnce(valgrind, program, env, dir + QStringLiteral("/callgrind.program")));
+        qt.push_back(instructionsOnce(valgrind, QStringLiteral(VOK_ONE_WINDOW), env, dir + QStringLiteral("/callgrind.qt")));
+        if (vok.back() < 0 || qt.back() < 0)
+            return std::nullopt;
+    }
+    return Instructions{bench::median(vok), bench::median(qt)};
 }
 
 // ---- the statements of a start ----------------------------------------------------------
@@ -397,6 +452,9 @@ static bool report(const char* what, const QString& program, const QProcessEnvir
     const auto processes = processStarts(program, env);
     if (!processes)
         return false;
+    const auto counted = instructions(program, env, QFileInfo(dataDir).path());
+    if (!counted)
+        return false;
     StartLog log;
     if (!logOfStart(log, places, false))
         return false;
@@ -411,8 +469,17 @@ static bool report(const char* what, const QString& program, const QProcessEnvir
         check.push_back(plainCheck(dataDir + "/VokData2K.mdb"));
     std::printf("start-up on %s (data file %.1f MB; median of 15, the sides in turn, %s):\n", what,
                 QFileInfo(dataDir + "/VokData2K.mdb").size() / 1e6, qPrintable(env.value("QT_QPA_PLATFORM")));
+    const QString counts =
+        counted->program > 0
+            ? QStringLiteral("instructions %1 M : %2 M, ratio %3 (callgrind, median of 3)")
+                  .arg(counted->program / 1e6, 0, 'f', 1)
+                  .arg(counted->oneWindow / 1e6, 0, 'f', 1)
+                  .arg(counted->program / counted->oneWindow, 0, 'f', 2)
+            : QStringLiteral("instructions not counted: valgrind is not installed");
     bench::printBeside("PrjVok, process to its shown main menu", processes->program, processes->oneWindow,
-                       QStringLiteral("max %1 ms; budget 200 ms; the yardstick shows the menu's texts, opens no file")
+                       QStringLiteral("%1; max %2 ms; budget 200 ms; the yardstick: the menu's texts, the program's "
+                                      "font and settings, no file")
+                           .arg(counts)
                            .arg(processes->programMax, 0, 'f', 1)
                            .toUtf8()
                            .constData(),

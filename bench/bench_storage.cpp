@@ -1,11 +1,19 @@
 // Saving and reading back a 100-line estimate while 100,000 estimates,
 // 10,000 customers and 10,000 products are stored: the estimate store's save
 // (with the registration of the customer and the products) and read, beside
-// plain SQLite doing the same statements on the same rows through its C
-// library in the same run, and the whole 登録 click and the whole read on
-// the estimate screen beside them.
+// plain SQLite (its C library) running the statements the store ran (see
+// StatementLog.h: the customer matched by name, the products read in
+// batches of names, the deletes, the rows, the header, the counter), on the
+// same rows with the same settings, the two sides in turn. Before each run
+// of either side the estimate saved is taken away again and the counter put
+// back (untimed), so each side saves it anew. The rows each side's save
+// leaves (the estimate's header and lines, the customer, the products, the
+// counter) and the lines and header fields each side's read gives are
+// compared field by field; the benchmark stops where they differ. The whole
+// 登録 click and the whole read on the estimate screen are shown beside them.
 #include "BenchSupport.h"
 #include "RawSqlite.h"
+#include "StatementLog.h"
 #include "core/App.h"
 #include "core/ModVok.h"
 #include "estimate/Mitumori.h"
@@ -112,120 +120,69 @@ store::EstimateDocument document(const QString& number)
     return d;
 }
 
-// The same save through plain SQLite, done the plain way: one transaction
-// with the customer and the products matched by name one by one (a product
-// updated only where the line differs, as the store does), the deletes, one
-// insert per line row, the tax row, the header row and the counter. Values
-// are prepared as UTF-8 first, as a program on the C library would hold them.
-struct RawDoc {
-    std::vector<RawValue> header;  // the 25 header fields
-    std::vector<std::vector<RawValue>> lines;
-    std::vector<std::string> names;
-    std::string number, date, taxDate;
-};
-
-RawDoc rawDoc(const store::EstimateDocument& d)
+// A number or a money field read back as plain SQLite reads it (an INTEGER
+// or a REAL), and as the program holds it: one kind for both.
+bench::RawValue asReal(const bench::RawValue& v)
 {
-    RawDoc r;
-    const store::EstimateHeader& h = d.header;
-    r.number = u8(h.伝票番号);
-    r.date = u8(h.日付.toString("yyyy-MM-dd HH:mm:ss"));
-    r.taxDate = u8(h.日付.date().toString("yyyy-MM-dd") + " 23:59:50");
-    auto t = [](const store::Text& x) -> RawValue { return x ? RawValue(u8(*x)) : RawValue(); };
-    auto m = [](const store::Money& x) -> RawValue { return x ? RawValue(x->toDouble()) : RawValue(); };
-    r.header = {r.number, r.date, (long long)*h.顧客コード, t(h.顧客名), 1LL, t(h.ふりがな), t(h.担当者),
-                t(h.郵便番号), t(h.住所1), t(h.住所2), t(h.税区分), t(h.税端数), t(h.電話番号), t(h.FAX), t(h.敬称),
-                t(h.ランク), m(h.消費税), m(h.税抜計), m(h.金額), m(h.粗利), t(h.納期), t(h.支払条件),
-                t(h.受渡場所), t(h.有効期限), t(h.件名)};
-    for (int i = 0; i < d.lines.size(); ++i) {
-        const store::EstimateLine& l = d.lines[i];
-        r.names.push_back(u8(*l.商品名));
-        r.lines.push_back({r.number, (long long)*h.顧客コード, t(h.担当者), r.date, (long long)i,
-                           (long long)l.商品コード.value_or(0), u8(*l.商品名), t(l.単位), m(l.単価), m(l.数量), m(l.金額),
-                           m(l.仕入単価), m(l.粗利), 0LL, t(l.ふりがな), t(l.備考), 0LL, t(l.商品区分)});
+    if (const auto* n = std::get_if<long long>(&v))
+        return double(*n);
+    return v;
+}
+
+bench::RawRows numbersAlike(bench::RawRows rows)
+{
+    for (auto& r : rows)
+        for (auto& v : r)
+            v = asReal(v);
+    return rows;
+}
+
+// What the store's read gives: the header's number, customer name and
+// total, then each line in the fields of the read's line statement
+// (伝票区分 1 for every line).
+bench::RawRows readRows(const store::EstimateDocument& d)
+{
+    const auto text = [](const store::Text& t) { return t ? RawValue(u8(*t)) : RawValue(); };
+    const auto money = [](const store::Money& m) { return m ? RawValue(m->toDouble()) : RawValue(); };
+    bench::RawRows rows{{u8(d.header.伝票番号), text(d.header.顧客名), money(d.header.金額)}};
+    for (const store::EstimateLine& l : d.lines)
+        rows.push_back({1LL, (long long)l.商品コード.value_or(0), text(l.商品名), money(l.数量), text(l.単位),
+                        money(l.単価), money(l.金額), money(l.粗利), money(l.仕入単価), l.非課税 ? 1LL : 0LL,
+                        text(l.備考), text(l.商品区分), l.小計 ? 1LL : 0LL, text(l.ふりがな)});
+    return numbersAlike(rows);
+}
+
+// The same from the rows of the read's statements as plain SQLite ran them:
+// the header statement's first row (fields 伝票番号, 顧客名, 金額), then the
+// line statement's rows but the tax row.
+bench::RawRows readRows(const std::vector<bench::RawRows>& rowsOf)
+{
+    bench::RawRows rows;
+    if (rowsOf.size() != 2 || rowsOf[0].empty())
+        return rows;
+    const auto& h = rowsOf[0].front();
+    rows.push_back({h[0], h[3], h[18]});
+    for (const auto& r : rowsOf[1])
+        if (r[0] != RawValue(5LL))
+            rows.push_back(r);
+    return numbersAlike(rows);
+}
+
+// The rows a save of the number leaves: its header and lines, customer 42,
+// the products of the lines, the counter.
+bench::RawRows savedRows(RawSqlite& raw, const std::string& number)
+{
+    bench::RawRows rows;
+    for (const auto& [sql, values] : std::vector<std::pair<std::string, std::vector<RawValue>>>{
+             {"select * from 見積書ヘッダ where 伝票番号 = ? order by rowid", {number}},
+             {"select * from 見積書 where 伝票番号 = ? order by rowid", {number}},
+             {"select * from 顧客マスタ where code = 42 order by rowid", {}},
+             {"select * from 商品マスタ where code <= ? order by rowid", {(long long)kLines}},
+             {"select 見積書番号max from 自社情報 order by rowid", {}}}) {
+        auto r = raw.rows(sql, values);
+        rows.insert(rows.end(), r.begin(), r.end());
     }
-    return r;
-}
-
-bool sameRaw(const RawValue& a, const RawValue& b)
-{
-    if (a.index() == 0 || b.index() == 0)
-        return a.index() == b.index();
-    if (std::holds_alternative<std::string>(a) || std::holds_alternative<std::string>(b))
-        return a == b;
-    const auto num = [](const RawValue& v) {
-        return std::holds_alternative<double>(v) ? std::get<double>(v) : double(std::get<long long>(v));
-    };
-    return num(a) == num(b);
-}
-
-bool rawSave(RawSqlite& raw, const RawDoc& d)
-{
-    bool ok = raw.exec("begin immediate");
-    // The customer, matched by name (its own code first), updated.
-    auto cust = raw.rows("select code, rowid from 顧客マスタ where 顧客名 = ? and code = ? order by rowid limit 1",
-                         {d.header[3], d.header[2]});
-    ok = ok && !cust.empty() &&
-         raw.exec("update 顧客マスタ set 顧客名 = ?, ふりがな = ?, 電話番号 = ?, FAX = ?, 郵便番号 = ?, 住所1 = ?, "
-                  "住所2 = ?, 税区分 = ?, 税端数 = ?, クイック読込 = ?, 敬称 = ? where rowid = ?",
-                  {d.header[3], d.header[5], d.header[12], d.header[13], d.header[7], d.header[8], d.header[9],
-                   d.header[10], d.header[11], 1LL, d.header[14], cust[0][1]});
-    // Every product, matched by name, updated where the line differs.
-    for (size_t i = 0; ok && i < d.lines.size(); ++i) {
-        const auto& l = d.lines[i];
-        auto prod = raw.rows("select rowid, 商品名, 単位, 単価, 仕入単価, 粗利, 非課税, 商品区分, ふりがな from 商品マスタ "
-                             "where 商品名 = ? and code = ? order by rowid limit 1",
-                             {l[6], l[5]});
-        ok = !prod.empty();
-        const std::vector<RawValue> values = {l[6], l[7], l[8], l[11], 50.0, 0LL, l[17], l[14]};
-        bool changed = false;
-        for (size_t v = 0; ok && v < values.size(); ++v)
-            changed = changed || !sameRaw(values[v], prod[0][v + 1]);
-        if (ok && changed)
-            ok = raw.exec("update 商品マスタ set 商品名 = ?, 単位 = ?, 単価 = ?, 仕入単価 = ?, 粗利 = ?, 非課税 = ?, "
-                          "商品区分 = ?, ふりがな = ? where rowid = ?",
-                          {l[6], l[7], l[8], l[11], 50.0, 0LL, l[17], l[14], prod[0][0]});
-    }
-    ok = ok && raw.exec("delete from 見積書 where 伝票番号 = ?", {d.number}) &&
-         raw.exec("delete from 見積書ヘッダ where 伝票番号 = ?", {d.number});
-    for (size_t i = 0; ok && i < d.lines.size(); ++i)
-        ok = raw.exec("insert into 見積書 (伝票番号, 顧客コード, 担当者, 伝票区分, 日付, 行番号, 商品コード, 商品名, 単位, "
-                      "単価, 数量, 金額, 仕入単価, 粗利, 非課税, ふりがな, 備考, 小計, 商品区分) "
-                      "values (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                      d.lines[i]);
-    ok = ok && raw.exec("insert into 見積書 (顧客コード, 日付, 伝票番号, 伝票区分, 行番号, 商品名, 金額, 非課税) "
-                        "values (?, ?, ?, 5, 1, ' 消費税', ?, 0)",
-                        {d.header[2], d.taxDate, d.number, d.header[16]});
-    ok = ok && raw.exec("insert into 見積書ヘッダ (伝票番号, 日付, 顧客コード, 顧客名, クイック読込, ふりがな, 担当者, "
-                        "郵便番号, 住所1, 住所2, 税区分, 税端数, 電話番号, FAX, 敬称, ランク, 消費税, 税抜計, 金額, 粗利, "
-                        "納期, 支払条件, 受渡場所, 有効期限, 件名) "
-                        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                        d.header);
-    auto counter = raw.rows("select rowid, 見積書番号max from 自社情報 order by rowid limit 1");
-    const long long n = std::stoll(d.number);
-    if (ok && !counter.empty() && std::get<long long>(counter[0][1]) < n)
-        ok = raw.exec("update 自社情報 set 見積書番号max = ? where rowid = ?", {n, counter[0][0]});
-    return raw.exec(ok ? "commit" : "rollback") && ok;
-}
-
-// The same read through plain SQLite: the statements of the store's read
-// (the header row with the first row's customer and date, the rows of the
-// number), every column taken out.
-size_t rawRead(RawSqlite& raw, const std::string& number)
-{
-    const auto head = raw.rows(
-        "select 伝票番号, 日付, 顧客コード, 顧客名, クイック読込, ふりがな, 担当者, 郵便番号, 住所1, 住所2, 税区分, 税端数, "
-        "電話番号, FAX, 敬称, ランク, 消費税, 税抜計, 金額, 粗利, 納期, 支払条件, 受渡場所, 有効期限, 件名, "
-        "(select 顧客コード from 見積書 where 伝票番号 = 見積書ヘッダ.伝票番号 order by 伝票番号, 伝票区分, 行番号 limit 1), "
-        "(select 1 from 見積書 where 伝票番号 = 見積書ヘッダ.伝票番号 limit 1), "
-        "(select 日付 from 見積書 where 伝票番号 = 見積書ヘッダ.伝票番号 order by 伝票番号, 伝票区分, 行番号 limit 1) "
-        "from 見積書ヘッダ where 伝票番号 = ? order by rowid limit 1",
-        {number});
-    const auto lines = raw.rows("select 伝票区分, 商品コード, 商品名, 数量, 単位, 単価, 金額, 粗利, 仕入単価, 非課税, "
-                                "備考, 商品区分, 小計, ふりがな from 見積書 where 伝票番号 = ? "
-                                "order by 伝票番号, 伝票区分, 行番号",
-                                {number});
-    return head.size() + lines.size();
+    return rows;
 }
 
 void fillScreen(Mitumori* f)
@@ -246,60 +203,61 @@ int main(int argc, char** argv)
     vk::dlg::Recorder answers;  // no message box waits for a person
     if (!run.start())
         return 1;
-    RawSqlite raw(DataFile.toStdString());
-    if (!raw.ok())
+    bench::Plain plainSide;
+    if (!plainSide.ok())
         return 1;
+    RawSqlite& raw = plainSide.data;
     std::printf("filling %d stored estimates, %d customers and %d products...\n", kStored, kMasters, kMasters);
     if (!generate(raw))
         return 1;
 
-    // The store and plain SQLite in turn, each saving its own number (each
-    // connection finds the other's writes since its last turn, so both start
-    // their turn alike). Once as the program runs, once without waiting for
-    // the disk (synchronous = off on both), which shows the work itself.
+    // One estimate saved by each side in turn, taken away again before each
+    // save. Once as the program runs, once without waiting for the disk
+    // (synchronous = off on both), which shows the work itself.
     store::EstimateStore st(DataDB);
-    std::vector<double> storeSaves, rawSaves, storeSavesNoSync, rawSavesNoSync, storeReads, rawReads;
-    const auto saves = [&](int first, std::vector<double>& mine, std::vector<double>& plain) {
-        for (int i = 0; i < kRuns; ++i) {
-            const QString a = QString::number(first + 2 * i), b = QString::number(first + 1 + 2 * i);
-            store::EstimateDocument doc = document(a);
-            mine.push_back(bench::timeMs([&] {
-                if (!st.save(doc, {true, true}))
-                    std::fprintf(stderr, "store save failed: %s\n", qPrintable(DataDB.lastError()));
-            }));
-            const RawDoc rd = rawDoc(document(b));
-            plain.push_back(bench::timeMs([&] {
-                if (!rawSave(raw, rd))
-                    std::fprintf(stderr, "plain save failed\n");
-            }));
-        }
+    const QString number = QStringLiteral("200001");
+    const bench::Pairing sides{{bench::handleOf(DataDB)}, {&raw}};
+    const auto takeAway = [&] {
+        if (!DataDB.exec("delete from 見積書 where 伝票番号 = ?", {number}) ||
+            !DataDB.exec("delete from 見積書ヘッダ where 伝票番号 = ?", {number}) ||
+            !DataDB.exec("update 自社情報 set 見積書番号max = ?", {kStored}))
+            std::fprintf(stderr, "cannot take the saved estimate away: %s\n", qPrintable(DataDB.lastError()));
     };
-    saves(200001, storeSaves, rawSaves);
+    const auto save = [&] {
+        store::EstimateDocument doc = document(number);
+        if (!st.save(doc, {true, true}))
+            std::fprintf(stderr, "store save failed: %s\n", qPrintable(DataDB.lastError()));
+    };
+    const auto saved = [&] { return savedRows(raw, number.toStdString()); };
+    const std::string settings = plainSide.text();
+    const auto saves = bench::besidePlain("store save", kRuns, save, sides, saved, takeAway, takeAway);
+    if (!saves)
+        return 1;
+    const std::string synchronous = "pragma synchronous = " + std::to_string(bench::writesOf(DataDB.handle()).synchronous);
     DataDB.exec("pragma synchronous = off");
     raw.exec("pragma synchronous = off");
-    saves(300001, storeSavesNoSync, rawSavesNoSync);
-    DataDB.exec("pragma synchronous = full");
-    raw.exec("pragma synchronous = full");
-    // Reads of the saved estimates, the store and plain SQLite in turn.
-    for (int r = 0; r < 5; ++r)
-        for (int i = 0; i < kRuns; ++i) {
-            const QString a = QString::number(200001 + 2 * i);
-            const std::string b = std::to_string(200002 + 2 * i);
-            size_t n = 0;
-            storeReads.push_back(bench::timeMs([&] {
-                const auto d = st.read(a);
-                n = d ? d->lines.size() : 0;
-            }));
-            if (n != kLines) {
-                std::fprintf(stderr, "store read back %zu lines\n", n);
-                return 1;
-            }
-            rawReads.push_back(bench::timeMs([&] { n = rawRead(raw, b); }));
-            if (n != kLines + 2) {
-                std::fprintf(stderr, "plain read back %zu rows\n", n);
-                return 1;
-            }
-        }
+    const auto savesNoSync =
+        bench::besidePlain("store save, not waiting for the disk", kRuns, save, sides, saved, takeAway, takeAway);
+    DataDB.exec(QString::fromStdString(synchronous));
+    raw.exec(synchronous);
+    if (!savesNoSync)
+        return 1;
+
+    // Reads of the saved estimate, the store and plain SQLite in turn.
+    store::EstimateDocument read;
+    const auto storeReads = bench::besidePlain(
+        "store read", 5 * kRuns,
+        [&] {
+            const auto d = st.read(number);
+            read = d ? *d : store::EstimateDocument{};
+        },
+        sides, bench::Produced{[&] { return readRows(read); }, [](const auto& rowsOf) { return readRows(rowsOf); }});
+    if (!storeReads)
+        return 1;
+    if (read.lines.size() != kLines) {
+        std::fprintf(stderr, "store read back %d lines\n", int(read.lines.size()));
+        return 1;
+    }
 
     // The estimate screen: the whole 登録 click (check, save, reset, next
     // number) and the whole read of a number.
@@ -321,11 +279,14 @@ int main(int argc, char** argv)
     }
 
     std::printf("a 100-line estimate with %d estimates, %d customers and %d products stored "
-                "(median of %d saves, %d reads; budget: the store within 2x of plain SQLite):\n",
-                kStored, kMasters, kMasters, kRuns, int(storeReads.size()));
-    bench::printBeside("store save (with registration)", bench::median(storeSaves), bench::median(rawSaves));
-    bench::printBeside("  the same, not waiting for the disk", bench::median(storeSavesNoSync), bench::median(rawSavesNoSync));
-    bench::printBeside("store read", bench::median(storeReads), bench::median(rawReads));
+                "(median of %d saves, %d reads, the sides in turn; plain SQLite runs the store's statements; %s; "
+                "budget: the store within 2x of plain SQLite):\n",
+                kStored, kMasters, kMasters, kRuns, 5 * kRuns, settings.c_str());
+    bench::printBeside("store save (with registration)", saves->program, saves->plain,
+                       "(both: customer by name, products by batches of names, rows, header, counter)");
+    bench::printBeside("  the same, not waiting for the disk", savesNoSync->program, savesNoSync->plain,
+                       "(synchronous off on both)");
+    bench::printBeside("store read", storeReads->program, storeReads->plain, "(both: the header, then the lines)");
     bench::printAlone("the whole 登録 click", bench::median(clicks),
                       "(check, save, the screen reset for the next estimate)");
     bench::printAlone("the whole read on the screen", bench::median(reads));

@@ -1,10 +1,16 @@
 // The smallest Qt Widgets program that shows the main menu's window: what
-// the start-up benchmark measures the program against. Its window holds the
-// menu's texts as the menu lays them out (the title in 18 point bold, the
-// ten buttons in two columns, the hint button, a version label), so that its
-// first paint lays out and draws the same Japanese text; it opens no file.
-// With VOK_QUIT_AFTER_FIRST_PAINT set it ends after the window's first
-// paint, as the program does.
+// the start-up benchmark measures the program against. It starts as the
+// program starts (fontconfig read on a thread of its own, the application's
+// name, font substitutions, Qt's translations and the program's font, from
+// the program's own core/AppSettings.cpp) and its window holds the menu's
+// texts as the menu lays them out (the title in 18 point bold, the ten
+// buttons in two columns, the hint button, a version label), so that its
+// first paint lays out and draws the same Japanese text in the same font;
+// it opens no file and loads none of the program's libraries. With
+// VOK_QUIT_AFTER_FIRST_PAINT set it ends after the window's first paint, as
+// the program does.
+#include "core/App.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
@@ -60,7 +66,10 @@ private:
 
 int main(int argc, char** argv)
 {
+    std::jthread fontconfig = StartFontconfig();
     QApplication app(argc, argv);
+    PrepareApplication();
+    fontconfig.join();
     Window w;
     w.show();
     return app.exec();

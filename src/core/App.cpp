@@ -7,13 +7,7 @@
 #include "platform/forms/Form.h"
 
 #include <QApplication>
-#include <QFont>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
-#include <fontconfig/fontconfig.h>
-#include <thread>
 
 namespace {
 
@@ -36,51 +30,11 @@ protected:
 
 }  // namespace
 
-void InstallFontSubstitutions()
-{
-    QFont::insertSubstitution(QString::fromUtf8("ＭＳ Ｐ明朝"), "IPAPMincho");
-    QFont::insertSubstitution(QString::fromUtf8("ＭＳ 明朝"), "IPAMincho");
-    QFont::insertSubstitution(QString::fromUtf8("ＭＳ Ｐゴシック"), "IPAPGothic");
-    QFont::insertSubstitution(QString::fromUtf8("ＭＳ ゴシック"), "IPAGothic");
-    QFont::insertSubstitution("MS PMincho", "IPAPMincho");
-    QFont::insertSubstitution("MS Mincho", "IPAMincho");
-    QFont::insertSubstitution("MS PGothic", "IPAPGothic");
-    QFont::insertSubstitution("MS Gothic", "IPAGothic");
-}
-
-bool InstallQtTranslations()
-{
-    static QTranslator* installed = nullptr;
-    if (installed)
-        return true;
-    auto* qt = new QTranslator(QCoreApplication::instance());
-    // The users of the program read Japanese whatever the machine's locale.
-    if (!qt->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
-                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
-        !QCoreApplication::installTranslator(qt)) {
-        delete qt;
-        return false;
-    }
-    installed = qt;
-    return true;
-}
-
-void PrepareApplication()
-{
-    QApplication::setApplicationName("PrjVok");
-    InstallFontSubstitutions();
-    InstallQtTranslations();
-    QApplication::setFont(QFont("IPAPGothic", 10));
-}
-
 int RunVok(int argc, char** argv)
 {
-    // Reading fontconfig's configuration is the largest single step before
-    // the main menu can show; it runs on a thread of its own while the
-    // application object is made and the data files are opened and checked.
-    // (Should anything ask fontconfig sooner, fontconfig keeps one
-    // configuration of the two.)
-    std::jthread fontconfig([] { FcInit(); });
+    // Fontconfig reads its configuration while the application object is
+    // made and the data files are opened and checked.
+    std::jthread fontconfig = StartFontconfig();
     QApplication app(argc, argv);
     PrepareApplication();
     if (const int code = StartVok(DefaultStartupPlaces(), [&fontconfig] { fontconfig.join(); }))

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <thread>
 
 struct StartupPlaces;
 
@@ -14,6 +15,9 @@ void PrepareApplication();
 // go on (the data folder in use, a file that cannot be used).
 // beforeFirstWindow runs once the files are open, before any window shows.
 int StartVok(const StartupPlaces& places, const std::function<void()>& beforeFirstWindow = {});
+// Starts reading fontconfig's configuration on a thread of its own; join it
+// before the first window shows.
+std::jthread StartFontconfig();
 // The Windows font names of the system drawn with the IPA fonts.
 void InstallFontSubstitutions();
 // Qt's own dialogs (print, page set-up, preview, file dialogs, the standard

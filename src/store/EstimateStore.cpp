@@ -258,14 +258,24 @@ bool EstimateStore::removeAll()
 QVector<EstimateStore::ListRow> EstimateStore::list(const ListQuery& q, bool* ok)
 {
     QVector<ListRow> out;
+    // Each row is made in place as it is read, without a copy of the
+    // statement's rows first; room for a list of the usual length is taken
+    // at once.
+    out.reserve(qBound(0, q.limit, 1000));
     const ListRunner run{
         [&](const QString& sql, const QVariantList& params, int* count) {
-            bool good = true;
-            const auto rows = vk::Statement(db_, sql).rows(params, &good);
-            for (const vk::Row& r : rows)
-                out.push_back(ListRow{textOf(r.value(0)), vk::nzText(r.value(1)), wholeOf(r.value(2)),
-                                      textOf(r.value(3)), textOf(r.value(4)), textOf(r.value(6)), moneyOf(r.value(5))});
-            *count = int(rows.size());
+            const qsizetype before = out.size();
+            const bool good = vk::Statement(db_, sql).each(params, [&](const vk::RowValues& r) {
+                ListRow& row = out.emplace_back();
+                row.日付 = textOf(r.value(0));
+                row.伝票番号 = vk::nzText(r.value(1));
+                row.顧客コード = wholeOf(r.value(2));
+                row.顧客名 = textOf(r.value(3));
+                row.担当者 = textOf(r.value(4));
+                row.金額 = moneyOf(r.value(5));
+                row.ランク = textOf(r.value(6));
+            });
+            *count = int(out.size() - before);
             return good;
         },
         [&](const QString& sql, const QVariantList& params, QVariant* value) {
