@@ -1,9 +1,11 @@
 #include "platform/sys/Currency.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Sys.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <unistd.h>
 #include <QtTest>
@@ -27,6 +29,8 @@ private slots:
     void currencyConversionsAreExplicit();
     void webPagesOnlyHttp();
     void terminateHookRecordsExitCode();
+    void reservedFolders_data();
+    void reservedFolders();
 };
 
 void TestSys::eraDates_data()
@@ -285,6 +289,72 @@ void TestSys::terminateHookRecordsExitCode()
     }
     QCOMPARE(code, 0);
     vk::sys::setTerminateHook({});
+}
+
+void TestSys::reservedFolders_data()
+{
+    // "~" stands for the home folder (HOME set to a scratch folder), "tmp:"
+    // for a scratch folder under /tmp, "link:" for a link to the folder.
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("reserved");
+    const int none = int(vk::sys::ReservedFolder::None), system = int(vk::sys::ReservedFolder::System),
+              home = int(vk::sys::ReservedFolder::Home);
+    QTest::newRow("the root folder") << "/" << system;
+    QTest::newRow("the root folder, spelt another way") << "/usr/.." << system;
+    QTest::newRow("a link to the root folder") << "link:/" << system;
+    QTest::newRow("/usr") << "/usr" << system;
+    QTest::newRow("/etc") << "/etc/" << system;
+    QTest::newRow("/bin, a link to /usr/bin") << "/bin" << system;
+    QTest::newRow("/tmp") << "/tmp" << system;
+    QTest::newRow("a folder under /tmp") << "tmp:" << none;
+    QTest::newRow("/media") << "/media" << system;
+    QTest::newRow("a stick at /media/usb0") << "/media/usb0" << none;
+    QTest::newRow("/mnt") << "/mnt" << system;
+    QTest::newRow("the home folder") << "~" << home;
+    QTest::newRow("the home folder, with a slash") << "~/" << home;
+    QTest::newRow("a link to the home folder") << "link:~" << home;
+    QTest::newRow("a folder under the home folder") << "~/backup" << none;
+    QTest::newRow("a folder that is not there") << "~/missing" << none;
+}
+
+// The folders that are never a drive's folder, known by what they are.
+void TestSys::reservedFolders()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, reserved);
+    QTemporaryDir scratch("/tmp/tst_sys-XXXXXX");
+    QVERIFY(scratch.isValid());
+    const QString homeDir = scratch.filePath("home");
+    QVERIFY(QDir().mkpath(homeDir + "/backup"));
+    const QByteArray homeBefore = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(homeDir));
+    const auto homeBack = qScopeGuard([&] { qputenv("HOME", homeBefore); });
+    QString mounted;
+    const auto unmount = qScopeGuard([&] {
+        if (!mounted.isEmpty())
+            vktest::Unmount(mounted);
+    });
+    if (folder.startsWith("/media/")) {
+        // A disk of this process's own mounted over /media (nothing outside
+        // the test sees it), with the stick's folder on it.
+        QString why;
+        if (!vktest::PrivateMounts(&why))
+            QSKIP(qPrintable(why));
+        QVERIFY(vktest::MountSmallDisk("/media", 1 << 20));
+        mounted = "/media";
+        QVERIFY(QDir().mkpath(folder));
+    }
+    QString path = folder;
+    if (path.startsWith("~"))
+        path.replace(0, 1, homeDir);
+    if (path == "tmp:")
+        path = scratch.path();
+    if (path.startsWith("link:")) {
+        const QString link = scratch.filePath("link");
+        QVERIFY(QFile::link(path.mid(5).replace("~", homeDir), link));
+        path = link;
+    }
+    QCOMPARE(int(vk::sys::ReservedFolderOf(path)), reserved);
 }
 
 QTEST_MAIN(TestSys)
