@@ -564,7 +564,8 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
     if (!ask(QStringLiteral("%1 枚のフロッピーディスクを準備してださい。").arg(n), kSaveTitle))
         return;
     // The archive as the disks hold it, joined from what each disk gave
-    // back (the earlier disks need not be in the drive at the end).
+    // back (the earlier disks need not be in the drive at the end); a
+    // scratch file, read once and removed, so never flushed.
     vk::sys::NewFile readBack(work.filePath(kArchive));
     if (!readBack.open()) {
         failure(readBack.error(), kSaveTitle);
@@ -648,12 +649,12 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
             const QString list = others.mid(0, 5).join(QStringLiteral("、")) +
                                  (others.size() > 5 ? QStringLiteral(" など") : QString());
             if (!askToDelete(QStringLiteral("%1/ %2枚目のフロッピーディスクにはバックアップ以外のファイルがあります（%3、%4 個）。\n"
-                                    "すべて削除して保存します。よろしいですか。")
-                         .arg(k)
-                         .arg(n)
-                         .arg(list)
-                         .arg(others.size()),
-                     kCheckTitle))
+                                            "すべて削除して保存します。よろしいですか。")
+                                 .arg(k)
+                                 .arg(n)
+                                 .arg(list)
+                                 .arg(others.size()),
+                             kCheckTitle))
                 continue;
             for (const QString& f : others)
                 vk::sys::RemoveFile(disk + f);
@@ -664,10 +665,10 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
         const qint64 roomNow = vk::sys::FreeSpace(disk);
         if (!earlier.isEmpty() && roomNow >= 0 && roomNow < need) {
             if (!askToDelete(QStringLiteral("%1/ %2枚目のフロッピーディスクの空きが足りないため、前回保存したデータを削除してから保存します。"
-                                    "よろしいですか。")
-                         .arg(k)
-                         .arg(n),
-                     kCheckTitle))
+                                            "よろしいですか。")
+                                 .arg(k)
+                                 .arg(n),
+                             kCheckTitle))
                 continue;
             if (!set.disksChange(&error)) {
                 failure(QStringLiteral("保存できません。\n%1").arg(error), kSaveTitle);
@@ -705,10 +706,6 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
     }
     // Told done only once the set the disks hold is whole: the archive
     // they give back, checked by the reader (sizes and CRC).
-    if (!readBack.finish()) {
-        failure(readBack.error(), kSaveTitle);
-        return;
-    }
     if (!vk::lzh::TestArchive(readBack.path(), &error)) {
         failure(QStringLiteral("フロッピーディスクに保存したデータを確認できません。\n%1").arg(error), kSaveTitle);
         return;
