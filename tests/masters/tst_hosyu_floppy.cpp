@@ -69,6 +69,25 @@ bool addBulk(int customers, int remarkLength)
     return t.commit();
 }
 
+// Data whose archive takes two disks, the company settings loaded again.
+bool addTwoDisksOfData()
+{
+    if (!addBulk(1200, 1600))
+        return false;
+    Load自社情報();
+    return true;
+}
+
+// Changes one byte of a file in place (the file keeps its id).
+bool flipByte(const QString& path, qint64 at)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek(at))
+        return false;
+    const QByteArray b = f.peek(1);
+    return b.size() == 1 && f.write(QByteArray(1, char(b.at(0) ^ 0x20))) == 1;
+}
+
 // "k/ n枚目のフロッピーディスクをセットしてください。": the disk asked for.
 int diskAskedFor(const QString& text)
 {
@@ -1042,8 +1061,7 @@ void TestHosyuFloppy::backupDiesAtEachStep()
     QFETCH(int, newDisks);
     QFETCH(bool, killed);
     if (earlierDisks > 1) {
-        QVERIFY(addBulk(1200, 1600));
-        Load自社情報();
+        QVERIFY(addTwoDisksOfData());
     }
     Hosyu* f = open();
     QVERIFY(f);
@@ -1462,8 +1480,7 @@ void TestHosyuFloppy::splitBackupEndedEarly()
 {
     QFETCH(QString, how);
     QFETCH(bool, told);
-    QVERIFY(addBulk(1200, 1600));
-    Load自社情報();
+    QVERIFY(addTwoDisksOfData());
     script();
     backup();
     QCOMPARE(rec->texts().last(), QString("保存が終了しました。"));
@@ -1543,8 +1560,7 @@ void TestHosyuFloppy::linksOnTheDriveNeverFollowed()
     QFETCH(int, disks);
     QFETCH(bool, dangling);
     if (disks > 1) {
-        QVERIFY(addBulk(1200, 1600));
-        Load自社情報();
+        QVERIFY(addTwoDisksOfData());
     }
     const QStringList saved = dump(DataDB);
     const QString outside = fdd->root.filePath("outside/");
@@ -1639,8 +1655,7 @@ void TestHosyuFloppy::doneOnlyWithTheSetReadBack()
     QFETCH(QString, fault);
     QFETCH(QString, shown);
     if (disks > 1) {
-        QVERIFY(addBulk(1200, 1600));
-        Load自社情報();
+        QVERIFY(addTwoDisksOfData());
     }
     const QString name = disks == 1 ? "vokdata.lzh" : "vok_d002";
     const QString disk = fdd->disk(disks);
@@ -1652,11 +1667,7 @@ void TestHosyuFloppy::doneOnlyWithTheSetReadBack()
         else if (renamed && !done && point.startsWith("sync folder ")) {
             done = true;
             if (fault == "disk") {
-                QFile f(disk + name);
-                if (f.open(QIODevice::ReadWrite) && f.seek(f.size() / 2)) {
-                    const char c = f.peek(1).at(0);
-                    f.write(QByteArray(1, char(c ^ 0x20)));
-                }
+                flipByte(disk + name, QFileInfo(disk + name).size() / 2);
             } else if (fault == "link") {
                 QFile::remove(disk + name);
                 QFile::link(DataDir + name, disk + name);
@@ -1665,14 +1676,8 @@ void TestHosyuFloppy::doneOnlyWithTheSetReadBack()
         return true;
     });
     script([&](const MessageBoxCall& c) {
-        if (fault == "part" && diskAskedFor(c.text) == 2) {
-            QFile f(DataDir + name);
-            if (f.open(QIODevice::ReadWrite) && f.seek(1000)) {
-                const char b = f.peek(1).at(0);
-                f.write(QByteArray(1, char(b ^ 0x20)));
-                done = true;
-            }
-        }
+        if (fault == "part" && diskAskedFor(c.text) == 2)
+            done = flipByte(DataDir + name, 1000);
         if (c.text.contains("保存できませんでした"))
             return int(vk::dlg::vbCancel);
         return 0;
@@ -1744,8 +1749,7 @@ void TestHosyuFloppy::lastFlushOfABackupRefused()
 {
     QFETCH(int, disks);
     if (disks > 1) {
-        QVERIFY(addBulk(1200, 1600));
-        Load自社情報();
+        QVERIFY(addTwoDisksOfData());
     }
     const QString mark = UnfinishedBackupMark(DataDir);
     bool removed = false;
