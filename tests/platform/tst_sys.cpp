@@ -1,4 +1,5 @@
 #include "platform/sys/Currency.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Sys.h"
 #include "support/TestSupport.h"
@@ -31,6 +32,8 @@ private slots:
     void terminateHookRecordsExitCode();
     void reservedFolders_data();
     void reservedFolders();
+    void newFileNeverWritesThroughItsName_data();
+    void newFileNeverWritesThroughItsName();
 };
 
 void TestSys::eraDates_data()
@@ -355,6 +358,52 @@ void TestSys::reservedFolders()
         path = link;
     }
     QCOMPARE(int(vk::sys::ReservedFolderOf(path)), reserved);
+}
+
+void TestSys::newFileNeverWritesThroughItsName_data()
+{
+    QTest::addColumn<QString>("standing");  // what stands at the name before
+    QTest::newRow("nothing") << "none";
+    QTest::newRow("a file") << "file";
+    QTest::newRow("a link to nothing") << "dangling";
+    QTest::newRow("a link to another file") << "link";
+    QTest::newRow("a second name of another file") << "hard link";
+}
+
+// A file written anew replaces whatever stood at its name, and never writes
+// into another file through it: a link's target is neither made nor
+// changed, a file with a second name keeps its bytes there.
+void TestSys::newFileNeverWritesThroughItsName()
+{
+    QFETCH(QString, standing);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("vokctl.new"), other = dir.filePath("elsewhere/other");
+    QVERIFY(QDir().mkpath(dir.filePath("elsewhere")));
+    auto write = [](const QString& p, const QByteArray& bytes) {
+        QFile f(p);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    if (standing == "file")
+        QVERIFY(write(path, "old content"));
+    if (standing == "link" || standing == "hard link")
+        QVERIFY(write(other, "the user's file"));
+    if (standing == "dangling" || standing == "link")
+        QVERIFY(QFile::link(other, path));
+    if (standing == "hard link")
+        QCOMPARE(::link(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    vk::sys::NewFile f(path);
+    QVERIFY(f.open() && f.write("VoamddNum = 1") && f.finish());
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QFile back(path);
+    QVERIFY(back.open(QIODevice::ReadOnly));
+    QCOMPARE(back.readAll(), QByteArray("VoamddNum = 1"));
+    if (standing == "dangling")
+        QVERIFY(!QFileInfo::exists(other));
+    if (standing == "link" || standing == "hard link") {
+        QFile o(other);
+        QVERIFY(o.open(QIODevice::ReadOnly));
+        QCOMPARE(o.readAll(), QByteArray("the user's file"));
+    }
 }
 
 QTEST_MAIN(TestSys)
