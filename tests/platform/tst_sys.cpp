@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <unistd.h>
 #include <QtTest>
 
@@ -34,6 +35,7 @@ private slots:
     void reservedFolders();
     void newFileNeverWritesThroughItsName_data();
     void newFileNeverWritesThroughItsName();
+    void newFileRemovesOnlyItsOwnFile();
 };
 
 void TestSys::eraDates_data()
@@ -404,6 +406,28 @@ void TestSys::newFileNeverWritesThroughItsName()
         QVERIFY(o.open(QIODevice::ReadOnly));
         QCOMPARE(o.readAll(), QByteArray("the user's file"));
     }
+}
+
+// A new file given up goes, but what took its name meanwhile stays.
+void TestSys::newFileRemovesOnlyItsOwnFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("vokdata.new"), other = dir.filePath("other");
+    {
+        vk::sys::NewFile f(path);
+        QVERIFY(f.open() && f.write("half"));
+    }
+    QVERIFY(!QFileInfo::exists(path));
+    vk::sys::NewFile f(path);
+    QVERIFY(f.open() && f.write("half"));
+    QFile o(other);
+    QVERIFY(o.open(QIODevice::WriteOnly) && o.write("another file") == 12);
+    o.close();
+    QCOMPARE(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    f.discard();
+    QFile back(path);
+    QVERIFY(back.open(QIODevice::ReadOnly));
+    QCOMPARE(back.readAll(), QByteArray("another file"));
 }
 
 QTEST_MAIN(TestSys)
