@@ -28,12 +28,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vk::dlg;
@@ -63,6 +65,13 @@ const QString kWrongDisk = QStringLiteral("フロッピーディスクが違い�
 bool ask(const QString& text, const QString& title)
 {
     return MsgBox(text, vbOKCancel | vbExclamation, title) == vbOK;
+}
+
+// A question whose OK deletes files on the disk: Cancel is its default
+// button, so that Enter alone deletes nothing.
+bool askToDelete(const QString& text, const QString& title)
+{
+    return MsgBox(text, vbOKCancel | vbExclamation | vbDefaultButton2, title) == vbOK;
 }
 
 void notice(const QString& text, const QString& title)
@@ -133,12 +142,21 @@ QString shown(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
+// How a file of the set is reached: on the backup's disk never through a
+// link (what is read is what stands at the name), elsewhere as named.
+enum class Links { Followed, Refused };
+
 // Reads a file of the set whole; one larger than a part is not read at all.
-bool readWhole(const QString& path, QByteArray* bytes, QString* error)
+bool readWhole(const QString& path, QByteArray* bytes, QString* error, Links links = Links::Followed)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_CLOEXEC | (links == Links::Refused ? O_NOFOLLOW : 0));
+    QFile f;
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return setError(error, QStringLiteral("%1 を読み込めません。").arg(shown(path)));
+    }
     const qint64 size = f.size();
     if (size > kPartSize)
         return setError(error, QStringLiteral("%1 の大きさ（%2 バイト）が違います。").arg(QFileInfo(path).fileName()).arg(size));
@@ -165,14 +183,26 @@ bool writeChecked(const QString& path, const QByteArray& bytes, QString* error, 
     return true;
 }
 
-// Both files there and holding the same bytes.
-bool sameBytes(const QString& a, const QString& b)
+// A file on the disk (not a link) and a file of the data folder, both
+// there and holding the same bytes.
+bool sameBytes(const QString& onDisk, const QString& inDataFolder)
 {
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size() ||
-        fa.size() > kPartSize)
-        return false;
-    return fa.readAll() == fb.readAll();
+    QByteArray a, b;
+    return readWhole(onDisk, &a, nullptr, Links::Refused) && readWhole(inDataFolder, &b, nullptr) && a == b;
+}
+
+// The entries of a drive folder that a backup may remove or replace: its
+// files and its links of any kind (a dangling one too, never followed);
+// folders, hidden names and special files stay out of it.
+QStringList diskEntries(const QString& disk)
+{
+    QStringList out;
+    for (const QString& name : QDir(disk).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(disk + name).constData(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+            out << name;
+    }
+    return out;
 }
 
 // Cuts the archive into the parts 1 to n in the folder.
@@ -250,9 +280,11 @@ bool isTheDataFolder(const QString& folder)
 // The drive's folder may hold nothing of the program's own: a backup
 // deletes what it finds on a disk, and a restore writes its archive into the
 // data folder. A folder that is the data folder, that lies in the program's
-// folder or its lookup folder, or that holds a file the program has open,
-// is refused before anything is written or deleted there, however it is
-// reached (a link, another mount); no answer of the user's gets past it.
+// folder or its lookup folder, or that holds a file the program has open
+// (its own files, a log its output goes to), and the root folder, the
+// system's folders and the home folder are refused before anything is
+// written or deleted there, however they are reached (a link, another
+// mount); no answer of the user's gets past it.
 bool driveFolderRefused(const QString& title)
 {
     const QString disk = floppyDir();
@@ -260,16 +292,22 @@ bool driveFolderRefused(const QString& title)
     if (!folder.isDir())
         return false;  // no disk yet: the drive check says so
     QString what;
+    const vk::sys::ReservedFolder reserved = vk::sys::ReservedFolderOf(disk);
     if (isTheDataFolder(disk)) {
         what = QStringLiteral("はデータフォルダです。");
+    } else if (reserved == vk::sys::ReservedFolder::Home) {
+        what = QStringLiteral("はホームフォルダです。");
+    } else if (reserved == vk::sys::ReservedFolder::System) {
+        what = QStringLiteral("はシステムのフォルダです。");
     } else if (!ProgramDir.isEmpty() && vk::sys::WithinFolder(disk, ProgramDir)) {
         what = QStringLiteral("はプログラムのフォルダ %1 の中にあります。").arg(shown(QDir::cleanPath(ProgramDir)));
     } else if (vk::sys::WithinFolder(disk, vk::com::LookupFolder())) {
         what = QStringLiteral("はプログラムのフォルダ %1 の中にあります。").arg(shown(QDir::cleanPath(vk::com::LookupFolder())));
     } else {
         QStringList own;
+        const QList<vk::sys::FileId> open = vk::sys::OpenFileIds();
         for (const QString& name : QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-            if (OpenByTheProgram(disk + name))
+            if (OpenByTheProgram(disk + name) || open.contains(vk::sys::IdOf(disk + name)))
                 own << name;
         if (own.isEmpty())
             return false;
@@ -321,13 +359,15 @@ public:
         marked_ = true;  // from now on told at the end unless the set is complete
         return true;
     }
-    // The new set is on every disk.
-    void complete()
+    // The new set is on every disk: the mark goes. False, with the reason,
+    // when its removal may not be on the disk.
+    bool complete(QString* error)
     {
         complete_ = true;
-        if (marked_)
-            vk::sys::RemoveFile(mark_);
+        if (!marked_)
+            return true;
         marked_ = false;
+        return vk::sys::RemoveFile(mark_, error);
     }
 
 private:
@@ -376,18 +416,22 @@ qint64 roomFor(qint64 size)
 // written whole under its pending name, flushed and read back; then each
 // takes its own name in one rename, the control file last (so it never
 // counts disks whose first part is not there yet); then the files of the
-// earlier set that the new one does not use go. False with the reason.
+// earlier set that the new one does not use go. Last, what stands at the
+// names is read back from the disk, never through a link, and must be what
+// was written; *archive is then the archive or part the disk holds. False
+// with the reason.
 bool putOnDisk(const QString& dataDir, const QString& disk, const QStringList& names, const QStringList& earlier,
-               QString* error, WriteFailure* why, UnfinishedSet& set)
+               QString* error, WriteFailure* why, UnfinishedSet& set, QByteArray* archive)
 {
     *why = WriteFailure::None;
     QStringList written;
+    QMap<QString, QByteArray> content;
     auto dropPending = [&] {
         for (const QString& name : written)
             QFile::remove(disk + pendingName(name));
     };
     for (const QString& name : names) {
-        QByteArray bytes;
+        QByteArray& bytes = content[name];
         if (!readWhole(dataDir + name, &bytes, error) || !writeChecked(disk + pendingName(name), bytes, error, why)) {
             dropPending();
             return false;
@@ -408,6 +452,13 @@ bool putOnDisk(const QString& dataDir, const QString& disk, const QStringList& n
     for (const QString& name : earlier)
         if (!names.contains(name, Qt::CaseInsensitive))
             vk::sys::RemoveFile(disk + name);
+    for (const QString& name : names) {
+        QByteArray back;
+        if (!readWhole(disk + name, &back, error, Links::Refused) || back != content.value(name))
+            return setError(error, QStringLiteral("%1 の書込みを確認できません。").arg(shown(disk + name)));
+        if (name != kControl)
+            *archive = back;
+    }
     return true;
 }
 
@@ -512,6 +563,14 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
 
     if (!ask(QStringLiteral("%1 枚のフロッピーディスクを準備してださい。").arg(n), kSaveTitle))
         return;
+    // The archive as the disks hold it, joined from what each disk gave
+    // back (the earlier disks need not be in the drive at the end); a
+    // scratch file, read once and removed, so never flushed.
+    vk::sys::NewFile readBack(work.filePath(kArchive));
+    if (!readBack.open()) {
+        failure(readBack.error(), kSaveTitle);
+        return;
+    }
     UnfinishedSet set;
     for (int k = 1; k <= n;) {
         const Disk d = askForDisk(k, n, kSaveTitle);
@@ -525,7 +584,7 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
         // A full disk may still take the set once the earlier backup on it
         // goes; one that cannot be written at all is told as such.
         const WriteFailure check = vk::sys::DriveWriteFailure(kDrive);
-        const QStringList files = QDir(disk).entryList(QDir::Files);
+        const QStringList files = diskEntries(disk);
         if (check == WriteFailure::DiskFull && files.isEmpty()) {
             if (!ask(QStringLiteral("フロッピーディスクがいっぱいです。確認してください。"), kCheckTitle))
                 return;
@@ -589,13 +648,13 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
         if (!others.isEmpty()) {
             const QString list = others.mid(0, 5).join(QStringLiteral("、")) +
                                  (others.size() > 5 ? QStringLiteral(" など") : QString());
-            if (!ask(QStringLiteral("%1/ %2枚目のフロッピーディスクにはバックアップ以外のファイルがあります（%3、%4 個）。\n"
-                                    "すべて削除して保存します。よろしいですか。")
-                         .arg(k)
-                         .arg(n)
-                         .arg(list)
-                         .arg(others.size()),
-                     kCheckTitle))
+            if (!askToDelete(QStringLiteral("%1/ %2枚目のフロッピーディスクにはバックアップ以外のファイルがあります（%3、%4 個）。\n"
+                                            "すべて削除して保存します。よろしいですか。")
+                                 .arg(k)
+                                 .arg(n)
+                                 .arg(list)
+                                 .arg(others.size()),
+                             kCheckTitle))
                 continue;
             for (const QString& f : others)
                 vk::sys::RemoveFile(disk + f);
@@ -605,11 +664,11 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
         // user has agreed to it.
         const qint64 roomNow = vk::sys::FreeSpace(disk);
         if (!earlier.isEmpty() && roomNow >= 0 && roomNow < need) {
-            if (!ask(QStringLiteral("%1/ %2枚目のフロッピーディスクの空きが足りないため、前回保存したデータを削除してから保存します。"
-                                    "よろしいですか。")
-                         .arg(k)
-                         .arg(n),
-                     kCheckTitle))
+            if (!askToDelete(QStringLiteral("%1/ %2枚目のフロッピーディスクの空きが足りないため、前回保存したデータを削除してから保存します。"
+                                            "よろしいですか。")
+                                 .arg(k)
+                                 .arg(n),
+                             kCheckTitle))
                 continue;
             if (!set.disksChange(&error)) {
                 failure(QStringLiteral("保存できません。\n%1").arg(error), kSaveTitle);
@@ -622,7 +681,8 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
 
         showProgress(progress, QStringLiteral("%1/ %2 枚目のフロッピーディスクに保存中です･･･").arg(k).arg(n));
         WriteFailure why = WriteFailure::None;
-        const bool ok = putOnDisk(DataDir, disk, names, earlier, &error, &why, set);
+        QByteArray part;
+        const bool ok = putOnDisk(DataDir, disk, names, earlier, &error, &why, set, &part);
         hideProgress(progress);
         if (!ok) {
             const QString question =
@@ -638,9 +698,22 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
                 return;
             continue;  // the same disk again
         }
+        if (!readBack.write(part)) {
+            failure(readBack.error(), kSaveTitle);
+            return;
+        }
         ++k;
     }
-    set.complete();
+    // Told done only once the set the disks hold is whole: the archive
+    // they give back, checked by the reader (sizes and CRC).
+    if (!vk::lzh::TestArchive(readBack.path(), &error)) {
+        failure(QStringLiteral("フロッピーディスクに保存したデータを確認できません。\n%1").arg(error), kSaveTitle);
+        return;
+    }
+    if (!set.complete(&error)) {
+        failure(QStringLiteral("保存が終了しました。\n%1").arg(error), kSaveTitle);
+        return;
+    }
     notice(QStringLiteral("保存が終了しました。"), kSaveTitle);
 }
 

@@ -17,8 +17,10 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace hosyutest;
@@ -65,6 +67,25 @@ bool addBulk(int customers, int remarkLength)
             return false;
     }
     return t.commit();
+}
+
+// Data whose archive takes two disks, the company settings loaded again.
+bool addTwoDisksOfData()
+{
+    if (!addBulk(1200, 1600))
+        return false;
+    Load自社情報();
+    return true;
+}
+
+// Changes one byte of a file in place (the file keeps its id).
+bool flipByte(const QString& path, qint64 at)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek(at))
+        return false;
+    const QByteArray b = f.peek(1);
+    return b.size() == 1 && f.write(QByteArray(1, char(b.at(0) ^ 0x20))) == 1;
 }
 
 // "k/ n枚目のフロッピーディスクをセットしてください。": the disk asked for.
@@ -297,6 +318,14 @@ private slots:
     void diskTooSmallKeepsWhatIsOnIt();
     void splitBackupEndedEarly_data();
     void splitBackupEndedEarly();
+    void linksOnTheDriveNeverFollowed_data();
+    void linksOnTheDriveNeverFollowed();
+    void doneOnlyWithTheSetReadBack_data();
+    void doneOnlyWithTheSetReadBack();
+    void deletingQuestionsDefaultToCancel_data();
+    void deletingQuestionsDefaultToCancel();
+    void lastFlushOfABackupRefused_data();
+    void lastFlushOfABackupRefused();
 
 private:
     Hosyu* open();
@@ -580,11 +609,23 @@ void TestHosyuFloppy::backupDiskChecks()
     // Disk 1 is first missing, then write-protected, then holds a file of
     // the user and an old backup part.
     QTemporaryDir locked;
-    QString readOnly = locked.path();
-    if (::geteuid() == 0)
-        readOnly = "/proc";  // root writes anywhere else
-    else
+    const QString readOnly = locked.path();
+    const auto unmount = qScopeGuard([&] {
+        if (::geteuid() == 0)
+            vktest::Unmount(readOnly);
+    });
+    if (::geteuid() == 0) {
+        // Root writes into any folder: the folder mounted read only, as a
+        // write-protected disk (in this process's own mounts).
+        QString why;
+        if (!vktest::PrivateMounts(&why))
+            QSKIP(qPrintable(why));
+        QVERIFY(vktest::BindMount(readOnly, readOnly));
+        QVERIFY(::mount(nullptr, QFile::encodeName(readOnly).constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                        nullptr) == 0);
+    } else {
         QVERIFY(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
     QVERIFY(writeBytes(fdd->disk(1) + "memo.txt", "大事なメモ"));
     QVERIFY(writeBytes(fdd->disk(1) + "VOK_D007", "old part"));
     int asked = 0, othersAsked = 0;
@@ -1020,8 +1061,7 @@ void TestHosyuFloppy::backupDiesAtEachStep()
     QFETCH(int, newDisks);
     QFETCH(bool, killed);
     if (earlierDisks > 1) {
-        QVERIFY(addBulk(1200, 1600));
-        Load自社情報();
+        QVERIFY(addTwoDisksOfData());
     }
     Hosyu* f = open();
     QVERIFY(f);
@@ -1250,6 +1290,11 @@ void TestHosyuFloppy::driveFolderOfTheProgramRefused_data()
     QTest::newRow("backup into the lookup folder") << "lookup" << false;
     QTest::newRow("backup into the lookup folder mounted a second time") << "lookup-mount" << false;
     QTest::newRow("backup into the program's folder") << "program" << false;
+    // A folder holding a file the program writes (its output sent there),
+    // and the home folder itself (HOME set to a folder of the test's own).
+    QTest::newRow("backup into a folder holding the program's output") << "output" << false;
+    QTest::newRow("backup into the home folder") << "home" << false;
+    QTest::newRow("restore from the home folder") << "home" << true;
 }
 
 // A drive folder that is the data folder, or holds a file the program has
@@ -1297,6 +1342,26 @@ void TestHosyuFloppy::driveFolderOfTheProgramRefused()
         QVERIFY(vktest::MakeYubinFile(YubinFile, {{"1000001", "東京都", "千代田区", "千代田"}}));
         // An earlier backup on the same disk, for the restore to find.
         QVERIFY(writeBytes(drive + "vokctl", "VoamddNum = 1"));
+    }
+    int output = -1;
+    const auto closeOutput = qScopeGuard([&] {
+        if (output >= 0)
+            ::close(output);
+    });
+    if (folder == "output") {
+        drive = fdd->disk(1);
+        output = ::open(QFile::encodeName(drive + "vok.log").constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        QVERIFY(output >= 0);
+        QCOMPARE(::write(output, "PrjVok: started\n", 16), ssize_t(16));
+    }
+    const QByteArray homeBefore = qgetenv("HOME");
+    const auto homeBack = qScopeGuard([&] { qputenv("HOME", homeBefore); });
+    if (folder == "home") {
+        drive = fdd->root.filePath("home/");
+        QVERIFY(QDir().mkpath(drive));
+        QVERIFY(writeBytes(drive + "見積メモ.txt", "大事なメモ"));
+        QVERIFY(writeBytes(drive + "vokctl", "VoamddNum = 1"));
+        qputenv("HOME", QFile::encodeName(drive));
     }
     QVERIFY(vktest::WorkExec("update 管理 set FDDPath = ?", {drive}));
     auto snapshot = [&] {
@@ -1415,8 +1480,7 @@ void TestHosyuFloppy::splitBackupEndedEarly()
 {
     QFETCH(QString, how);
     QFETCH(bool, told);
-    QVERIFY(addBulk(1200, 1600));
-    Load自社情報();
+    QVERIFY(addTwoDisksOfData());
     script();
     backup();
     QCOMPARE(rec->texts().last(), QString("保存が終了しました。"));
@@ -1474,6 +1538,241 @@ void TestHosyuFloppy::splitBackupEndedEarly()
     QString err, notice;
     QVERIFY2(StartupSystem(data->places(), &err, &notice), qPrintable(err));
     QVERIFY2(notice.isEmpty(), qPrintable(notice));
+}
+
+void TestHosyuFloppy::linksOnTheDriveNeverFollowed_data()
+{
+    QTest::addColumn<int>("disks");
+    QTest::addColumn<bool>("dangling");  // links to nothing in the data folder, or to the user's files elsewhere
+    QTest::newRow("one disk, dangling links into the data folder") << 1 << true;
+    QTest::newRow("one disk, links to the user's files") << 1 << false;
+    QTest::newRow("two disks, dangling links into the data folder") << 2 << true;
+    QTest::newRow("two disks, links to the user's files") << 2 << false;
+}
+
+// A removable disk can hold anything: here a link at every name a backup
+// writes on it (the set's files, their names while written, the drive
+// check's probe). None is written through: nothing outside the drive
+// folder appears or changes, the disks hold the set and nothing else, and
+// the set is whole (lha reads it, the restore takes it in).
+void TestHosyuFloppy::linksOnTheDriveNeverFollowed()
+{
+    QFETCH(int, disks);
+    QFETCH(bool, dangling);
+    if (disks > 1) {
+        QVERIFY(addTwoDisksOfData());
+    }
+    const QStringList saved = dump(DataDB);
+    const QString outside = fdd->root.filePath("outside/");
+    QVERIFY(QDir().mkpath(outside));
+    const QStringList names = {"vokctl",   "vokctl.new",   "vokdata.lzh", "vokdata.new",
+                               "vok_d001", "vok_d001.new", "vok_d002",    "vok_d002.new",
+                               vk::sys::WriteProbeName(::getpid())};
+    QStringList targets;
+    for (int k = 1; k <= disks; ++k) {
+        for (const QString& name : names) {
+            QString target = QString("%1-%2.planted").arg(k).arg(name);
+            if (!dangling)
+                target = outside + target;
+            else if (k == 1 && name == "vokdata.new")
+                target = DataDir + "VokData2K.mdb-journal";  // the next start would remove it
+            else if (k == 1 && name == "vokctl.new")
+                target = DataDir + "planted";
+            else
+                target = DataDir + target;
+            if (!dangling)
+                QVERIFY(writeBytes(target, "利用者のファイル " + target.toUtf8()));
+            QVERIFY(QFile::link(target, fdd->disk(k) + name));
+            targets << target;
+        }
+    }
+    auto outsideFiles = [&] {
+        QMap<QString, QByteArray> m;
+        for (const QString& name : QDir(outside).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+            m[name] = fileBytes(outside + name);
+        return m;
+    };
+    const auto outsideBefore = outsideFiles();
+    const QStringList dataBefore = QDir(DataDir).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    script();
+    backup();
+    const QStringList texts = rec->texts();
+    QVERIFY2(texts.last() == "保存が終了しました。", qPrintable(texts.join("\n---\n")));
+    // Nothing outside the drive folder appeared or changed (the parts of a
+    // set of several disks stay in the data folder, as always).
+    QVERIFY(outsideFiles() == outsideBefore);
+    if (dangling)
+        for (const QString& target : targets)
+            QVERIFY2(!QFileInfo::exists(target), qPrintable(target));
+    static const QRegularExpression part("^vok_d\\d{3}$");
+    for (const QString& name : QDir(DataDir).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+        QVERIFY2(dataBefore.contains(name) || (disks > 1 && part.match(name).hasMatch()), qPrintable(name));
+    // The disks hold the set, as files of their own.
+    const QList<QStringList> expected = disks == 1 ? QList<QStringList>{{"vokctl", "vokdata.lzh"}}
+                                                   : QList<QStringList>{{"vok_d001", "vokctl"}, {"vok_d002"}};
+    QByteArray archive;
+    for (int k = 1; k <= disks; ++k) {
+        const QString disk = fdd->disk(k);
+        QCOMPARE(QDir(disk).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                 expected.at(k - 1));
+        for (const QString& name : expected.at(k - 1))
+            QVERIFY2(!QFileInfo(disk + name).isSymLink(), qPrintable(disk + name));
+        archive += fileBytes(disk + (disks == 1 ? "vokdata.lzh" : QString("vok_d00%1").arg(k)));
+    }
+    const QString joined = fdd->root.filePath("joined.lzh");
+    QVERIFY(writeBytes(joined, archive));
+    QVERIFY2(lhaTest(joined).contains("vokdata2k.mdb"), qPrintable(lhaTest(joined)));
+    // And the restore takes it in.
+    QVERIFY(vktest::DataExec("delete from 見積書"));
+    rec->clear();
+    Hosyu* f = qobject_cast<Hosyu*>(vk::Forms::get("Hosyu"));
+    click(f, f->cmdFD読込);
+    QCOMPARE(rec->texts().last(), QString("読込が終了しました。"));
+    QCOMPARE(dump(DataDB), saved);
+}
+
+void TestHosyuFloppy::doneOnlyWithTheSetReadBack_data()
+{
+    QTest::addColumn<int>("disks");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("shown");
+    const QString notKept = "の書込みを確認できません。";
+    QTest::newRow("one disk: the archive changes on the disk once written") << 1 << "disk" << notKept;
+    QTest::newRow("two disks: part 2 on the disk turns into a link") << 2 << "link" << notKept;
+    QTest::newRow("two disks: part 2 in the data folder damaged before its disk") << 2 << "part"
+                                                                                  << "フロッピーディスクに保存したデータを確認できません。";
+}
+
+// Told done only once the disks give the set back whole: each file on a
+// disk read back at its name (never through a link) as it was written, and
+// the archive joined from what the disks gave back read through to its CRC.
+// A disk that does not keep what was written, or a part damaged before it
+// went onto its disk, is told, and the set told unfinished.
+void TestHosyuFloppy::doneOnlyWithTheSetReadBack()
+{
+    QFETCH(int, disks);
+    QFETCH(QString, fault);
+    QFETCH(QString, shown);
+    if (disks > 1) {
+        QVERIFY(addTwoDisksOfData());
+    }
+    const QString name = disks == 1 ? "vokdata.lzh" : "vok_d002";
+    const QString disk = fdd->disk(disks);
+    // After the file took its name on the last disk, before the folder's flush.
+    bool renamed = false, done = false;
+    vk::sys::setWorkPointHook([&](const QString& point) {
+        if (point.startsWith("rename " + disk) && point.endsWith(" " + disk + name))
+            renamed = true;
+        else if (renamed && !done && point.startsWith("sync folder ")) {
+            done = true;
+            if (fault == "disk") {
+                flipByte(disk + name, QFileInfo(disk + name).size() / 2);
+            } else if (fault == "link") {
+                QFile::remove(disk + name);
+                QFile::link(DataDir + name, disk + name);
+            }
+        }
+        return true;
+    });
+    script([&](const MessageBoxCall& c) {
+        if (fault == "part" && diskAskedFor(c.text) == 2)
+            done = flipByte(DataDir + name, 1000);
+        if (c.text.contains("保存できませんでした"))
+            return int(vk::dlg::vbCancel);
+        return 0;
+    });
+    backup();
+    vk::sys::setWorkPointHook({});
+    QVERIFY(done);
+    const QStringList texts = rec->texts();
+    const QString all = texts.join("\n---\n");
+    QVERIFY2(!texts.contains("保存が終了しました。"), qPrintable(all));
+    QVERIFY2(all.contains(shown), qPrintable(all));
+    QCOMPARE(texts.last(), UnfinishedBackupText());
+}
+
+void TestHosyuFloppy::deletingQuestionsDefaultToCancel_data()
+{
+    QTest::addColumn<bool>("earlierSet");  // the disk holds an earlier backup, and has no room for both
+    QTest::newRow("the user's files on the disk") << false;
+    QTest::newRow("an earlier backup on a disk without room for both") << true;
+}
+
+// A question whose OK deletes files on the disk answered with Enter (its
+// default button) deletes nothing.
+void TestHosyuFloppy::deletingQuestionsDefaultToCancel()
+{
+    QFETCH(bool, earlierSet);
+    if (earlierSet) {
+        script();
+        backup();
+        QCOMPARE(rec->texts().last(), QString("保存が終了しました。"));
+        QVERIFY(vktest::DataExec("update 顧客マスタ set 顧客名 = '新しい名前' where code = 1"));
+        vk::sys::setFreeSpaceHook([this](const QString& folder) {
+            return folder.startsWith(fdd->root.path()) ? qint64(4096) : -1;
+        });
+    } else {
+        QVERIFY(writeBytes(fdd->disk(1) + "見積メモ.txt", "来週の見積"));
+        QVERIFY(writeBytes(fdd->disk(1) + "請求書2024.xlsx", "請求書"));
+    }
+    const Disks before = readDisks(*fdd, 1);
+    rec->clear();
+    int deleting = 0;
+    script([&](const MessageBoxCall& c) {
+        if (c.text.contains("削除")) {
+            ++deleting;
+            return c.defaultAnswer();
+        }
+        if (diskAskedFor(c.text) && deleting > 0)
+            return int(vk::dlg::vbCancel);  // no other disk at hand
+        return 0;
+    });
+    backup();
+    vk::sys::setFreeSpaceHook({});
+    QCOMPARE(deleting, 1);
+    QVERIFY(readDisks(*fdd, 1) == before);
+    QVERIFY(!rec->texts().contains("保存が終了しました。"));
+}
+
+void TestHosyuFloppy::lastFlushOfABackupRefused_data()
+{
+    QTest::addColumn<int>("disks");
+    QTest::newRow("one disk") << 1;
+    QTest::newRow("two disks") << 2;
+}
+
+// The flush of the data folder after the unfinished mark went is the last
+// step of a backup; refused, it is told as every refused flush is, not
+// "done" alone.
+void TestHosyuFloppy::lastFlushOfABackupRefused()
+{
+    QFETCH(int, disks);
+    if (disks > 1) {
+        QVERIFY(addTwoDisksOfData());
+    }
+    const QString mark = UnfinishedBackupMark(DataDir);
+    bool removed = false;
+    int refused = 0;
+    vk::sys::setWorkPointHook([&](const QString& point) {
+        if (point == "remove " + mark)
+            removed = true;
+        else if (removed && point.startsWith("sync folder ")) {
+            ++refused;
+            return false;
+        }
+        return true;
+    });
+    script();
+    backup();
+    vk::sys::setWorkPointHook({});
+    QCOMPARE(refused, 1);
+    const QStringList texts = rec->texts();
+    QCOMPARE(texts.last(), QString("保存が終了しました。\nフォルダ %1 の変更をディスクに書き込めたか確認できません"
+                                   "（停電などのときに失われるおそれがあります）。ディスクに書き込めませんでした。")
+                               .arg(QDir::toNativeSeparators(QDir::cleanPath(DataDir))));
+    QCOMPARE(rec->messages.last().icon(), int(vk::dlg::vbExclamation));
+    QCOMPARE(fdd->files(1), disks == 1 ? QStringList({"vokctl", "vokdata.lzh"}) : QStringList({"vok_d001", "vokctl"}));
 }
 
 QTEST_MAIN(TestHosyuFloppy)

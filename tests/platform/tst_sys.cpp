@@ -1,10 +1,14 @@
 #include "platform/sys/Currency.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Sys.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <unistd.h>
 #include <QtTest>
 
@@ -27,6 +31,11 @@ private slots:
     void currencyConversionsAreExplicit();
     void webPagesOnlyHttp();
     void terminateHookRecordsExitCode();
+    void reservedFolders_data();
+    void reservedFolders();
+    void newFileNeverWritesThroughItsName_data();
+    void newFileNeverWritesThroughItsName();
+    void newFileRemovesOnlyItsOwnFile();
 };
 
 void TestSys::eraDates_data()
@@ -285,6 +294,140 @@ void TestSys::terminateHookRecordsExitCode()
     }
     QCOMPARE(code, 0);
     vk::sys::setTerminateHook({});
+}
+
+void TestSys::reservedFolders_data()
+{
+    // "~" stands for the home folder (HOME set to a scratch folder), "tmp:"
+    // for a scratch folder under /tmp, "link:" for a link to the folder.
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("reserved");
+    const int none = int(vk::sys::ReservedFolder::None), system = int(vk::sys::ReservedFolder::System),
+              home = int(vk::sys::ReservedFolder::Home);
+    QTest::newRow("the root folder") << "/" << system;
+    QTest::newRow("the root folder, spelt another way") << "/usr/.." << system;
+    QTest::newRow("a link to the root folder") << "link:/" << system;
+    QTest::newRow("/usr") << "/usr" << system;
+    QTest::newRow("/etc") << "/etc/" << system;
+    QTest::newRow("/bin, a link to /usr/bin") << "/bin" << system;
+    QTest::newRow("/tmp") << "/tmp" << system;
+    QTest::newRow("a folder under /tmp") << "tmp:" << none;
+    QTest::newRow("/media") << "/media" << system;
+    QTest::newRow("a stick at /media/usb0") << "/media/usb0" << none;
+    QTest::newRow("/mnt") << "/mnt" << system;
+    QTest::newRow("the home folder") << "~" << home;
+    QTest::newRow("the home folder, with a slash") << "~/" << home;
+    QTest::newRow("a link to the home folder") << "link:~" << home;
+    QTest::newRow("a folder under the home folder") << "~/backup" << none;
+    QTest::newRow("a folder that is not there") << "~/missing" << none;
+}
+
+// The folders that are never a drive's folder, known by what they are.
+void TestSys::reservedFolders()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, reserved);
+    QTemporaryDir scratch("/tmp/tst_sys-XXXXXX");
+    QVERIFY(scratch.isValid());
+    const QString homeDir = scratch.filePath("home");
+    QVERIFY(QDir().mkpath(homeDir + "/backup"));
+    const QByteArray homeBefore = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(homeDir));
+    const auto homeBack = qScopeGuard([&] { qputenv("HOME", homeBefore); });
+    QString mounted;
+    const auto unmount = qScopeGuard([&] {
+        if (!mounted.isEmpty())
+            vktest::Unmount(mounted);
+    });
+    if (folder.startsWith("/media/")) {
+        // A disk of this process's own mounted over /media (nothing outside
+        // the test sees it), with the stick's folder on it.
+        QString why;
+        if (!vktest::PrivateMounts(&why))
+            QSKIP(qPrintable(why));
+        QVERIFY(vktest::MountSmallDisk("/media", 1 << 20));
+        mounted = "/media";
+        QVERIFY(QDir().mkpath(folder));
+    }
+    QString path = folder;
+    if (path.startsWith("~"))
+        path.replace(0, 1, homeDir);
+    if (path == "tmp:")
+        path = scratch.path();
+    if (path.startsWith("link:")) {
+        const QString link = scratch.filePath("link");
+        QVERIFY(QFile::link(path.mid(5).replace("~", homeDir), link));
+        path = link;
+    }
+    QCOMPARE(int(vk::sys::ReservedFolderOf(path)), reserved);
+}
+
+void TestSys::newFileNeverWritesThroughItsName_data()
+{
+    QTest::addColumn<QString>("standing");  // what stands at the name before
+    QTest::newRow("nothing") << "none";
+    QTest::newRow("a file") << "file";
+    QTest::newRow("a link to nothing") << "dangling";
+    QTest::newRow("a link to another file") << "link";
+    QTest::newRow("a second name of another file") << "hard link";
+}
+
+// A file written anew replaces whatever stood at its name, and never writes
+// into another file through it: a link's target is neither made nor
+// changed, a file with a second name keeps its bytes there.
+void TestSys::newFileNeverWritesThroughItsName()
+{
+    QFETCH(QString, standing);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("vokctl.new"), other = dir.filePath("elsewhere/other");
+    QVERIFY(QDir().mkpath(dir.filePath("elsewhere")));
+    auto write = [](const QString& p, const QByteArray& bytes) {
+        QFile f(p);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    if (standing == "file")
+        QVERIFY(write(path, "old content"));
+    if (standing == "link" || standing == "hard link")
+        QVERIFY(write(other, "the user's file"));
+    if (standing == "dangling" || standing == "link")
+        QVERIFY(QFile::link(other, path));
+    if (standing == "hard link")
+        QCOMPARE(::link(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    vk::sys::NewFile f(path);
+    QVERIFY(f.open() && f.write("VoamddNum = 1") && f.finish());
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QFile back(path);
+    QVERIFY(back.open(QIODevice::ReadOnly));
+    QCOMPARE(back.readAll(), QByteArray("VoamddNum = 1"));
+    if (standing == "dangling")
+        QVERIFY(!QFileInfo::exists(other));
+    if (standing == "link" || standing == "hard link") {
+        QFile o(other);
+        QVERIFY(o.open(QIODevice::ReadOnly));
+        QCOMPARE(o.readAll(), QByteArray("the user's file"));
+    }
+}
+
+// A new file given up goes, but what took its name meanwhile stays.
+void TestSys::newFileRemovesOnlyItsOwnFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("vokdata.new"), other = dir.filePath("other");
+    {
+        vk::sys::NewFile f(path);
+        QVERIFY(f.open() && f.write("half"));
+    }
+    QVERIFY(!QFileInfo::exists(path));
+    vk::sys::NewFile f(path);
+    QVERIFY(f.open() && f.write("half"));
+    QFile o(other);
+    QVERIFY(o.open(QIODevice::WriteOnly) && o.write("another file") == 12);
+    o.close();
+    QCOMPARE(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    f.discard();
+    QFile back(path);
+    QVERIFY(back.open(QIODevice::ReadOnly));
+    QCOMPARE(back.readAll(), QByteArray("another file"));
 }
 
 QTEST_MAIN(TestSys)

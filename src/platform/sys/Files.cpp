@@ -237,6 +237,19 @@ bool WithinFolder(const QString& path, const QString& folder)
     return !a.device.isEmpty() && a.device == f.device && pathWithin(a.inner, f.inner);
 }
 
+QList<FileId> OpenFileIds()
+{
+    QList<FileId> ids;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    // Descriptors of pipes and sockets look like broken links here.
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        if (::stat(native(fds.filePath(fd)).constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ids << FileId{quint64(st.st_dev), quint64(st.st_ino)};
+    }
+    return ids;
+}
+
 bool ProcessRunning(qint64 pid)
 {
     if (pid <= 0)
@@ -291,9 +304,17 @@ bool NewFile::open()
 {
     if (!PassWorkPoint(QStringLiteral("create ") + path_))
         return fail(EIO);
-    fd_ = ::open(native(path_).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const QByteArray name = native(path_);
+    // A file or link at the name goes (a link itself, not what it points
+    // to); a folder there stays, and the creation below is refused.
+    ::unlink(name.constData());
+    fd_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ < 0)
         return fail(errno);
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        return fail(errno);
+    id_ = {quint64(st.st_dev), quint64(st.st_ino)};
     return true;
 }
 
@@ -339,7 +360,14 @@ void NewFile::discard()
         ::close(fd_);
         fd_ = -1;
     }
-    ::unlink(native(path_).constData());
+    // The file made here, if it still stands at its name; anything that
+    // took the name since is not this object's to remove.
+    struct stat st {};
+    const QByteArray name = native(path_);
+    if (id_.valid() && ::lstat(name.constData(), &st) == 0 && quint64(st.st_dev) == id_.dev &&
+        quint64(st.st_ino) == id_.ino)
+        ::unlink(name.constData());
+    id_ = {};
     finished_ = false;
 }
 

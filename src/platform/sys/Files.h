@@ -12,6 +12,7 @@
 //       show(f.error());                  // "... に書き込めません。ディスクの空き容量が足りません。"
 //   vk::sys::ReplaceFile(dir + "vokctl.new", dir + "vokctl", &why);
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -62,6 +63,10 @@ bool SameFile(const QString& a, const QString& b);
 // bind mount of a folder under `folder` lies under it).
 bool WithinFolder(const QString& path, const QString& folder);
 
+// The files this process has open (its descriptors, as /proc/self/fd
+// lists them), by id: its databases, a log its output is sent to.
+QList<FileId> OpenFileIds();
+
 // Whether a process of this id runs on this machine.
 bool ProcessRunning(qint64 pid);
 
@@ -84,10 +89,14 @@ WriteFailure WriteFailureOf(int errorNumber);
 // The reason in the user's words, ending in "。"; empty for None.
 QString WriteFailureText(WriteFailure failure);
 
-// A file written anew through the system's own calls (an existing file of
-// the name is emptied first). finish() flushes it to the disk and closes it;
-// a file that was not finished is removed when the object goes. Its work
-// points: "create <path>" and "finish <path>".
+// A file written anew through the system's own calls. Whatever stands at
+// the name is removed first (a file, or a link: never what a link points
+// to), and the file is made new there (O_EXCL | O_NOFOLLOW: refused if
+// anything took the name in between), so no write ever goes through a link
+// into another folder. finish() flushes it to the disk and closes it; a
+// file that was not finished is removed when the object goes (the file this
+// object made, known by its id, not whatever then stands at its name). Its
+// work points: "create <path>" and "finish <path>".
 class NewFile {
 public:
     explicit NewFile(const QString& path);
@@ -113,6 +122,7 @@ public:
 private:
     bool fail(int errorNumber);
     QString path_;
+    FileId id_;  // of the file made here
     int fd_ = -1;
     qint64 size_ = 0;
     bool finished_ = false;

@@ -178,6 +178,23 @@ WriteFailure DriveWriteFailure(const QString& drive)
     return FolderWriteFailure(MapWindowsPath(drive.left(2) + '\\'));
 }
 
+ReservedFolder ReservedFolderOf(const QString& folder)
+{
+    const FileId id = IdOf(folder);
+    if (!id.valid())
+        return ReservedFolder::None;
+    if (id == IdOf(QDir::homePath()))
+        return ReservedFolder::Home;
+    static const char* const system[] = {"/",     "/bin",  "/boot",  "/dev",  "/etc",   "/home",
+                                         "/lib",  "/lib32", "/lib64", "/libx32", "/media", "/mnt",
+                                         "/opt",  "/proc", "/root",  "/run",  "/sbin",  "/srv",
+                                         "/sys",  "/tmp",  "/usr",   "/var"};
+    for (const char* path : system)
+        if (id == IdOf(QString::fromLatin1(path)))
+            return ReservedFolder::System;
+    return ReservedFolder::None;
+}
+
 // ---- CP932 -----------------------------------------------------------------
 
 namespace {

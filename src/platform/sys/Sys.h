@@ -62,6 +62,15 @@ int WriteTest(const QString& drive);
 enum class WriteFailure;
 WriteFailure DriveWriteFailure(const QString& drive);
 
+// Folders that are never a drive's folder (a backup deletes what it finds
+// there): the root folder and the system's own folders below it ("/usr",
+// "/etc", "/tmp", "/media", "/mnt", ...), and the user's home folder itself,
+// known by what they are however the path reaches them (a link to "/" is
+// "/"). A folder under one of them ("/media/usb0", "~/backup") is none of
+// them.
+enum class ReservedFolder { None, System, Home };
+ReservedFolder ReservedFolderOf(const QString& folder);
+
 // Shift_JIS (CP932) byte rules.
 int Cp932Length(const QString& s);
 // The longest head of s whose CP932 form has at most maxBytes bytes, cut as
