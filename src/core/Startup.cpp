@@ -263,6 +263,24 @@ QString msgOtherMachine(const vk::sys::LockFile::Owner& owner)
         .arg(shownDir(DataDir), owner.host);
 }
 
+// Why the lock file could not be taken: what stands at its path, or why
+// nothing can be made there.
+QString lockRefusedCause(const vk::sys::LockFile& lock, const QString& path)
+{
+    using Obstacle = vk::sys::LockFile::Obstacle;
+    const QString shown = QDir::toNativeSeparators(path);
+    switch (lock.obstacle()) {
+    case Obstacle::Folder:
+        return QString::fromUtf8("ロックファイルの場所 %1 はフォルダです。").arg(shown);
+    case Obstacle::NotAFile:
+        return QString::fromUtf8("ロックファイルの場所 %1 は通常のファイルではありません。").arg(shown);
+    case Obstacle::Link:
+        return QString::fromUtf8("ロックファイル %1 はリンクです。このリンクを削除してから起動してください。").arg(shown);
+    case Obstacle::None: break;
+    }
+    return QString::fromUtf8("ロックファイルを作成できません。%1").arg(vk::sys::WriteFailureText(lock.failure()));
+}
+
 // One copy per data folder. The operating-system lock decides on this
 // machine: a lock file that is empty, garbled or left by a copy that died is
 // taken over. The folder may be shared with other machines, whose locks this
@@ -287,9 +305,8 @@ bool lockDataFolder(bool* unclean, QString* error)
     }
     if (taken == LockFile::Result::Failed) {
         if (error)
-            *error = QString::fromUtf8("データフォルダ %1 は使用できません。\n"
-                                       "ロックファイルを作成できません。%2")
-                         .arg(shownDir(DataDir), vk::sys::WriteFailureText(lock->failure()));
+            *error = QString::fromUtf8("データフォルダ %1 は使用できません。\n%2")
+                         .arg(shownDir(DataDir), lockRefusedCause(*lock, path));
         return false;
     }
     const LockFile::Owner before = lock->previous();

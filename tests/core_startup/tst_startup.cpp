@@ -21,6 +21,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 namespace {
 
@@ -146,6 +147,8 @@ private slots:
     void lockFilesLeftBehind_data();
     void lockFilesLeftBehind();
     void secondCopyOnTheFolderIsRefused();
+    void lockFileThatIsNoFileOfItsOwn_data();
+    void lockFileThatIsNoFileOfItsOwn();
     void missingDataFileTakenBack_data();
     void missingDataFileTakenBack();
     void leftoversOfDeadRunsRemoved();
@@ -525,6 +528,61 @@ void TestStartup::secondCopyOnTheFolderIsRefused()
     // What the dead copy left is gone now.
     QVERIFY(!QFile::exists(dataDir + "vokbackup-AbC123"));
     QVERIFY(!QFile::exists(dataDir + "vokdata.lzh"));
+}
+
+void TestStartup::lockFileThatIsNoFileOfItsOwn_data()
+{
+    QTest::addColumn<QString>("there");  // what stands at the lock file's path
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("a symbolic link to the data file") << "symlink" << true;
+    QTest::newRow("a hard link to the data file") << "hardlink" << true;
+    QTest::newRow("a symbolic link to nothing") << "dangling" << true;
+    QTest::newRow("a folder") << "folder" << false;
+}
+
+// The lock file is never written through a link: the data file a link
+// leads to keeps every byte, and the start goes through on it; a folder at
+// the lock's path is refused with what it is, and kept.
+void TestStartup::lockFileThatIsNoFileOfItsOwn()
+{
+    QFETCH(QString, there);
+    QFETCH(bool, starts);
+    Places p;
+    QString err;
+    QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
+    const QString data = DataFile, lockFile = DataFolderLockFile(DataDir);
+    CloseSystem();
+    addCustomers(data, 2000);
+    const QByteArray bytes = fileBytes(data);
+    const QByteArray lockName = QFile::encodeName(lockFile);
+    if (there == "symlink")
+        QVERIFY(QFile::link(data, lockFile));
+    else if (there == "hardlink")
+        QVERIFY(::link(QFile::encodeName(data).constData(), lockName.constData()) == 0);
+    else if (there == "dangling")
+        QVERIFY(QFile::link(data + "-gone", lockFile));
+    else
+        writeFile(lockFile + "/note.txt", "the user's note");
+
+    vk::dlg::Recorder rec;
+    QCOMPARE(StartVok(p.places), starts ? 0 : 1);
+    if (starts) {
+        QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.messages.value(0).text));
+        QCOMPARE(DataDB.scalar("select count(*) from 顧客マスタ").toInt(), 2000);
+        // The lock is a file of its own now, naming this copy.
+        QVERIFY(!QFileInfo(lockFile).isSymLink() && !vk::sys::SameFile(lockFile, data));
+        QCOMPARE(vk::sys::LockFile::readOwner(lockFile).pid, QCoreApplication::applicationPid());
+        QVERIFY(!QFileInfo::exists(data + "-gone"));
+        CloseSystem();
+        QVERIFY(!QFileInfo::exists(lockFile) && !QFileInfo(lockFile).isSymLink());
+    } else {
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.last().text, QString("データフォルダ %1 は使用できません。\nロックファイルの場所 %2 はフォルダです。")
+                                      .arg(native(QDir::cleanPath(DataDir)), native(lockFile)));
+        QVERIFY(!DataDB.isOpen() && !WorkDB.isOpen());
+        QCOMPARE(fileBytes(lockFile + "/note.txt"), QByteArray("the user's note"));
+    }
+    QCOMPARE(fileBytes(data), bytes);
 }
 
 void TestStartup::missingDataFileTakenBack_data()

@@ -160,9 +160,23 @@ bool IsWriteProbe(const QString& name);
 // owner, for people and for other machines) decides nothing on this machine.
 // The owner is written as QLockFile writes it: process id, program name,
 // host name, machine id and boot id, one a line.
+//
+// The lock file is a plain file of its own, never opened through a link:
+// a symbolic link at its path (to the data file, say, or to nothing) or a
+// second name of another file is removed as a name, never written through,
+// and a new file made in its place; a folder or any other thing that is no
+// plain file is left as it is and the lock refused (obstacle()).
 class LockFile {
 public:
     enum class Result { Taken, Held, Failed };
+    // What stood at the lock file's path when tryLock failed for it.
+    enum class Obstacle {
+        None,
+        Folder,    // a folder
+        NotAFile,  // a device, a pipe, a socket
+        Link,      // a symbolic link that could not be replaced safely
+                   // (the folder cannot be locked while it goes)
+    };
     struct Owner {
         qint64 pid = 0;
         QString app;
@@ -198,10 +212,14 @@ public:
     // Why the last tryLock failed or writeOwner could not write (a full
     // disk told apart from a folder that may not be written).
     WriteFailure failure() const { return failure_; }
+    // What stood at the path when tryLock failed for that (None otherwise).
+    Obstacle obstacle() const { return obstacle_; }
     // Gives the lock up; the file is removed first when asked (nobody can
     // take it over in between), otherwise left as it is.
     void release(bool removeFile);
 
+    // The owner a lock file names; nobody for anything but a plain file of
+    // its own (a link, a second name of another file are not opened).
     static Owner readOwner(const QString& path);
     static Owner parseOwner(const QByteArray& content);
     static Owner thisProcess();
@@ -212,6 +230,7 @@ private:
     bool existed_ = false;
     Owner previous_;
     WriteFailure failure_ = WriteFailure::None;
+    Obstacle obstacle_ = Obstacle::None;
 };
 
 }  // namespace vk::sys
