@@ -55,8 +55,17 @@ QString msgCannotUse(const QString& path, const QString& why)
     return vk::CannotUseFile(path, why);
 }
 
+// Why a file failed to open or to answer. A file SQLite keeps beside it
+// (its journal) that stands there as a folder: SQLite cannot open it and
+// says no more than that its input or output failed.
 QString causeOf(const vk::Database& db, const QString& path, const QString& otherwise)
 {
+    if (db.lastFailure() == vk::DbFailure::Other) {
+        for (const QString& side : DatabaseSideFiles(vk::sys::FileBehindLinks(path))) {
+            if (QFileInfo(side).isDir())
+                return QString::fromUtf8("ジャーナルファイルの場所 %1 はフォルダです。").arg(QDir::toNativeSeparators(side));
+        }
+    }
     return vk::FileFailureCause(db, path, otherwise);
 }
 
@@ -368,11 +377,13 @@ void removeLeftoversOfDeadRuns()
 // and the new one as ".new": the sound one of them becomes the data file
 // again, and the user is told. Never an empty data file in their place:
 // when neither is sound, the start-up gives up naming both. Without either
-// there is nothing to take back.
+// there is nothing to take back. Where the data file's path is a link, the
+// swap worked beside the file the link leads to, and that file comes back.
 bool takeBackDataFile(QString* error, QString* notice)
 {
-    const QString fresh = files::SwapNew(DataFile);
-    const QString bak = files::SwapOld(DataFile);
+    const QString file = vk::sys::FileBehindLinks(DataFile);
+    const QString fresh = files::SwapNew(file);
+    const QString bak = files::SwapOld(file);
     const bool haveNew = QFileInfo(fresh).isFile(), haveBak = QFileInfo(bak).isFile();
     if (!haveNew && !haveBak)
         return true;
@@ -386,7 +397,7 @@ bool takeBackDataFile(QString* error, QString* notice)
         recordNotice(text, DataFile, vk::sys::IdOf(from));
         QString unsettled;
         bool renamed = false;
-        if (!vk::sys::ReplaceFile(from, DataFile, &unsettled, &renamed) && !renamed)
+        if (!vk::sys::ReplaceFile(from, file, &unsettled, &renamed) && !renamed)
             return false;
         if (notice)
             *notice = unsettled.isEmpty() ? text : text + '\n' + unsettled;
@@ -854,8 +865,8 @@ bool StartupSystem(const StartupPlaces& places, QString* error, QString* notice,
             told << takenBack;
     } else {
         // A read-in or restore that died before its new file took the data
-        // file's place.
-        RemoveDatabaseFile(files::SwapNew(DataFile));
+        // file's place (beside the file a link leads to).
+        RemoveDatabaseFile(files::SwapNew(vk::sys::FileBehindLinks(DataFile)));
     }
     // Only the default place gets a new data file; an override names a file
     // that must already be there. A data file gone from a folder that was in
@@ -872,6 +883,11 @@ bool StartupSystem(const StartupPlaces& places, QString* error, QString* notice,
     if (!openOrSetAside(DataFile, "data", check, error, askSetAside, &told,
                         [](QString* why, FileCheck c, Unusable* unusable) { return ReopenDataFile(why, c, unusable); }))
         return fail();
+    // A data file this process may read but not change (write-protected, on
+    // a read-only disk): every save would fail, so the user hears why now.
+    // What it holds can still be shown and printed.
+    if (const QString readOnly = DataFileNotWritable(DataFile); !readOnly.isEmpty())
+        told << readOnly + QString::fromUtf8("\nデータの表示と印刷はできますが、変更は保存できません。");
     return finish();
 }
 

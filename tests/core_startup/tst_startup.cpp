@@ -162,6 +162,8 @@ private slots:
     void newDataFileNeverTakesAStaleJournal();
     void nearlyFullDataFolder_data();
     void nearlyFullDataFolder();
+    void readOnlyDataFileToldAtStart_data();
+    void readOnlyDataFileToldAtStart();
     void companySettingsNullRules();
     void companySettingsReloadForgetsOldValues();
     void failedSettingsLoadKeepsTheSettings();
@@ -313,6 +315,10 @@ void TestStartup::refusedFiles_data()
     QTest::newRow("work file with damaged pages") << "work-damaged" << damaged << false;
     QTest::newRow("work file with its last page damaged") << "work-damaged-last" << damaged << true;
     QTest::newRow("data file locked by another program") << "locked" << "ほかのプログラムが使用中です。" << false;
+    // Where SQLite keeps the file's journal stands a folder (kept as it is).
+    const QString sideFolder = "ジャーナルファイルの場所 {side} はフォルダです。";
+    QTest::newRow("data file's journal is a folder") << "journal-folder" << sideFolder << false;
+    QTest::newRow("work file's log is a folder") << "work-wal-folder" << sideFolder << false;
 }
 
 void TestStartup::refusedFiles()
@@ -320,6 +326,7 @@ void TestStartup::refusedFiles()
     QFETCH(QString, what);
     QFETCH(QString, cause);
     QFETCH(bool, afterUncleanEnd);
+    QString sideFolder;
     Places p;
     QString err;
     QVERIFY(StartupSystem(p.places, &err));
@@ -369,6 +376,11 @@ void TestStartup::refusedFiles()
         target = DataFile;
         holder = std::make_unique<vktest::FileHeld>(target);
         QVERIFY(holder->ok());
+    } else if (what.endsWith("-folder")) {
+        target = what.startsWith("work") ? work : DataFile;
+        sideFolder = target + (what.startsWith("work") ? "-wal" : "-journal");
+        writeFile(sideFolder + "/the user's.txt", "kept");
+        cause.replace("{side}", native(sideFolder));
     }
     if (what == "missing" || what == "text" || what == "jet" || what == "foreign")
         setOverrides(work, {{target, QVariant()}});
@@ -386,6 +398,8 @@ void TestStartup::refusedFiles()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);  // left exactly as it was
     }
+    if (!sideFolder.isEmpty())
+        QCOMPARE(fileBytes(sideFolder + "/the user's.txt"), QByteArray("kept"));
 }
 
 void TestStartup::damageFoundAfterAnUncleanEnd()
@@ -1151,6 +1165,63 @@ void TestStartup::nearlyFullDataFolder()
     QCOMPARE(StartVok(p.places), 0);
     QCOMPARE(JisyaRec.自社名, dataFileGone ? QString() : QString("満杯の会社"));
     QCOMPARE(rec.messages.size(), dataFileGone ? 1 : 0);  // a new data file is told
+}
+
+void TestStartup::readOnlyDataFileToldAtStart_data()
+{
+    QTest::addColumn<bool>("folder");  // the data file's folder is read-only, not only the file
+    QTest::newRow("the data file") << false;
+    QTest::newRow("the folder of a data file named by 管理") << true;
+}
+
+// A data file the program may read but not write: the start tells so,
+// naming the file, and goes on for what can be shown; a save then fails
+// and changes nothing. Writable again, the start says nothing.
+void TestStartup::readOnlyDataFileToldAtStart()
+{
+    QFETCH(bool, folder);
+    Places p;
+    QString err;
+    QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
+    QString data = DataFile;
+    QVERIFY(DataDB.exec("update 自社情報 set 自社名 = '読むだけの会社'"));
+    const QString work = WorkFile;
+    CloseSystem();
+    if (folder) {
+        QVERIFY(QDir().mkpath(p.path("shared")));
+        QVERIFY(QFile::rename(data, p.path("shared/VokData2K.mdb")));
+        data = p.path("shared/VokData2K.mdb");
+        setOverrides(work, {{data, QVariant()}});
+    }
+    const QString locked = folder ? p.path("shared") : data;
+    QString why;
+    if (!vktest::MakeReadOnly(locked, &why))
+        QSKIP(qPrintable(why));
+    const auto writable = qScopeGuard([&] {
+        CloseSystem();
+        vktest::WritableAgain(locked);
+    });
+    const QByteArray bytes = fileBytes(data);
+
+    vk::dlg::Recorder rec;
+    QCOMPARE(StartVok(p.places), 0);
+    QCOMPARE(rec.messages.size(), 1);
+    const QString text = rec.last().text;
+    QCOMPARE(rec.last().icon(), int(vk::dlg::vbInformation));
+    QVERIFY2(text.startsWith(QString("データファイル %1 ").arg(native(data))), qPrintable(text));
+    QVERIFY2(text.contains("に書き込めません。書き込みが禁止されています。\n"
+                           "データの表示と印刷はできますが、変更は保存できません。"),
+             qPrintable(text));
+    QCOMPARE(JisyaRec.自社名, QString("読むだけの会社"));
+    QVERIFY(!DataDB.exec("update 自社情報 set 自社名 = '書けない'"));
+    CloseSystem();
+    QCOMPARE(fileBytes(data), bytes);
+
+    QVERIFY(vktest::WritableAgain(locked));
+    rec.clear();
+    QCOMPARE(StartVok(p.places), 0);
+    QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.messages.value(0).text));
+    QVERIFY(DataDB.exec("update 自社情報 set 自社名 = '書ける会社'"));
 }
 
 void TestStartup::companySettingsNullRules()

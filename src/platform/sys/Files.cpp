@@ -696,4 +696,44 @@ LockFile::Owner LockFile::thisProcess()
     return o;
 }
 
+QString FileBehindLinks(const QString& path)
+{
+    QString at = path;
+    // As the system does, at most 40 links in a row (a loop ends there).
+    for (int hop = 0; hop < 40; ++hop) {
+        const QByteArray name = native(at);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            break;
+        QByteArray target(4096, '\0');
+        const ssize_t n = ::readlink(name.constData(), target.data(), size_t(target.size()));
+        if (n <= 0 || n >= target.size())
+            break;
+        target.truncate(int(n));
+        const QString next = QFile::decodeName(target);
+        at = QDir::cleanPath(QDir::isAbsolutePath(next) ? next : QFileInfo(at).absolutePath() + '/' + next);
+    }
+    return at;
+}
+
+WriteFailure ChangeFailure(const QString& path, QString* where)
+{
+    const QString file = FileBehindLinks(path);
+    const QString folder = QFileInfo(file).absolutePath();
+    const struct {
+        const QString& path;
+        int mode;
+    } asks[] = {{file, W_OK}, {folder, W_OK | X_OK}};
+    for (const auto& ask : asks) {
+        if (::faccessat(AT_FDCWD, native(ask.path).constData(), ask.mode, AT_EACCESS) == 0 || errno == ENOENT)
+            continue;
+        const WriteFailure why = WriteFailureOf(errno);
+        logDetail(ask.path, errno);
+        if (where)
+            *where = ask.path;
+        return why;
+    }
+    return WriteFailure::None;
+}
+
 }  // namespace vk::sys

@@ -233,4 +233,20 @@ private:
     Obstacle obstacle_ = Obstacle::None;
 };
 
+// The file a path names once symbolic links are followed, also when that
+// file is not there (a link to nothing): each link's target is read as it
+// stands, relative to the link's folder. A path that is no link comes back
+// as it is. A file replaced by a rename is reached through this: renamed
+// over a link, a file would take the link's place and leave the file it
+// led to as it was.
+QString FileBehindLinks(const QString& path);
+
+// Why the file at path cannot be changed where it is, as the system answers
+// for this process (nothing is written): the file itself may not be written
+// (write-protected, on a read-only mount), or its folder takes no new file
+// (where a database keeps its journal while it writes). None when both can
+// be written (a file that is not there is not asked for); *where then
+// names the file or the folder that cannot be written.
+WriteFailure ChangeFailure(const QString& path, QString* where = nullptr);
+
 }  // namespace vk::sys
