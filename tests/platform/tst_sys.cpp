@@ -33,6 +33,8 @@ private slots:
     void lockFileNeverWrittenThroughALink();
     void lockOwnerNeverReadThroughALink();
     void heldLockFileIsNeverTakenOver();
+    void fileBehindLinks_data();
+    void fileBehindLinks();
 };
 
 namespace {
@@ -433,6 +435,43 @@ void TestSys::heldLockFileIsNeverTakenOver()
     QCOMPARE(int(third.tryLock(dir.filePath("other.lock"))), int(LockFile::Result::Taken));
     QVERIFY(!vk::sys::SameFile(lock, dir.filePath("other.lock")));
     QCOMPARE(bytesOf(lock), owner);
+}
+
+void TestSys::fileBehindLinks_data()
+{
+    // In a folder: real/VokData2K.mdb, and the folder "linked" a link to
+    // "deep/inner" (deep/real holds no file).
+    QTest::addColumn<QString>("link");    // name: target of each link in turn
+    QTest::addColumn<QString>("reaches"); // the path the file is reached at
+    QTest::newRow("no link") << "" << "real/VokData2K.mdb";
+    QTest::newRow("absolute") << "a:@/real/VokData2K.mdb" << "real/VokData2K.mdb";
+    QTest::newRow("relative") << "a:real/VokData2K.mdb" << "real/VokData2K.mdb";
+    QTest::newRow("a link to a link") << "a:b|b:real/VokData2K.mdb" << "real/VokData2K.mdb";
+    QTest::newRow("to nothing") << "a:real/gone.mdb" << "real/gone.mdb";
+    // "..", climbed from where the folder's link leads, not lexically.
+    QTest::newRow("out of a linked folder") << "linked/a:../../real/VokData2K.mdb" << "real/VokData2K.mdb";
+}
+
+// The file a path leads to through links, also one that is not there: a
+// file renamed over it lands on that file, not on a link.
+void TestSys::fileBehindLinks()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, reaches);
+    QTemporaryDir dir;
+    const QString top = QFileInfo(dir.path()).canonicalFilePath();
+    QVERIFY(QDir().mkpath(top + "/real") && QDir().mkpath(top + "/deep/inner"));
+    QVERIFY(writeBytes(top + "/real/VokData2K.mdb", "data"));
+    QVERIFY(QFile::link("deep/inner", top + "/linked"));
+    QString first = reaches;
+    for (const QString& pair : link.split('|', Qt::SkipEmptyParts)) {
+        const QString name = pair.section(':', 0, 0);
+        const QString target = pair.section(':', 1).replace("@", top);
+        QVERIFY(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(top + "/" + name).constData()) == 0);
+        if (first == reaches)
+            first = name;
+    }
+    QCOMPARE(vk::sys::FileBehindLinks(top + "/" + first), top + "/" + reaches);
 }
 
 QTEST_MAIN(TestSys)

@@ -10,8 +10,10 @@
 #include <QStorageInfo>
 #include <QSysInfo>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -710,8 +712,19 @@ QString FileBehindLinks(const QString& path)
         if (n <= 0 || n >= target.size())
             break;
         target.truncate(int(n));
+        // Spelled as the system reads it, nothing cleaned away: in
+        // "a/link/../b" the ".." climbs out of where the link leads.
         const QString next = QFile::decodeName(target);
-        at = QDir::cleanPath(QDir::isAbsolutePath(next) ? next : QFileInfo(at).absolutePath() + '/' + next);
+        const QString reached = next.startsWith('/') ? next : at.left(at.lastIndexOf('/') + 1) + next;
+        const qsizetype cut = reached.lastIndexOf('/');
+        const QString folder = cut < 0 ? QStringLiteral(".") : cut == 0 ? QStringLiteral("/") : reached.left(cut);
+        // Its folder as the system finds it; a folder that is not there
+        // leaves the path as the link spells it.
+        char found[PATH_MAX];
+        if (::realpath(native(folder).constData(), found))
+            at = QDir(QFile::decodeName(found)).filePath(reached.mid(cut + 1));
+        else
+            at = reached;
     }
     return at;
 }
