@@ -44,9 +44,9 @@ bool SnapshotDataFile(const QString& dest, QString* error);
 bool CopyDataFileTo(const QString& path, QString* error);
 
 // Replaces the data file in use (DataFile, or the file it leads to when it
-// is a link) by a copy of source: refused at once when the data file may
-// not be written (DataFileNotWritable); the copy is
-// made beside the data file as DataFile + ".new", checked (the data file
+// is a link, which stays) by a copy of source; a data file that may not be
+// written is refused at once (DataFileNotWritable). The copy is made beside
+// the data file as DataFile + ".new", checked (the data file
 // itself, a Jet file and a file that is no data file of this system are
 // refused) and written to the disk; the connection is closed and the data
 // file taken in an exclusive transaction (refused as in use when another
