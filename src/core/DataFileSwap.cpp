@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 using vk::sys::PassWorkPoint;
 
@@ -139,12 +140,25 @@ bool SnapshotDataFile(const QString& dest, QString* error)
     return true;
 }
 
+QString DataFileNotWritable(const QString& path)
+{
+    QString where;
+    const vk::sys::WriteFailure why = vk::sys::ChangeFailure(path, &where);
+    if (why == vk::sys::WriteFailure::None)
+        return {};
+    const QString cause = vk::sys::WriteFailureText(why);
+    if (where == vk::sys::FileBehindLinks(path))
+        return QStringLiteral("データファイル %1 に書き込めません。%2").arg(shown(path), cause);
+    return QStringLiteral("データファイル %1 のフォルダ %2 に書き込めません。%3").arg(shown(path), shown(where), cause);
+}
+
 bool OpenByTheProgram(const QString& path)
 {
     QStringList own;
+    // SQLite keeps its files beside the file a link leads to.
     for (const QString& file : {DataFile, WorkFile, YubinFile})
         if (!file.isEmpty())
-            own << file << DatabaseSideFiles(file);
+            own << file << DatabaseSideFiles(vk::sys::FileBehindLinks(file));
     if (!DataDir.isEmpty())
         own << DataFolderLockFile(DataDir);
     own << QCoreApplication::applicationFilePath();
@@ -200,7 +214,12 @@ bool TakeInDataFile(const QString& source, QString* error, const QString& shownN
     if (IsJetDatabase(source))
         return CheckDataFile(source, name, error);
 
-    const QString target = DataFile;
+    // The file itself is replaced, also where the data file's path is a
+    // link to it (a path of 管理.DataPath): the link stays and leads to the
+    // new file. And only a file this process may write.
+    if (const QString refused = DataFileNotWritable(DataFile); !refused.isEmpty())
+        return fail(error, refused);
+    const QString target = vk::sys::FileBehindLinks(DataFile);
     const QString folder = QFileInfo(target).absolutePath();
     const QString fresh = files::SwapNew(target);
     const QString bak = files::SwapOld(target);
@@ -246,8 +265,8 @@ bool TakeInDataFile(const QString& source, QString* error, const QString& shownN
     // left hot back into the file first; a journal still beside the file
     // then is not hot and belongs to nobody.
     if (!DataDB.isOpen())
-        return dropFresh(QStringLiteral("データファイル %1 を開けません。").arg(shown(target)));
-    const QString inUse = QStringLiteral("データファイル %1 は使用中です。").arg(shown(target));
+        return dropFresh(QStringLiteral("データファイル %1 を開けません。").arg(shown(DataFile)));
+    const QString inUse = QStringLiteral("データファイル %1 は使用中です。").arg(shown(DataFile));
     const QString mode = DataDB.scalar(QStringLiteral("PRAGMA journal_mode = DELETE")).toString();
     if (mode.compare("delete", Qt::CaseInsensitive) != 0 || !DataDB.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
         LogDbDetail(target, DataDB.lastError());
@@ -263,13 +282,17 @@ bool TakeInDataFile(const QString& source, QString* error, const QString& shownN
     // 3. The old file keeps a second name first, then the new file takes
     // the data file's name in one rename: at every moment the data file is
     // there, the old one or the new one.
+    // A step that fails says why, as the system told it (a step a test
+    // fails at its work point, as an input or output error).
+    auto passed = [](const QString& point) { return PassWorkPoint(point) || (errno = EIO, false); };
+    auto cause = [] { return vk::sys::WriteFailureText(vk::sys::WriteFailureOf(errno)); };
     QString unsettled;
-    if (!PassWorkPoint(QStringLiteral("keep backup")) || !vk::sys::KeepSecondName(target, bak, copyHeldFile))
-        return giveUp(QStringLiteral("%1 を %2 として残せません。").arg(shown(target), shown(bak)));
+    if (!passed(QStringLiteral("keep backup")) || !vk::sys::KeepSecondName(target, bak, copyHeldFile))
+        return giveUp(QStringLiteral("%1 を %2 として残せません。%3").arg(shown(target), shown(bak), cause()));
     if (!vk::sys::SettleFolder(folder, &unsettled))
         return giveUp(QStringLiteral("%1 を %2 として残せません。%3").arg(shown(target), shown(bak), unsettled));
-    if (!PassWorkPoint(QStringLiteral("rename")) || !vk::sys::RenameOver(fresh, target))
-        return giveUp(QStringLiteral("%1 を置き換えられません。").arg(shown(target)));
+    if (!passed(QStringLiteral("rename")) || !vk::sys::RenameOver(fresh, target))
+        return giveUp(QStringLiteral("%1 を置き換えられません。%2").arg(shown(target), cause()));
     // A rename that may not outlast a power cut is taken back: the file in
     // use and the file the next start finds are then the same.
     const bool settled = vk::sys::SettleFolder(folder, &unsettled);

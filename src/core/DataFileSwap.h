@@ -20,6 +20,12 @@ QStringList DatabaseSideFiles(const QString& path);
 // Removes a database file and the files SQLite keeps beside it.
 void RemoveDatabaseFile(const QString& path);
 
+// Why the data file at path cannot be changed where it is (the file or its
+// folder may not be written: vk::sys::ChangeFailure), in the user's words
+// naming which ("データファイル … に書き込めません。書き込みが禁止されています。");
+// empty when it can.
+QString DataFileNotWritable(const QString& path);
+
 // Whether the file at path is one the program holds open while it runs: the
 // data file, the work file, the postal dictionary, the files SQLite keeps
 // beside each of them, the data folder's lock and the program itself (also
@@ -37,8 +43,10 @@ bool SnapshotDataFile(const QString& dest, QString* error);
 // is refused as the destination.
 bool CopyDataFileTo(const QString& path, QString* error);
 
-// Replaces the data file in use (DataFile) by a copy of source: the copy is
-// made beside the data file as DataFile + ".new", checked (the data file
+// Replaces the data file in use (DataFile, or the file it leads to when it
+// is a link, which stays) by a copy of source; a data file that may not be
+// written is refused at once (DataFileNotWritable). The copy is made beside
+// the data file as DataFile + ".new", checked (the data file
 // itself, a Jet file and a file that is no data file of this system are
 // refused) and written to the disk; the connection is closed and the data
 // file taken in an exclusive transaction (refused as in use when another

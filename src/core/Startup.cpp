@@ -55,8 +55,17 @@ QString msgCannotUse(const QString& path, const QString& why)
     return vk::CannotUseFile(path, why);
 }
 
+// Why a file failed to open or to answer. A file SQLite keeps beside it
+// (its journal) that stands there as a folder: SQLite cannot open it and
+// says no more than that its input or output failed.
 QString causeOf(const vk::Database& db, const QString& path, const QString& otherwise)
 {
+    if (db.lastFailure() == vk::DbFailure::Other) {
+        for (const QString& side : DatabaseSideFiles(vk::sys::FileBehindLinks(path))) {
+            if (QFileInfo(side).isDir())
+                return QString::fromUtf8("ジャーナルファイルの場所 %1 はフォルダです。").arg(QDir::toNativeSeparators(side));
+        }
+    }
     return vk::FileFailureCause(db, path, otherwise);
 }
 
@@ -263,6 +272,24 @@ QString msgOtherMachine(const vk::sys::LockFile::Owner& owner)
         .arg(shownDir(DataDir), owner.host);
 }
 
+// Why the lock file could not be taken: what stands at its path, or why
+// nothing can be made there.
+QString lockRefusedCause(const vk::sys::LockFile& lock, const QString& path)
+{
+    using Obstacle = vk::sys::LockFile::Obstacle;
+    const QString shown = QDir::toNativeSeparators(path);
+    switch (lock.obstacle()) {
+    case Obstacle::Folder:
+        return QString::fromUtf8("ロックファイルの場所 %1 はフォルダです。").arg(shown);
+    case Obstacle::NotAFile:
+        return QString::fromUtf8("ロックファイルの場所 %1 は通常のファイルではありません。").arg(shown);
+    case Obstacle::Link:
+        return QString::fromUtf8("ロックファイル %1 はリンクです。このリンクを削除してから起動してください。").arg(shown);
+    case Obstacle::None: break;
+    }
+    return QString::fromUtf8("ロックファイルを作成できません。%1").arg(vk::sys::WriteFailureText(lock.failure()));
+}
+
 // One copy per data folder. The operating-system lock decides on this
 // machine: a lock file that is empty, garbled or left by a copy that died is
 // taken over. The folder may be shared with other machines, whose locks this
@@ -287,9 +314,8 @@ bool lockDataFolder(bool* unclean, QString* error)
     }
     if (taken == LockFile::Result::Failed) {
         if (error)
-            *error = QString::fromUtf8("データフォルダ %1 は使用できません。\n"
-                                       "ロックファイルを作成できません。%2")
-                         .arg(shownDir(DataDir), vk::sys::WriteFailureText(lock->failure()));
+            *error = QString::fromUtf8("データフォルダ %1 は使用できません。\n%2")
+                         .arg(shownDir(DataDir), lockRefusedCause(*lock, path));
         return false;
     }
     const LockFile::Owner before = lock->previous();
@@ -351,11 +377,13 @@ void removeLeftoversOfDeadRuns()
 // and the new one as ".new": the sound one of them becomes the data file
 // again, and the user is told. Never an empty data file in their place:
 // when neither is sound, the start-up gives up naming both. Without either
-// there is nothing to take back.
+// there is nothing to take back. Where the data file's path is a link, the
+// swap worked beside the file the link leads to, and that file comes back.
 bool takeBackDataFile(QString* error, QString* notice)
 {
-    const QString fresh = files::SwapNew(DataFile);
-    const QString bak = files::SwapOld(DataFile);
+    const QString file = vk::sys::FileBehindLinks(DataFile);
+    const QString fresh = files::SwapNew(file);
+    const QString bak = files::SwapOld(file);
     const bool haveNew = QFileInfo(fresh).isFile(), haveBak = QFileInfo(bak).isFile();
     if (!haveNew && !haveBak)
         return true;
@@ -369,7 +397,7 @@ bool takeBackDataFile(QString* error, QString* notice)
         recordNotice(text, DataFile, vk::sys::IdOf(from));
         QString unsettled;
         bool renamed = false;
-        if (!vk::sys::ReplaceFile(from, DataFile, &unsettled, &renamed) && !renamed)
+        if (!vk::sys::ReplaceFile(from, file, &unsettled, &renamed) && !renamed)
             return false;
         if (notice)
             *notice = unsettled.isEmpty() ? text : text + '\n' + unsettled;
@@ -837,8 +865,8 @@ bool StartupSystem(const StartupPlaces& places, QString* error, QString* notice,
             told << takenBack;
     } else {
         // A read-in or restore that died before its new file took the data
-        // file's place.
-        RemoveDatabaseFile(files::SwapNew(DataFile));
+        // file's place (beside the file a link leads to).
+        RemoveDatabaseFile(files::SwapNew(vk::sys::FileBehindLinks(DataFile)));
     }
     // Only the default place gets a new data file; an override names a file
     // that must already be there. A data file gone from a folder that was in
@@ -855,6 +883,11 @@ bool StartupSystem(const StartupPlaces& places, QString* error, QString* notice,
     if (!openOrSetAside(DataFile, "data", check, error, askSetAside, &told,
                         [](QString* why, FileCheck c, Unusable* unusable) { return ReopenDataFile(why, c, unusable); }))
         return fail();
+    // A data file this process may read but not change (write-protected, on
+    // a read-only disk): every save would fail, so the user hears why now.
+    // What it holds can still be shown and printed.
+    if (const QString readOnly = DataFileNotWritable(DataFile); !readOnly.isEmpty())
+        told << readOnly + QString::fromUtf8("\nデータの表示と印刷はできますが、変更は保存できません。");
     return finish();
 }
 

@@ -40,8 +40,11 @@ using SetAsideQuestion = std::function<bool(const QString& question)>;
 // at an override path. A file refused for what it holds (damaged, cut
 // short, empty, not of this system) is offered to `askSetAside`: on yes it
 // is kept whole under another name beside itself, a new file is made in its
-// place and `notice` names both. Both files are checked whole when the copy
-// before ended without removing its lock file; otherwise only what a start
+// place and `notice` names both. A data file this process may read but not
+// write (write-protected, on a read-only disk) is told in `notice`, and the
+// start goes on. Both files are checked whole when the copy
+// before ended without removing its lock file (or left a link or a second
+// name of another file as its lock file); otherwise only what a start
 // must check.
 bool StartupSystem(const StartupPlaces& places, QString* error, QString* notice = nullptr,
                    const SetAsideQuestion& askSetAside = {});

@@ -269,7 +269,7 @@ bool isTheDataFolder(const QString& folder)
     if (!owner.named() || owner.pid != me.pid || !owner.thisMachine() || owner.bootId != me.bootId)
         return false;
     // The held file itself, not a copy of it: its lock cannot be shared.
-    const int fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return true;
     const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
@@ -83,6 +84,19 @@ bool prepare(const Folder& f, const QString& kind)
     return file.write(QByteArray(file.size() - 4096, char(0x5a))) > 0;
 }
 
+// Starts the program on the folders as a child under strace, with the
+// strace options given; false when it did not end within two minutes.
+bool startUnderStrace(const QString& strace, const Folder& f, const QStringList& options, QProcess& p)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(strace, QStringList{"-f", "-qq", "-o", "/dev/null"} + options +
+                        QStringList{"--", QCoreApplication::applicationFilePath(), "--child", f.places.programDir,
+                                    f.places.homeDir});
+    return p.waitForFinished(120000);
+}
+
 }  // namespace
 
 class TestStartNotices : public QObject {
@@ -91,6 +105,7 @@ private slots:
     void cleanup() { CloseSystem(); }
     void toldWhateverEndsTheStart_data();
     void toldWhateverEndsTheStart();
+    void noticeOnlyForTheFileItTellsOf();
 };
 
 void TestStartNotices::toldWhateverEndsTheStart_data()
@@ -118,13 +133,7 @@ void TestStartNotices::toldWhateverEndsTheStart()
     const QString strace = QStandardPaths::findExecutable("strace");
     QVERIFY2(!strace.isEmpty(), "strace is not installed (the set-up installs it)");
     auto runStart = [&](const Folder& f, const QStringList& options, QProcess& p) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        p.setProcessEnvironment(env);
-        p.start(strace, QStringList{"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + calls} + options +
-                            QStringList{"--", QCoreApplication::applicationFilePath(), "--child", f.places.programDir,
-                                        f.places.homeDir});
-        return p.waitForFinished(120000);
+        return startUnderStrace(strace, f, QStringList{"-e", "trace=" + calls} + options, p);
     };
     // How many of each call the start makes: it is killed at each in turn
     // (strace counts each call on its own).
@@ -173,6 +182,79 @@ void TestStartNotices::toldWhateverEndsTheStart()
     QVERIFY2(killed >= 1, qPrintable(QString("%1 of %2 runs killed").arg(killed).arg(steps.size())));
     qInfo("%s, %s: %d runs, %d killed, told by the next start %d times", qPrintable(kind), qPrintable(calls),
           int(steps.size()), killed, toldAfter);
+}
+
+// A start that makes a new data file is killed at the rename that gives it
+// the data file's name; the user then puts a data file of their own in its
+// place. The notice kept for the new file is not about theirs: the next
+// start says nothing of a new empty data file, and opens their data.
+void TestStartNotices::noticeOnlyForTheFileItTellsOf()
+{
+    const QString strace = QStandardPaths::findExecutable("strace");
+    QVERIFY2(!strace.isEmpty(), "strace is not installed (the set-up installs it)");
+    Folder f;
+    QVERIFY(prepare(f, "missing"));
+    const QString data = f.places.programDir + "/data/VokData2K.mdb";
+    // Which of the start's renames gives the new file its name (strace
+    // counts each call on its own).
+    const QString calls = "rename,renameat,renameat2";
+    QString atCall;
+    int atRename = 0;
+    {
+        Folder trial;
+        QVERIFY(prepare(trial, "missing"));
+        const QString log = trial.path("renames.log");
+        QProcess p;
+        QVERIFY(startUnderStrace(strace, trial, {"-e", "trace=" + calls, "-o", log}, p));
+        QCOMPARE(p.exitCode(), 0);
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QHash<QString, int> seen;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QString text = QString::fromUtf8(line);
+            const qsizetype open = text.indexOf('(');
+            if (open < 0)
+                continue;
+            const QString call = text.left(open).section(' ', -1);
+            if (!calls.split(',').contains(call))
+                continue;
+            const int n = ++seen[call];
+            if (atRename == 0 && text.contains("/VokData2K.mdb\"") && text.contains(".VokData2K.mdb.")) {
+                atCall = call;
+                atRename = n;
+            }
+        }
+    }
+    QVERIFY2(atRename > 0, "no rename of a new data file");
+    QProcess p;
+    QVERIFY(startUnderStrace(strace, f, {"-e", "trace=" + calls, "-e",
+                                         QString("inject=%1:signal=SIGKILL:when=%2").arg(atCall).arg(atRename)},
+                             p));
+    QVERIFY(p.exitStatus() == QProcess::CrashExit || p.exitCode() == 128 + SIGKILL);
+    QVERIFY(!QFileInfo::exists(data));
+    QVERIFY(shownBy(p).isEmpty());
+
+    // The user's own data file, made elsewhere, put in its place.
+    const QString own = f.path("own.mdb");
+    QString err;
+    QVERIFY2(CreateDataFile(own, &err), qPrintable(err));
+    {
+        vk::Database db;
+        QVERIFY(db.openExisting(own));
+        QVERIFY(db.exec("update 自社情報 set 自社名 = '利用者の会社'"));
+        QVERIFY(db.exec("insert into 顧客マスタ (code, 顧客名) values (1, '利用者の顧客')"));
+    }
+    QVERIFY(QFile::rename(own, data));
+
+    ShownScript rec;
+    QCOMPARE(StartVok(f.places), 0);
+    QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.messages.value(0).text));
+    QCOMPARE(JisyaRec.自社名, QString("利用者の会社"));
+    QCOMPARE(DataDB.scalar("select 顧客名 from 顧客マスタ").toString(), QString("利用者の顧客"));
+    // Nor does a later start tell it.
+    CloseSystem();
+    QCOMPARE(StartVok(f.places), 0);
+    QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.messages.value(0).text));
 }
 
 int main(int argc, char** argv)

@@ -21,6 +21,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 namespace {
 
@@ -146,6 +147,8 @@ private slots:
     void lockFilesLeftBehind_data();
     void lockFilesLeftBehind();
     void secondCopyOnTheFolderIsRefused();
+    void lockFileThatIsNoFileOfItsOwn_data();
+    void lockFileThatIsNoFileOfItsOwn();
     void missingDataFileTakenBack_data();
     void missingDataFileTakenBack();
     void leftoversOfDeadRunsRemoved();
@@ -159,6 +162,8 @@ private slots:
     void newDataFileNeverTakesAStaleJournal();
     void nearlyFullDataFolder_data();
     void nearlyFullDataFolder();
+    void readOnlyDataFileToldAtStart_data();
+    void readOnlyDataFileToldAtStart();
     void companySettingsNullRules();
     void companySettingsReloadForgetsOldValues();
     void failedSettingsLoadKeepsTheSettings();
@@ -310,6 +315,10 @@ void TestStartup::refusedFiles_data()
     QTest::newRow("work file with damaged pages") << "work-damaged" << damaged << false;
     QTest::newRow("work file with its last page damaged") << "work-damaged-last" << damaged << true;
     QTest::newRow("data file locked by another program") << "locked" << "ほかのプログラムが使用中です。" << false;
+    // Where SQLite keeps the file's journal stands a folder (kept as it is).
+    const QString sideFolder = "ジャーナルファイルの場所 {side} はフォルダです。";
+    QTest::newRow("data file's journal is a folder") << "journal-folder" << sideFolder << false;
+    QTest::newRow("work file's log is a folder") << "work-wal-folder" << sideFolder << false;
 }
 
 void TestStartup::refusedFiles()
@@ -317,6 +326,7 @@ void TestStartup::refusedFiles()
     QFETCH(QString, what);
     QFETCH(QString, cause);
     QFETCH(bool, afterUncleanEnd);
+    QString sideFolder;
     Places p;
     QString err;
     QVERIFY(StartupSystem(p.places, &err));
@@ -366,6 +376,11 @@ void TestStartup::refusedFiles()
         target = DataFile;
         holder = std::make_unique<vktest::FileHeld>(target);
         QVERIFY(holder->ok());
+    } else if (what.endsWith("-folder")) {
+        target = what.startsWith("work") ? work : DataFile;
+        sideFolder = target + (what.startsWith("work") ? "-wal" : "-journal");
+        writeFile(sideFolder + "/the user's.txt", "kept");
+        cause.replace("{side}", native(sideFolder));
     }
     if (what == "missing" || what == "text" || what == "jet" || what == "foreign")
         setOverrides(work, {{target, QVariant()}});
@@ -383,6 +398,8 @@ void TestStartup::refusedFiles()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);  // left exactly as it was
     }
+    if (!sideFolder.isEmpty())
+        QCOMPARE(fileBytes(sideFolder + "/the user's.txt"), QByteArray("kept"));
 }
 
 void TestStartup::damageFoundAfterAnUncleanEnd()
@@ -525,6 +542,61 @@ void TestStartup::secondCopyOnTheFolderIsRefused()
     // What the dead copy left is gone now.
     QVERIFY(!QFile::exists(dataDir + "vokbackup-AbC123"));
     QVERIFY(!QFile::exists(dataDir + "vokdata.lzh"));
+}
+
+void TestStartup::lockFileThatIsNoFileOfItsOwn_data()
+{
+    QTest::addColumn<QString>("there");  // what stands at the lock file's path
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("a symbolic link to the data file") << "symlink" << true;
+    QTest::newRow("a hard link to the data file") << "hardlink" << true;
+    QTest::newRow("a symbolic link to nothing") << "dangling" << true;
+    QTest::newRow("a folder") << "folder" << false;
+}
+
+// The lock file is never written through a link: the data file a link
+// leads to keeps every byte, and the start goes through on it; a folder at
+// the lock's path is refused with what it is, and kept.
+void TestStartup::lockFileThatIsNoFileOfItsOwn()
+{
+    QFETCH(QString, there);
+    QFETCH(bool, starts);
+    Places p;
+    QString err;
+    QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
+    const QString data = DataFile, lockFile = DataFolderLockFile(DataDir);
+    CloseSystem();
+    addCustomers(data, 2000);
+    const QByteArray bytes = fileBytes(data);
+    const QByteArray lockName = QFile::encodeName(lockFile);
+    if (there == "symlink")
+        QVERIFY(QFile::link(data, lockFile));
+    else if (there == "hardlink")
+        QVERIFY(::link(QFile::encodeName(data).constData(), lockName.constData()) == 0);
+    else if (there == "dangling")
+        QVERIFY(QFile::link(data + "-gone", lockFile));
+    else
+        writeFile(lockFile + "/note.txt", "the user's note");
+
+    vk::dlg::Recorder rec;
+    QCOMPARE(StartVok(p.places), starts ? 0 : 1);
+    if (starts) {
+        QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.messages.value(0).text));
+        QCOMPARE(DataDB.scalar("select count(*) from 顧客マスタ").toInt(), 2000);
+        // The lock is a file of its own now, naming this copy.
+        QVERIFY(!QFileInfo(lockFile).isSymLink() && !vk::sys::SameFile(lockFile, data));
+        QCOMPARE(vk::sys::LockFile::readOwner(lockFile).pid, QCoreApplication::applicationPid());
+        QVERIFY(!QFileInfo::exists(data + "-gone"));
+        CloseSystem();
+        QVERIFY(!QFileInfo::exists(lockFile) && !QFileInfo(lockFile).isSymLink());
+    } else {
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.last().text, QString("データフォルダ %1 は使用できません。\nロックファイルの場所 %2 はフォルダです。")
+                                      .arg(native(QDir::cleanPath(DataDir)), native(lockFile)));
+        QVERIFY(!DataDB.isOpen() && !WorkDB.isOpen());
+        QCOMPARE(fileBytes(lockFile + "/note.txt"), QByteArray("the user's note"));
+    }
+    QCOMPARE(fileBytes(data), bytes);
 }
 
 void TestStartup::missingDataFileTakenBack_data()
@@ -1093,6 +1165,63 @@ void TestStartup::nearlyFullDataFolder()
     QCOMPARE(StartVok(p.places), 0);
     QCOMPARE(JisyaRec.自社名, dataFileGone ? QString() : QString("満杯の会社"));
     QCOMPARE(rec.messages.size(), dataFileGone ? 1 : 0);  // a new data file is told
+}
+
+void TestStartup::readOnlyDataFileToldAtStart_data()
+{
+    QTest::addColumn<bool>("folder");  // the data file's folder is read-only, not only the file
+    QTest::newRow("the data file") << false;
+    QTest::newRow("the folder of a data file named by 管理") << true;
+}
+
+// A data file the program may read but not write: the start tells so,
+// naming the file, and goes on for what can be shown; a save then fails
+// and changes nothing. Writable again, the start says nothing.
+void TestStartup::readOnlyDataFileToldAtStart()
+{
+    QFETCH(bool, folder);
+    Places p;
+    QString err;
+    QVERIFY2(StartupSystem(p.places, &err), qPrintable(err));
+    QString data = DataFile;
+    QVERIFY(DataDB.exec("update 自社情報 set 自社名 = '読むだけの会社'"));
+    const QString work = WorkFile;
+    CloseSystem();
+    if (folder) {
+        QVERIFY(QDir().mkpath(p.path("shared")));
+        QVERIFY(QFile::rename(data, p.path("shared/VokData2K.mdb")));
+        data = p.path("shared/VokData2K.mdb");
+        setOverrides(work, {{data, QVariant()}});
+    }
+    const QString locked = folder ? p.path("shared") : data;
+    QString why;
+    if (!vktest::MakeReadOnly(locked, &why))
+        QSKIP(qPrintable(why));
+    const auto writable = qScopeGuard([&] {
+        CloseSystem();
+        vktest::WritableAgain(locked);
+    });
+    const QByteArray bytes = fileBytes(data);
+
+    vk::dlg::Recorder rec;
+    QCOMPARE(StartVok(p.places), 0);
+    QCOMPARE(rec.messages.size(), 1);
+    const QString text = rec.last().text;
+    QCOMPARE(rec.last().icon(), int(vk::dlg::vbInformation));
+    QVERIFY2(text.startsWith(QString("データファイル %1 ").arg(native(data))), qPrintable(text));
+    QVERIFY2(text.contains("に書き込めません。書き込みが禁止されています。\n"
+                           "データの表示と印刷はできますが、変更は保存できません。"),
+             qPrintable(text));
+    QCOMPARE(JisyaRec.自社名, QString("読むだけの会社"));
+    QVERIFY(!DataDB.exec("update 自社情報 set 自社名 = '書けない'"));
+    CloseSystem();
+    QCOMPARE(fileBytes(data), bytes);
+
+    QVERIFY(vktest::WritableAgain(locked));
+    rec.clear();
+    QCOMPARE(StartVok(p.places), 0);
+    QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.messages.value(0).text));
+    QVERIFY(DataDB.exec("update 自社情報 set 自社名 = '書ける会社'"));
 }
 
 void TestStartup::companySettingsNullRules()

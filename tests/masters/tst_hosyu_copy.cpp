@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace hosyutest;
@@ -54,6 +55,8 @@ private slots:
     void readInRefused_data();
     void readInRefused();
     void dataFileElsewhere();
+    void readInOntoAReadOnlyDataFile();
+    void readInThroughADataPathLink();
 
 private:
     std::unique_ptr<vktest::DataFolder> data;
@@ -317,6 +320,77 @@ void TestHosyuCopy::dataFileElsewhere()
     QCOMPARE(JisyaRec.自社名, QString("外の会社"));
     QVERIFY(QFile::exists(elsewhere + ".bak"));
     QCOMPARE(fileBytes(DataDir + "VokData2K.mdb"), folderFile);
+}
+
+// A read-in onto a data file the program may not write is refused before
+// anything is made, saying why; the data file stays as it was, in use.
+void TestHosyuCopy::readInOntoAReadOnlyDataFile()
+{
+    const QString other = outside().filePath("他社.mdb");
+    QVERIFY(makeOtherDataFile(other, "読込先商事"));
+    QString why;
+    if (!vktest::MakeReadOnly(DataFile, &why))
+        QSKIP(qPrintable(why));
+    const QString data = DataFile;
+    const auto writable = qScopeGuard([&] {
+        DataDB.close();
+        vktest::WritableAgain(data);
+    });
+    const QByteArray before = fileBytes(DataFile);
+    const QStringList content = dump(DataDB);
+    Hosyu* f = openHosyu();
+    QVERIFY(f);
+    rec->filePaths = {other};
+    click(f, f->cmdHD読込);
+    QCOMPARE(rec->messages.size(), 1);
+    QCOMPARE(rec->last().title, QString("読込エラー"));
+    QVERIFY2(rec->last().text.endsWith(QString("使用中のデータファイルは変更されていません。\n"
+                                               "データファイル %1 に書き込めません。書き込みが禁止されています。")
+                                           .arg(QDir::toNativeSeparators(DataFile))),
+             qPrintable(rec->last().text));
+    QCOMPARE(fileBytes(DataFile), before);
+    QCOMPARE(dump(DataDB), content);
+    QVERIFY(!QFile::exists(DataFile + ".new") && !QFile::exists(DataFile + ".bak"));
+}
+
+// 管理.DataPath names a link to the data file: a read-in replaces the file
+// the link leads to, and the link stays, leading to the new data, for this
+// run and the next start.
+void TestHosyuCopy::readInThroughADataPathLink()
+{
+    const QString real = outside().filePath("real/VokData2K.mdb"), link = outside().filePath("link.mdb");
+    QVERIFY(QDir().mkpath(outside().filePath("real")));
+    QVERIFY(makeOtherDataFile(real, "元の会社"));
+    QVERIFY(QFile::link(real, link));
+    QVERIFY(vktest::WorkExec("update 管理 set DataPath = ?", {link}));
+    DataDB.close();
+    WorkDB.close();
+    QString err;
+    QVERIFY2(StartupSystem(currentPlaces(), &err), qPrintable(err));
+    QCOMPARE(JisyaRec.自社名, QString("元の会社"));
+
+    const QString other = outside().filePath("他社.mdb");
+    QVERIFY(makeOtherDataFile(other, "読込先商事"));
+    Hosyu* f = openHosyu();
+    QVERIFY(f);
+    rec->filePaths = {other};
+    click(f, f->cmdHD読込);
+    QCOMPARE(rec->last().text, QDir::toNativeSeparators(link) + " に読込みしました。");
+    QCOMPARE(JisyaRec.自社名, QString("読込先商事"));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), real);
+    // The file before is kept beside the file itself.
+    QVERIFY(QFileInfo(real + ".bak").isFile() && !QFileInfo::exists(link + ".bak"));
+    {
+        vk::Database bak;
+        QVERIFY(bak.openExisting(real + ".bak"));
+        QCOMPARE(bak.scalar("select 自社名 from 自社情報").toString(), QString("元の会社"));
+    }
+    vk::Forms::unloadAll();
+    CloseSystem();
+    QVERIFY2(StartupSystem(currentPlaces(), &err), qPrintable(err));
+    QCOMPARE(JisyaRec.自社名, QString("読込先商事"));
+    QCOMPARE(count("顧客マスタ"), 1);
 }
 
 QTEST_MAIN(TestHosyuCopy)

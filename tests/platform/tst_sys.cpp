@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QtTest>
 
@@ -36,7 +37,36 @@ private slots:
     void newFileNeverWritesThroughItsName_data();
     void newFileNeverWritesThroughItsName();
     void newFileRemovesOnlyItsOwnFile();
+    void lockFileNeverWrittenThroughALink_data();
+    void lockFileNeverWrittenThroughALink();
+    void lockOwnerNeverReadThroughALink();
+    void heldLockFileIsNeverTakenOver();
+    void fileBehindLinks_data();
+    void fileBehindLinks();
 };
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The lock file's own path is a plain file with no second name.
+bool plainFileOfItsOwn(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+
+}  // namespace
 
 void TestSys::eraDates_data()
 {
@@ -428,6 +458,162 @@ void TestSys::newFileRemovesOnlyItsOwnFile()
     QFile back(path);
     QVERIFY(back.open(QIODevice::ReadOnly));
     QCOMPARE(back.readAll(), QByteArray("another file"));
+}
+
+void TestSys::lockFileNeverWrittenThroughALink_data()
+{
+    using Obstacle = vk::sys::LockFile::Obstacle;
+    QTest::addColumn<QString>("there");  // what stands at the lock file's path
+    QTest::addColumn<int>("obstacle");   // None: the lock is taken
+    QTest::newRow("nothing") << "nothing" << int(Obstacle::None);
+    QTest::newRow("a lock file left behind") << "plain" << int(Obstacle::None);
+    QTest::newRow("a symbolic link to a file") << "symlink" << int(Obstacle::None);
+    QTest::newRow("a hard link to a file") << "hardlink" << int(Obstacle::None);
+    QTest::newRow("a symbolic link to nothing") << "dangling" << int(Obstacle::None);
+    QTest::newRow("a symbolic link to a folder") << "dirlink" << int(Obstacle::None);
+    QTest::newRow("a folder") << "folder" << int(Obstacle::Folder);
+    QTest::newRow("a pipe") << "fifo" << int(Obstacle::NotAFile);
+}
+
+// Whatever stands at the lock file's path, the file another name leads to
+// keeps its bytes: a link is replaced by a lock file of its own, a folder
+// or a pipe is left as it is and the lock refused with what it is.
+void TestSys::lockFileNeverWrittenThroughALink()
+{
+    using vk::sys::LockFile;
+    QFETCH(QString, there);
+    QFETCH(int, obstacle);
+    QTemporaryDir dir;
+    const QString lock = dir.filePath("PrjVok.lock"), target = dir.filePath("VokData2K.mdb");
+    const QByteArray data = "SQLite format 3" + QByteArray(4000, 'd');
+    QVERIFY(writeBytes(target, data));
+    QVERIFY(QDir().mkpath(dir.filePath("sub")));
+    QVERIFY(writeBytes(dir.filePath("sub/kept.txt"), "kept"));
+    const QByteArray me = QByteArray::number(QCoreApplication::applicationPid());
+    const QByteArray name = QFile::encodeName(lock);
+    if (there == "plain")
+        QVERIFY(writeBytes(lock, "1\nPrjVok\nhost\n\n"));
+    else if (there == "symlink")
+        QVERIFY(::symlink(QFile::encodeName(target).constData(), name.constData()) == 0);
+    else if (there == "hardlink")
+        QVERIFY(::link(QFile::encodeName(target).constData(), name.constData()) == 0);
+    else if (there == "dangling")
+        QVERIFY(::symlink("VokData2K.mdb-journal", name.constData()) == 0);
+    else if (there == "dirlink")
+        QVERIFY(::symlink("sub", name.constData()) == 0);
+    else if (there == "folder")
+        QVERIFY(QDir().mkpath(lock + "/inside") && writeBytes(lock + "/inside/a.txt", "a"));
+    else if (there == "fifo")
+        QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+
+    {
+        LockFile file;
+        const LockFile::Result result = file.tryLock(lock);
+        QCOMPARE(int(file.obstacle()), obstacle);
+        if (obstacle == int(LockFile::Obstacle::None)) {
+            QCOMPARE(int(result), int(LockFile::Result::Taken));
+            QCOMPARE(file.existed(), there != "nothing");
+            QVERIFY(file.writeOwner());
+            QVERIFY(plainFileOfItsOwn(lock));
+            QCOMPARE(LockFile::readOwner(lock).pid, QCoreApplication::applicationPid());
+            QVERIFY(bytesOf(lock).startsWith(me + "\n"));
+        } else {
+            QCOMPARE(int(result), int(LockFile::Result::Failed));
+            QVERIFY(!file.locked());
+        }
+    }
+    // What the link led to is as it was.
+    QCOMPARE(bytesOf(target), data);
+    QVERIFY(plainFileOfItsOwn(target));
+    QCOMPARE(bytesOf(dir.filePath("sub/kept.txt")), QByteArray("kept"));
+    QCOMPARE(QDir(dir.filePath("sub")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"kept.txt"});
+    QVERIFY(!QFileInfo::exists(dir.filePath("VokData2K.mdb-journal")));
+    if (there == "folder")
+        QCOMPARE(bytesOf(lock + "/inside/a.txt"), QByteArray("a"));
+    else if (there == "fifo")
+        QVERIFY(QFileInfo(lock).exists());
+    else
+        QVERIFY(!QFileInfo(lock).exists() && !QFileInfo(lock).isSymLink());  // the released lock is gone
+}
+
+// A lock file's owner is read from a plain file of its own only: through a
+// link or from a second name of another file (one SQLite may hold, whose
+// locks a descriptor of ours would drop when closed) it names nobody.
+void TestSys::lockOwnerNeverReadThroughALink()
+{
+    using vk::sys::LockFile;
+    QTemporaryDir dir;
+    const QString owner = dir.filePath("owner");
+    QVERIFY(writeBytes(owner, QByteArray::number(QCoreApplication::applicationPid()) + "\nPrjVok\nhost\nm\nb\n"));
+    QCOMPARE(LockFile::readOwner(owner).pid, QCoreApplication::applicationPid());
+    QVERIFY(QFile::link(owner, dir.filePath("link")));
+    QVERIFY(!LockFile::readOwner(dir.filePath("link")).named());
+    QVERIFY(::link(QFile::encodeName(owner).constData(), QFile::encodeName(dir.filePath("second")).constData()) == 0);
+    QVERIFY(!LockFile::readOwner(dir.filePath("second")).named());
+    QVERIFY(!LockFile::readOwner(owner).named());  // a name of a file with two
+}
+
+// A lock another holder has is never taken nor removed, also when its file
+// has a second name somewhere (a backup made with hard links).
+void TestSys::heldLockFileIsNeverTakenOver()
+{
+    using vk::sys::LockFile;
+    QTemporaryDir dir;
+    const QString lock = dir.filePath("PrjVok.lock");
+    LockFile first;
+    QCOMPARE(int(first.tryLock(lock)), int(LockFile::Result::Taken));
+    QVERIFY(first.writeOwner());
+    const QByteArray owner = bytesOf(lock);
+    QVERIFY(::link(QFile::encodeName(lock).constData(), QFile::encodeName(dir.filePath("snapshot")).constData()) == 0);
+    LockFile second;
+    QCOMPARE(int(second.tryLock(lock)), int(LockFile::Result::Held));
+    QVERIFY(!second.locked());
+    QCOMPARE(bytesOf(lock), owner);
+    QVERIFY(vk::sys::SameFile(lock, dir.filePath("snapshot")));
+    // A link to it under another lock's name is that lock's to replace by
+    // a file of its own; the held file keeps its bytes.
+    QVERIFY(QFile::link(lock, dir.filePath("other.lock")));
+    LockFile third;
+    QCOMPARE(int(third.tryLock(dir.filePath("other.lock"))), int(LockFile::Result::Taken));
+    QVERIFY(!vk::sys::SameFile(lock, dir.filePath("other.lock")));
+    QCOMPARE(bytesOf(lock), owner);
+}
+
+void TestSys::fileBehindLinks_data()
+{
+    // In a folder: real/VokData2K.mdb, and the folder "linked" a link to
+    // "deep/inner" (deep/real holds no file).
+    QTest::addColumn<QString>("link");    // name: target of each link in turn
+    QTest::addColumn<QString>("reaches"); // the path the file is reached at
+    QTest::newRow("no link") << "" << "real/VokData2K.mdb";
+    QTest::newRow("absolute") << "a:@/real/VokData2K.mdb" << "real/VokData2K.mdb";
+    QTest::newRow("relative") << "a:real/VokData2K.mdb" << "real/VokData2K.mdb";
+    QTest::newRow("a link to a link") << "a:b|b:real/VokData2K.mdb" << "real/VokData2K.mdb";
+    QTest::newRow("to nothing") << "a:real/gone.mdb" << "real/gone.mdb";
+    // "..", climbed from where the folder's link leads, not lexically.
+    QTest::newRow("out of a linked folder") << "linked/a:../../real/VokData2K.mdb" << "real/VokData2K.mdb";
+}
+
+// The file a path leads to through links, also one that is not there: a
+// file renamed over it lands on that file, not on a link.
+void TestSys::fileBehindLinks()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, reaches);
+    QTemporaryDir dir;
+    const QString top = QFileInfo(dir.path()).canonicalFilePath();
+    QVERIFY(QDir().mkpath(top + "/real") && QDir().mkpath(top + "/deep/inner"));
+    QVERIFY(writeBytes(top + "/real/VokData2K.mdb", "data"));
+    QVERIFY(QFile::link("deep/inner", top + "/linked"));
+    QString first = reaches;
+    for (const QString& pair : link.split('|', Qt::SkipEmptyParts)) {
+        const QString name = pair.section(':', 0, 0);
+        const QString target = pair.section(':', 1).replace("@", top);
+        QVERIFY(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(top + "/" + name).constData()) == 0);
+        if (first == reaches)
+            first = name;
+    }
+    QCOMPARE(vk::sys::FileBehindLinks(top + "/" + first), top + "/" + reaches);
 }
 
 QTEST_MAIN(TestSys)

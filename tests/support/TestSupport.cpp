@@ -239,6 +239,34 @@ bool Unmount(const QString& folder)
     return ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH) == 0;
 }
 
+bool MakeReadOnly(const QString& path, QString* why)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::geteuid() != 0) {
+        struct stat st {};
+        if (::stat(name.constData(), &st) == 0 && ::chmod(name.constData(), st.st_mode & ~mode_t(0222)) == 0)
+            return true;
+        *why = QStringLiteral("cannot take the write permission from %1").arg(path);
+        return false;
+    }
+    if (!PrivateMounts(why))
+        return false;
+    if (BindMount(path, path) &&
+        ::mount(nullptr, name.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0)
+        return true;
+    *why = QStringLiteral("no read-only mount of %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+}
+
+bool WritableAgain(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::geteuid() == 0)
+        return Unmount(path);
+    struct stat st {};
+    return ::stat(name.constData(), &st) == 0 && ::chmod(name.constData(), st.st_mode | S_IWUSR) == 0;
+}
+
 QString FillDisk(const QString& folder, qint64 room)
 {
     const QString filler = QDir(folder).filePath(QStringLiteral("filler.bin"));

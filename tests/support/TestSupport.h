@@ -116,6 +116,13 @@ bool BindMount(const QString& from, const QString& to);
 // A file system in memory of `bytes` bytes at the folder.
 bool MountSmallDisk(const QString& folder, qint64 bytes);
 bool Unmount(const QString& folder);
+// Makes the file or folder at path one the system will not let this
+// process write, where it stands: for a user by its permission bits (no
+// one may write it), for root, whom those do not stop, by a read-only bind
+// mount of it onto itself in the private mount namespace. False, with the
+// reason, where neither can be done. WritableAgain undoes it.
+bool MakeReadOnly(const QString& path, QString* why);
+bool WritableAgain(const QString& path);
 // Fills the disk of a folder up to `room` bytes left, with one file there
 // (named by the answer); empty when it could not.
 QString FillDisk(const QString& folder, qint64 room);

@@ -10,8 +10,10 @@
 #include <QStorageInfo>
 #include <QSysInfo>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -508,51 +510,133 @@ LockFile::~LockFile()
     release(true);
 }
 
+namespace {
+
+// At most 64 KiB of what a lock file says.
+QByteArray readLockContent(int fd)
+{
+    QByteArray content;
+    char buf[4096];
+    for (ssize_t n; content.size() < 65536 && (n = ::pread(fd, buf, sizeof buf, content.size())) > 0;)
+        content.append(buf, int(n));
+    return content;
+}
+
+bool sameInode(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes the symbolic link at path (the link itself, never what it points
+// to) while the folder is locked, so that of two copies starting at once
+// only one removes it and neither removes the lock file the other made in
+// its place. False with errno set when the folder cannot be locked or the
+// link cannot go; a path that holds no link by now counts as done.
+bool removeLinkName(const QByteArray& name)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(name)).absolutePath());
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return false;
+    bool done = false;
+    if (::flock(dir, LOCK_EX) == 0) {
+        struct stat st {};
+        done = ::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode) || ::unlink(name.constData()) == 0 ||
+               errno == ENOENT;
+    }
+    const int why = errno;
+    ::close(dir);  // also gives the folder's lock up
+    errno = why;
+    return done;
+}
+
+}  // namespace
+
 LockFile::Result LockFile::tryLock(const QString& path)
 {
     release(false);
     failure_ = WriteFailure::None;
+    obstacle_ = Obstacle::None;
     const QByteArray name = native(path);
+    auto failed = [&](int why, Obstacle what = Obstacle::None) {
+        failure_ = what == Obstacle::None ? WriteFailureOf(why) : WriteFailure::None;
+        obstacle_ = what;
+        logDetail(path, why);
+        return Result::Failed;
+    };
+    // A link that stood at the path: the copy before left no lock file of
+    // its own, and the start checks its files as after an unclean end.
+    bool replaced = false;
     // A copy that ends removes the file while it still holds the lock; one
     // that found the old file open then holds a lock on a file without a
     // name, and tries again with the new one.
     for (int attempt = 0; attempt < 5; ++attempt) {
+        // What is there, before anything is opened: a device or a pipe is
+        // never opened, a folder never emptied.
+        struct stat there {};
+        if (::lstat(name.constData(), &there) == 0) {
+            if (S_ISDIR(there.st_mode))
+                return failed(EISDIR, Obstacle::Folder);
+            if (S_ISLNK(there.st_mode)) {
+                if (!removeLinkName(name))
+                    return errno == EACCES || errno == EROFS || errno == EPERM ? failed(errno)
+                                                                             : failed(errno, Obstacle::Link);
+                replaced = true;
+                continue;
+            }
+            if (!S_ISREG(there.st_mode))
+                return failed(EINVAL, Obstacle::NotAFile);
+        } else if (errno != ENOENT) {
+            return failed(errno);
+        }
         bool created = false;
-        int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0 && errno == ENOENT) {
-            fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
             if (fd < 0 && errno == EEXIST)
                 continue;
             created = fd >= 0;
         }
         if (fd < 0) {
-            failure_ = WriteFailureOf(errno);
-            logDetail(path, errno);
-            return Result::Failed;
+            if (errno == ELOOP)  // a link put there since: looked at again
+                continue;
+            return failed(errno);
+        }
+        struct stat held {};
+        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+            ::close(fd);
+            continue;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int why = errno;
             ::close(fd);
             if (why == EWOULDBLOCK)
                 return Result::Held;
-            failure_ = WriteFailureOf(why);
-            logDetail(path, why);
-            return Result::Failed;
+            return failed(why);
         }
-        struct stat held {}, named {};
-        if (::fstat(fd, &held) != 0 || ::stat(name.constData(), &named) != 0 || held.st_dev != named.st_dev ||
-            held.st_ino != named.st_ino) {
+        // The name still stands for the file locked, and for nothing else.
+        struct stat named {};
+        if (::lstat(name.constData(), &named) != 0 || !sameInode(held, named)) {
             ::close(fd);
             continue;
         }
-        QByteArray content;
-        char buf[4096];
-        for (ssize_t n; content.size() < 65536 && (n = ::pread(fd, buf, sizeof buf, content.size())) > 0;)
-            content.append(buf, int(n));
+        if (held.st_nlink > 1) {
+            // A second name of another file (a hard link to the data file,
+            // say): that name goes, the file keeps its other names and
+            // nothing is written into it. No other start removes it
+            // meanwhile: that would take holding its lock, as this one does.
+            const bool gone = ::unlink(name.constData()) == 0 || errno == ENOENT;
+            const int why = errno;
+            ::close(fd);
+            if (!gone)
+                return failed(why);
+            replaced = true;
+            continue;
+        }
         fd_ = fd;
         path_ = path;
-        existed_ = !created;
-        previous_ = parseOwner(content);
+        existed_ = !created || replaced;
+        previous_ = parseOwner(readLockContent(fd));
         return Result::Taken;
     }
     return Result::Failed;
@@ -613,10 +697,21 @@ LockFile::Owner LockFile::parseOwner(const QByteArray& content)
 
 LockFile::Owner LockFile::readOwner(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // Only a plain file of its own is read: a descriptor of ours closed on
+    // a file that SQLite holds under another name would drop its locks.
+    const QByteArray name = native(path);
+    struct stat there {};
+    if (::lstat(name.constData(), &there) != 0 || !S_ISREG(there.st_mode) || there.st_nlink != 1)
         return {};
-    return parseOwner(f.read(65536));
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat opened {};
+    QByteArray content;
+    if (::fstat(fd, &opened) == 0 && sameInode(opened, there) && opened.st_nlink == 1)
+        content = readLockContent(fd);
+    ::close(fd);
+    return parseOwner(content);
 }
 
 LockFile::Owner LockFile::thisProcess()
@@ -629,6 +724,57 @@ LockFile::Owner LockFile::thisProcess()
     o.machineId = QSysInfo::machineUniqueId();
     o.bootId = QSysInfo::bootUniqueId();
     return o;
+}
+
+QString FileBehindLinks(const QString& path)
+{
+    QString at = path;
+    // As the system does, at most 40 links in a row (a loop ends there).
+    for (int hop = 0; hop < 40; ++hop) {
+        const QByteArray name = native(at);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            break;
+        QByteArray target(4096, '\0');
+        const ssize_t n = ::readlink(name.constData(), target.data(), size_t(target.size()));
+        if (n <= 0 || n >= target.size())
+            break;
+        target.truncate(int(n));
+        // Spelled as the system reads it, nothing cleaned away: in
+        // "a/link/../b" the ".." climbs out of where the link leads.
+        const QString next = QFile::decodeName(target);
+        const QString reached = next.startsWith('/') ? next : at.left(at.lastIndexOf('/') + 1) + next;
+        const qsizetype cut = reached.lastIndexOf('/');
+        const QString folder = cut < 0 ? QStringLiteral(".") : cut == 0 ? QStringLiteral("/") : reached.left(cut);
+        // Its folder as the system finds it; a folder that is not there
+        // leaves the path as the link spells it.
+        char found[PATH_MAX];
+        if (::realpath(native(folder).constData(), found))
+            at = QDir(QFile::decodeName(found)).filePath(reached.mid(cut + 1));
+        else
+            at = reached;
+    }
+    return at;
+}
+
+WriteFailure ChangeFailure(const QString& path, QString* where)
+{
+    const QString file = FileBehindLinks(path);
+    const QString folder = QFileInfo(file).absolutePath();
+    const struct {
+        const QString& path;
+        int mode;
+    } asks[] = {{file, W_OK}, {folder, W_OK | X_OK}};
+    for (const auto& ask : asks) {
+        if (::faccessat(AT_FDCWD, native(ask.path).constData(), ask.mode, AT_EACCESS) == 0 || errno == ENOENT)
+            continue;
+        const WriteFailure why = WriteFailureOf(errno);
+        logDetail(ask.path, errno);
+        if (where)
+            *where = ask.path;
+        return why;
+    }
+    return WriteFailure::None;
 }
 
 }  // namespace vk::sys

@@ -170,9 +170,23 @@ bool IsWriteProbe(const QString& name);
 // owner, for people and for other machines) decides nothing on this machine.
 // The owner is written as QLockFile writes it: process id, program name,
 // host name, machine id and boot id, one a line.
+//
+// The lock file is a plain file of its own, never opened through a link:
+// a symbolic link at its path (to the data file, say, or to nothing) or a
+// second name of another file is removed as a name, never written through,
+// and a new file made in its place; a folder or any other thing that is no
+// plain file is left as it is and the lock refused (obstacle()).
 class LockFile {
 public:
     enum class Result { Taken, Held, Failed };
+    // What stood at the lock file's path when tryLock failed for it.
+    enum class Obstacle {
+        None,
+        Folder,    // a folder
+        NotAFile,  // a device, a pipe, a socket
+        Link,      // a symbolic link that could not be replaced safely
+                   // (the folder cannot be locked while it goes)
+    };
     struct Owner {
         qint64 pid = 0;
         QString app;
@@ -208,10 +222,14 @@ public:
     // Why the last tryLock failed or writeOwner could not write (a full
     // disk told apart from a folder that may not be written).
     WriteFailure failure() const { return failure_; }
+    // What stood at the path when tryLock failed for that (None otherwise).
+    Obstacle obstacle() const { return obstacle_; }
     // Gives the lock up; the file is removed first when asked (nobody can
     // take it over in between), otherwise left as it is.
     void release(bool removeFile);
 
+    // The owner a lock file names; nobody for anything but a plain file of
+    // its own (a link, a second name of another file are not opened).
     static Owner readOwner(const QString& path);
     static Owner parseOwner(const QByteArray& content);
     static Owner thisProcess();
@@ -222,6 +240,23 @@ private:
     bool existed_ = false;
     Owner previous_;
     WriteFailure failure_ = WriteFailure::None;
+    Obstacle obstacle_ = Obstacle::None;
 };
+
+// The file a path names once symbolic links are followed, also when that
+// file is not there (a link to nothing): each link's target is read as it
+// stands, relative to the link's folder. A path that is no link comes back
+// as it is. A file replaced by a rename is reached through this: renamed
+// over a link, a file would take the link's place and leave the file it
+// led to as it was.
+QString FileBehindLinks(const QString& path);
+
+// Why the file at path cannot be changed where it is, as the system answers
+// for this process (nothing is written): the file itself may not be written
+// (write-protected, on a read-only mount), or its folder takes no new file
+// (where a database keeps its journal while it writes). None when both can
+// be written (a file that is not there is not asked for); *where then
+// names the file or the folder that cannot be written.
+WriteFailure ChangeFailure(const QString& path, QString* where = nullptr);
 
 }  // namespace vk::sys
