@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -120,6 +121,25 @@ inline double timeMs(const std::function<void()>& f)
     t.start();
     f();
     return t.nsecsElapsed() / 1e6;
+}
+
+// Milliseconds of processor time this process has used (all its threads).
+inline double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Milliseconds passed and milliseconds of processor time used by one run of f.
+struct Spent {
+    double wall = 0, cpu = 0;
+};
+inline Spent spentOn(const std::function<void()>& f)
+{
+    const double cpu = cpuMs();
+    const double wall = timeMs(f);
+    return {wall, cpuMs() - cpu};
 }
 
 // Every figure of the benchmarks is printed by this one line: the figure,

@@ -172,6 +172,19 @@ public:
         }
     }
     ~StatementLog() { stop(); }
+    // Traces one more connection from now on, as the next side; a
+    // connection that closes meanwhile is let go. Its side's index.
+    size_t add(sqlite3* db)
+    {
+        connections_.push_back(db);
+        sides_.push_back(std::make_unique<Side>(Side{this, sides_.size()}));
+        if (!db || sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_CLOSE, &StatementLog::onTrace,
+                                    sides_.back().get()) != SQLITE_OK)
+            failed_ = true;
+        return sides_.size() - 1;
+    }
+    // The connections, by side: nullptr for one that closed.
+    const std::vector<sqlite3*>& connections() const { return connections_; }
     StatementLog(const StatementLog&) = delete;
     StatementLog& operator=(const StatementLog&) = delete;
 
@@ -198,9 +211,13 @@ private:
         StatementLog* log;
         size_t index;
     };
-    static int onTrace(unsigned, void* context, void* p, void* x)
+    static int onTrace(unsigned event, void* context, void* p, void* x)
     {
         const auto* side = static_cast<Side*>(context);
+        if (event == SQLITE_TRACE_CLOSE) {
+            side->log->connections_[side->index] = nullptr;
+            return 0;
+        }
         const char* text = static_cast<const char*>(x);
         if (text && text[0] == '-' && text[1] == '-')
             return 0;  // a trigger's own steps run inside their statement
@@ -238,6 +255,50 @@ inline std::vector<LoggedStatement> logOf(const std::vector<sqlite3*>& connectio
     if (log.ok() && log.statements().empty())
         std::fprintf(stderr, "the program ran no statement\n");
     return *ok ? log.statements() : std::vector<LoggedStatement>{};
+}
+
+// The statements `work` runs on the connections it opens, each traced from
+// its opening on (an automatic extension of SQLite runs for each new
+// connection, Qt's included): side i is the i-th connection opened. Only
+// those of `keep` (the connections that are open at the end, e.g. the
+// program's to the data file and the work file) are kept, side i being
+// keep[i]'s. Empty with *ok false (and a message) when they could not be
+// taken.
+inline StatementLog* g_openedLog = nullptr;
+inline std::vector<LoggedStatement> logOfOpened(const std::function<void()>& work,
+                                                const std::function<std::vector<sqlite3*>()>& keep, bool* ok)
+{
+    using Entry = void (*)();
+    const auto onOpen = +[](sqlite3* db, char**, const void*) {
+        if (g_openedLog)
+            g_openedLog->add(db);
+        return SQLITE_OK;
+    };
+    const auto entry = reinterpret_cast<Entry>(onOpen);
+    StatementLog log(std::vector<sqlite3*>{});
+    *ok = sqlite3_auto_extension(entry) == SQLITE_OK;
+    g_openedLog = &log;
+    if (*ok)
+        work();
+    g_openedLog = nullptr;
+    sqlite3_cancel_auto_extension(entry);
+    const std::vector<sqlite3*> kept = keep();
+    std::vector<LoggedStatement> out;
+    std::vector<size_t> sideOf(log.connections().size(), kept.size());
+    for (size_t s = 0; s < sideOf.size(); ++s)
+        for (size_t k = 0; k < kept.size(); ++k)
+            if (log.connections()[s] && log.connections()[s] == kept[k])
+                sideOf[s] = k;
+    for (LoggedStatement st : log.statements())
+        if (sideOf[st.side] < kept.size()) {
+            st.side = sideOf[st.side];
+            out.push_back(std::move(st));
+        }
+    log.stop();
+    *ok = *ok && log.ok() && !out.empty();
+    if (log.ok() && out.empty())
+        std::fprintf(stderr, "no statement ran on the connections kept\n");
+    return *ok ? out : std::vector<LoggedStatement>{};
 }
 
 // Runs the statements on the plain connections (side i on sides[i]), in

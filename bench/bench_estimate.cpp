@@ -1,18 +1,32 @@
-// The estimate screen over a data file of 10,000 customers and 10,000
-// products: opening the screen, one line edit with its recalculation, a line
-// insert and a subtotal, each on 100 lines. An open is shown beside plain
-// SQLite running the statements the open ran (see StatementLog.h; the
-// screen's widgets have no plain counterpart, and the line says so), the
-// rows both leave in the screen's work tables compared. Like beside like:
-// the open in this process again (the sides in turn) beside plain SQLite's
-// runs on its open connections; the first open in this process beside plain
-// SQLite's first run on new connections; the first open in a fresh process
-// (this benchmark started again on the same folder with "--open-once", which
-// starts the system, opens the screen once and prints the milliseconds)
-// beside plain SQLite's first run in a fresh process ("--plain-open-once":
-// the two files opened, then the open's statements run once), the two kinds
-// of process in turn. Also that whole program process from its start to its
-// end.
+// The estimate screen over data files of 100, 10,000 and 50,000 products
+// (and 100 customers, all in the screen's quick list): opening the screen,
+// and on 10,000 products one line edit with its recalculation, a line insert
+// and a subtotal, each on 100 lines.
+//
+// An open is shown beside plain SQLite running the statements the open ran
+// (see StatementLog.h; the screen's widgets have no plain counterpart, and
+// the line says so), in time passed and in processor time, the sides in
+// turn, and the rows both leave in the screen's work tables compared field
+// by field (a difference stops the run). Like beside like:
+// - the first open in a fresh process: this benchmark started again on the
+//   folder with "--open-once" (the system started, then the open timed)
+//   beside "--plain-open-once" (the two files opened, every statement the
+//   program's start ran on its two connections run on them untimed, then
+//   the first open's statements timed), the work tables emptied before
+//   each side;
+// - the first open on new connections in this process: the system closed
+//   and started again untimed before each open, beside new plain
+//   connections that have run the start's statements untimed;
+// - the open again (the screen closed untimed before each) beside plain
+//   connections holding the temporary tables the program's hold;
+// - the open again after a product was changed (untimed, before each of the
+//   program's opens): the product list is copied again.
+// The statements of a start and of a first open come from a child of their
+// own ("--log-open-once"), every connection traced from its opening on.
+//
+// "--callgrind-opens N" builds a folder of N products, opens the screen once
+// and then again ten times, for valgrind's callgrind started with
+// --collect-atstart=no: the instructions of those ten opens again.
 #include "BenchSupport.h"
 #include "RawSqlite.h"
 #include "StatementLog.h"
@@ -24,29 +38,32 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
+#include <valgrind/callgrind.h>
 #include <vector>
 
 namespace {
 
-bool fill()
+constexpr int kCustomers = 100;
+constexpr int kColdRuns = 5;
+constexpr int kWarmRuns = 10;
+
+// Customers 1..kCustomers, all in the quick list, and products 1..n.
+bool fill(int products)
 {
-    if (!DataDB.begin())
-        return false;
-    for (int i = 1; i <= 10000; ++i) {
-        if (!DataDB.exec("insert into 顧客マスタ (code, 顧客名, ふりがな, 住所1, クイック読込) values (?, ?, ?, ?, 1)",
-                         {i, QString("顧客%1株式会社").arg(i), QString("こきゃく%1").arg(i, 5, 10, QChar('0')),
-                          QString("東京都千代田区%1番地").arg(i)}) ||
-            !DataDB.exec("insert into 商品マスタ (code, 商品名, 単位, 単価, 仕入単価, 粗利, 非課税, ふりがな) "
-                         "values (?, ?, '個', ?, ?, ?, 0, ?)",
-                         {i, QString("商品%1").arg(i), 100 + i % 900, 60 + i % 500, 40, QString("しょうひん%1").arg(i)}))
-            return false;
-    }
-    return DataDB.commit();
+    return DataDB.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                       "INSERT INTO 顧客マスタ (code, 顧客名, ふりがな, 住所1, クイック読込) "
+                       "SELECT i, '顧客' || i || '株式会社', printf('こきゃく%05d', i), '東京都千代田区' || i || '番地', 1 "
+                       "FROM n",
+                       {kCustomers}) &&
+           DataDB.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                       "INSERT INTO 商品マスタ (code, 商品名, 単位, 単価, 仕入単価, 粗利, 非課税, ふりがな) "
+                       "SELECT i, '商品' || i, '個', 100 + i % 900, 60 + i % 500, 40, i % 17 = 0, 'しょうひん' || i FROM n",
+                       {products});
 }
 
 // Lines 1..n with products, quantities, prices and amounts.
@@ -59,11 +76,13 @@ void fillLines(Mitumori* f, int n)
     f->Grid明細->refresh();
 }
 
+const char* const kOpenedTables[] = {"w見積商品", "w見積単位参照", "w摘要参照", "w見積明細"};
+
 // The work tables an open fills, every row of each, one after the other.
 bench::RawRows openedRows(bench::RawSqlite& work)
 {
     bench::RawRows all;
-    for (const char* table : {"w見積商品", "w見積単位参照", "w摘要参照", "w見積明細"}) {
+    for (const char* table : kOpenedTables) {
         all.push_back({std::string(table)});
         for (auto& r : bench::tableRows(work, table))
             all.push_back(std::move(r));
@@ -71,10 +90,34 @@ bench::RawRows openedRows(bench::RawSqlite& work)
     return all;
 }
 
-// The statements of an open, kept in a file for a plain process: the two
-// files' settings, then each statement's side, text and expanded text.
-bool writeLog(const QString& path, const bench::Writes& data, const bench::Writes& work,
-              const std::vector<bench::LoggedStatement>& log)
+// The same read on a connection of its own (beside the program's, or with
+// no process holding the file).
+bench::RawRows openedRows(const QString& workFile)
+{
+    bench::RawSqlite work(workFile.toStdString());
+    return work.ok() ? openedRows(work) : bench::RawRows{};
+}
+
+// Empties the work tables an open fills (on a connection of its own), so
+// that what they hold after a side's open is that side's doing.
+bool emptyOpenedTables(const QString& workFile)
+{
+    bench::RawSqlite work(workFile.toStdString());
+    bool ok = work.ok();
+    for (const char* table : kOpenedTables)
+        ok = ok && work.exec(std::string("delete from ") + table);
+    return ok;
+}
+
+// The statements of a start and of the first open after it, kept in a file
+// for the plain side: the two files' settings, the number of the start's
+// statements, then each statement's side, text and expanded text.
+struct OpenLog {
+    bench::Writes data, work;
+    std::vector<bench::LoggedStatement> start, open;
+};
+
+bool writeLog(const QString& path, const OpenLog& log)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
@@ -84,19 +127,21 @@ bool writeLog(const QString& path, const bench::Writes& data, const bench::Write
         f.write(t.data(), qint64(t.size()));
         f.write("\n");
     };
-    for (const bench::Writes& w : {data, work}) {
+    for (const bench::Writes& w : {log.data, log.work}) {
         put(w.journal);
         put(std::to_string(w.synchronous));
     }
-    for (const bench::LoggedStatement& st : log) {
-        put(std::to_string(st.side));
-        put(st.sql);
-        put(st.expanded);
-    }
+    put(std::to_string(log.start.size()));
+    for (const auto* part : {&log.start, &log.open})
+        for (const bench::LoggedStatement& st : *part) {
+            put(std::to_string(st.side));
+            put(st.sql);
+            put(st.expanded);
+        }
     return f.flush();
 }
 
-bool readLog(const QString& path, bench::Writes* data, bench::Writes* work, std::vector<bench::LoggedStatement>* log)
+bool readLog(const QString& path, OpenLog* log)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -109,10 +154,11 @@ bool readLog(const QString& path, bench::Writes* data, bench::Writes* work, std:
         ok = ok && t.size() == n;
         return t.toStdString();
     };
-    for (bench::Writes* w : {data, work}) {
+    for (bench::Writes* w : {&log->data, &log->work}) {
         w->journal = get();
         w->synchronous = std::stoi("0" + get());
     }
+    const size_t starting = size_t(std::stoul("0" + get()));
     while (ok && !f.atEnd()) {
         bench::LoggedStatement st;
         st.side = size_t(std::stoul("0" + get()));
@@ -120,103 +166,388 @@ bool readLog(const QString& path, bench::Writes* data, bench::Writes* work, std:
         st.expanded = get();
         if (!ok || !bench::valuesOf(st.sql, st.expanded, &st.values))
             return false;
-        log->push_back(std::move(st));
+        (log->start.size() < starting ? log->start : log->open).push_back(std::move(st));
     }
-    return ok && !log->empty();
+    return ok && log->start.size() == starting && !log->open.empty();
 }
 
-// The plain child's part: the two files of the data folder opened, written
-// as the program writes them, then the open's statements run once; prints
-// the milliseconds of the run.
+// Plain SQLite's first open: new connections to the two files, writing as
+// the program's do, that run the start's statements (untimed); then the
+// first open's statements, timed.
+struct PlainFirst {
+    bench::RawSqlite data, work;
+    explicit PlainFirst(const QString& dataFile, const QString& workFile)
+        : data(dataFile.toStdString()), work(workFile.toStdString())
+    {
+    }
+    bool ready(const OpenLog& log)
+    {
+        return data.ok() && work.ok() && bench::sameWrites(data, log.data) && bench::sameWrites(work, log.work) &&
+               bench::replay(log.start, {&data, &work});
+    }
+    std::optional<bench::Spent> open(const OpenLog& log)
+    {
+        bool ok = false;
+        const bench::Spent s = bench::spentOn([&] { ok = bench::replay(log.open, {&data, &work}); });
+        return ok ? std::optional(s) : std::nullopt;
+    }
+};
+
+void printSpent(const bench::Spent& s)
+{
+    std::printf("%.3f %.3f\n", s.wall, s.cpu);
+}
+
+// The plain child's part: plain SQLite's first open in a fresh process;
+// prints its milliseconds passed and of processor time.
 int plainOpenOnce(char** argv)
 {
-    bench::Writes dataWrites, workWrites;
-    std::vector<bench::LoggedStatement> log;
-    if (!readLog(QString::fromLocal8Bit(argv[3]), &dataWrites, &workWrites, &log)) {
-        std::fprintf(stderr, "cannot read the open's statements\n");
+    OpenLog log;
+    if (!readLog(QString::fromLocal8Bit(argv[4]), &log)) {
+        std::fprintf(stderr, "cannot read the statements of the start and the open\n");
         return 1;
     }
-    const std::string dir = argv[2];
-    bench::RawSqlite data(dir + "/data/VokData2K.mdb"), work(dir + "/data/VokWork2K.mdb");
-    if (!data.ok() || !work.ok() || !bench::sameWrites(data, dataWrites) || !bench::sameWrites(work, workWrites))
+    PlainFirst plain(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (!plain.ready(log))
         return 1;
-    bool ok = false;
-    const double ms = bench::timeMs([&] { ok = bench::replay(log, {&data, &work}); });
-    if (!ok)
+    const auto spent = plain.open(log);
+    if (!spent)
         return 1;
-    std::printf("%.3f\n", ms);
+    printSpent(*spent);
     return 0;
 }
 
+const auto show = [] {
+    vk::Forms::show("Mitumori");
+    QApplication::processEvents();
+};
+const auto unload = [] {
+    if (vk::Form* f = vk::Forms::get("Mitumori"))
+        vk::Forms::unload(f);
+};
+
+// The program's two connections, the data file's first.
+std::vector<sqlite3*> programConnections()
+{
+    return {bench::handleOf(DataDB), bench::handleOf(WorkDB)};
+}
+
 // The child's part: the system started on the folder, the screen opened
-// once; prints the milliseconds of the open. With a log file, the open's
-// statements are written there instead (see writeLog): those of a first
-// open in a process, which makes the stores' temporary tables.
+// once; prints the milliseconds passed and of processor time of the open.
+// With a log file, the statements of the start and of the open are written
+// there instead (see writeLog).
 int openOnce(int argc, char** argv, const char* logFile = nullptr)
 {
     QApplication app(argc, argv);
     InstallFontSubstitutions();
     vk::dlg::Recorder answers;
     QString err;
-    if (!StartupSystem({QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])}, &err)) {
-        std::fprintf(stderr, "start-up failed: %s\n", qPrintable(err));
-        return 1;
-    }
-    const auto show = [] {
-        vk::Forms::show("Mitumori");
-        QApplication::processEvents();
-    };
-    if (logFile) {
-        bool logged = false;
-        const auto log = bench::logOf({bench::handleOf(DataDB), bench::handleOf(WorkDB)}, show, &logged);
-        if (!logged || !writeLog(QString::fromLocal8Bit(logFile), bench::writesOf(DataDB.handle()),
-                                 bench::writesOf(WorkDB.handle()), log))
+    const StartupPlaces places{QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])};
+    if (!logFile) {
+        if (!StartupSystem(places, &err)) {
+            std::fprintf(stderr, "start-up failed: %s\n", qPrintable(err));
             return 1;
-        std::printf("0\n");
+        }
+        printSpent(bench::spentOn(show));
     } else {
-        std::printf("%.3f\n", bench::timeMs(show));
+        OpenLog log;
+        bool started = false, logged = false;
+        log.start = bench::logOfOpened([&] { started = StartupSystem(places, &err); }, programConnections, &logged);
+        if (!started || !logged) {
+            std::fprintf(stderr, "start-up failed or was not traced: %s\n", qPrintable(err));
+            return 1;
+        }
+        log.data = bench::writesOf(DataDB.handle());
+        log.work = bench::writesOf(WorkDB.handle());
+        log.open = bench::logOf(programConnections(), show, &logged);
+        if (!logged || !writeLog(QString::fromLocal8Bit(logFile), log))
+            return 1;
+        std::printf("0 0\n");
     }
     vk::Forms::unloadAll();
     CloseSystem();
     return 0;
 }
 
-// Milliseconds printed by this benchmark run again as a child with the
-// arguments; -1 when it failed. *process: the child's whole run.
-double childRun(const QStringList& args, double* process = nullptr)
+// What a child printed (milliseconds passed and of processor time); nullopt
+// when it failed. *process: the child's whole run.
+std::optional<bench::Spent> childRun(const QStringList& args, double* process = nullptr)
 {
     QProcess p;
     QElapsedTimer t;
     t.start();
     p.start(QCoreApplication::applicationFilePath(), args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         std::fprintf(stderr, "%s did not end cleanly: %s\n", qPrintable(args.first()), p.readAllStandardError().constData());
-        return -1;
+        return std::nullopt;
     }
     if (process)
         *process = t.nsecsElapsed() / 1e6;
-    bool ok = false;
-    const double ms = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble(&ok);
-    return ok ? ms : -1;
+    const QStringList out = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+    bool ok1 = false, ok2 = false;
+    const bench::Spent s{out.value(0).toDouble(&ok1), out.value(1).toDouble(&ok2)};
+    return ok1 && ok2 ? std::optional(s) : std::nullopt;
 }
 
-// Cold opens, in turn: the program's first open in a fresh process (and that
-// process's whole run) and plain SQLite's first run of the open's statements
-// in a fresh process.
-bool coldOpens(const StartupPlaces& places, const QString& log, std::vector<double>& opens,
-               std::vector<double>& processes, std::vector<double>& plain)
-{
-    for (int i = 0; i < 5; ++i) {
-        double process = 0;
-        const double a = childRun({"--open-once", places.programDir, places.homeDir}, &process);
-        const double b = childRun({"--plain-open-once", places.programDir, log});
-        if (a < 0 || b < 0)
-            return false;
-        opens.push_back(a);
-        processes.push_back(process);
-        plain.push_back(b);
+// Both sides' figures of one comparison: medians of time passed and of
+// processor time, and the program's longest processor time.
+struct Compared {
+    std::vector<double> wall, cpu, plainWall, plainCpu;
+    void add(const bench::Spent& program, const bench::Spent& plain)
+    {
+        wall.push_back(program.wall);
+        cpu.push_back(program.cpu);
+        plainWall.push_back(plain.wall);
+        plainCpu.push_back(plain.cpu);
     }
+    double cpuMedian() const { return bench::median(cpu); }
+    // Two lines: time passed, then processor time.
+    void print(const char* what, const QByteArray& note) const
+    {
+        bench::printBeside(what, bench::median(wall), bench::median(plainWall), note.constData());
+        bench::printBeside("  processor time", bench::median(cpu), bench::median(plainCpu),
+                           QStringLiteral("max %1 ms").arg(bench::maxOf(cpu), 0, 'f', 2).toUtf8().constData());
+    }
+};
+
+// The program's side and plain's of an open, in turn, `runs` times each;
+// `before` runs untimed before each of the program's. Nullopt when plain's
+// side failed.
+std::optional<Compared> inTurn(int runs, const std::function<void()>& program, const std::function<bool()>& plain,
+                               const std::function<void()>& before)
+{
+    Compared c;
+    for (int i = 0; i < runs; ++i) {
+        before();
+        const bench::Spent a = bench::spentOn(program);
+        bool ok = false;
+        const bench::Spent b = bench::spentOn([&] { ok = plain(); });
+        if (!ok)
+            return std::nullopt;
+        c.add(a, b);
+    }
+    return c;
+}
+
+// An open again beside plain SQLite: `before` (untimed), then the open,
+// its statements taken from one run and run by plain connections that hold
+// the temporary tables the program's hold, the rows both leave compared,
+// then the sides in turn. *statements: how many the open ran.
+std::optional<Compared> againBesidePlain(const char* what, bench::Plain& plain, const std::function<void()>& before,
+                                         size_t* statements)
+{
+    before();
+    bool logged = false;
+    const auto log = bench::logOf(programConnections(), show, &logged);
+    if (!logged || !bench::sameTemporaries(programConnections()[0], plain.data) ||
+        !bench::sameTemporaries(programConnections()[1], plain.work))
+        return std::nullopt;
+    const bench::RawRows mine = openedRows(plain.work);
+    if (!bench::replay(log, {&plain.data, &plain.work}, true) || !bench::sameRows(what, mine, openedRows(plain.work)))
+        return std::nullopt;
+    *statements = log.size();
+    return inTurn(kWarmRuns, show, [&] { return bench::replay(log, {&plain.data, &plain.work}); }, before);
+}
+
+// The figures of one size, for the summary.
+struct SizeFigures {
+    int products = 0;
+    double againCpu = 0, coldCpu = 0;
+};
+
+// Opens the screen again n times; what callgrind collects when started
+// with --collect-atstart=no.
+void openAgainTimes(int n)
+{
+    CALLGRIND_TOGGLE_COLLECT;
+    for (int i = 0; i < n; ++i) {
+        unload();
+        show();
+    }
+    CALLGRIND_TOGGLE_COLLECT;
+}
+
+// The opens of one size. False (with a message) when a step failed or the
+// two sides' rows differ.
+bool benchSize(int products, SizeFigures* figures)
+{
+    figures->products = products;
+    bench::Folder folder;
+    if (!folder.start("customers and products", [products] { return fill(products); }))
+        return false;
+    const QString dataFile = DataFile, workFile = WorkFile;
+    const std::string settings = "data file: " + bench::writesOf(DataDB.handle()).text() +
+                                 "; work file: " + bench::writesOf(WorkDB.handle()).text();
+
+    // The children start the system on the same folder: this process lets
+    // it go meanwhile.
+    CloseSystem();
+    const QString logFile = folder.filePath("open-statements");
+    OpenLog log;
+    if (!childRun({"--log-open-once", folder.places.programDir, folder.places.homeDir, logFile}) ||
+        !readLog(logFile, &log))
+        return false;
+
+    // First opens in fresh processes, the sides in turn, the rows each
+    // leaves compared.
+    Compared cold;
+    std::vector<double> processes;
+    for (int i = 0; i < kColdRuns; ++i) {
+        double process = 0;
+        if (!emptyOpenedTables(workFile))
+            return false;
+        const auto a = childRun({"--open-once", folder.places.programDir, folder.places.homeDir}, &process);
+        const bench::RawRows mine = openedRows(workFile);
+        if (!a || !emptyOpenedTables(workFile))
+            return false;
+        const auto b = childRun({"--plain-open-once", dataFile, workFile, logFile});
+        if (!b || !bench::sameRows("open, first in a fresh process", mine, openedRows(workFile)))
+            return false;
+        cold.add(*a, *b);
+        processes.push_back(process);
+    }
+
+    // First opens on new connections in this process: the system started
+    // again (untimed) before each of the program's; new plain connections
+    // that ran the start's statements before each of plain's.
+    if (!folder.start())
+        return false;
+    Compared fresh;
+    for (int i = 0; i < kColdRuns; ++i) {
+        vk::Forms::unloadAll();
+        CloseSystem();
+        if (!emptyOpenedTables(workFile) || !folder.start())
+            return false;
+        const bench::Spent a = bench::spentOn(show);
+        const bench::RawRows mine = openedRows(workFile);
+        if (!emptyOpenedTables(workFile))
+            return false;
+        PlainFirst plain(dataFile, workFile);
+        if (!plain.ready(log))
+            return false;
+        const auto b = plain.open(log);
+        if (!b || !bench::sameRows("open, first on new connections", mine, openedRows(plain.work)))
+            return false;
+        fresh.add(a, *b);
+    }
+
+    // Opens again in this process (the screen closed untimed before each);
+    // then again after a product changed (untimed, before each of the
+    // program's opens; plain runs the statements of such an open).
+    bench::Plain plain;
+    if (!plain.ok())
+        return false;
+    size_t againStatements = 0, changedStatements = 0;
+    const auto again = againBesidePlain("open again", plain, unload, &againStatements);
+    auto* f = qobject_cast<Mitumori*>(vk::Forms::get("Mitumori"));
+    if (!again || !f || f->DD商品名->rowCount() != products || f->cmb顧客名->count() != kCustomers) {
+        std::fprintf(stderr, "the screen did not load its lists\n");
+        return false;
+    }
+    int price = 0;
+    const auto changeProduct = [&] {
+        unload();
+        DataDB.exec("update 商品マスタ set 単価 = ? where code = 1", {1000 + ++price});
+    };
+    const auto changed = againBesidePlain("open again after a product changed", plain, changeProduct, &changedStatements);
+    if (!changed)
+        return false;
+
+    // The drop-down's search as the user types: the name of the last
+    // product, its rows read as the search reaches them.
+    f = qobject_cast<Mitumori*>(vk::Forms::get("Mitumori"));
+    if (!f)
+        return false;
+    bool found = false;
+    const double typed =
+        bench::timeMs([&] { found = f->DD商品名->positionOn(QStringLiteral("商品%1").arg(products)); });
+    if (!found || f->DD商品名->currentRow() != products - 1) {
+        std::fprintf(stderr, "the drop-down did not find the last product\n");
+        return false;
+    }
+
+    const QByteArray plainDoes = "plain: the open's statements (no widgets)";
+    const auto statements = [](size_t n) { return QByteArray::number(qulonglong(n)) + " statements; "; };
+    std::printf("estimate screen over %d products and %d customers (medians; %s):\n", products, kCustomers,
+                settings.c_str());
+    cold.print(QStringLiteral("open, first in a fresh process (%1 each)").arg(kColdRuns).toUtf8().constData(),
+               statements(log.open.size()) + "budget 200 ms; program: the system started, then the open; " + plainDoes +
+                   ", after the start's statements run untimed on its new connections; processes in turn");
+    bench::printAlone("  that process, start to end", bench::median(processes),
+                      QStringLiteral("max %1 ms").arg(bench::maxOf(processes), 0, 'f', 2).toUtf8().constData());
+    fresh.print("open, first on new connections",
+                statements(log.open.size()) + "program: the system closed and started again untimed; " + plainDoes +
+                    ", after the start's statements run untimed on new connections; in turn");
+    again->print(QStringLiteral("open again (%1 each)").arg(kWarmRuns).toUtf8().constData(),
+                 statements(againStatements) + "program: the screen closed untimed before; " + plainDoes + "; in turn");
+    changed->print("open again, a product changed",
+                   statements(changedStatements) + "a product's price changed untimed before each of the program's: the list copied again; " + plainDoes +
+                       "; in turn");
+    bench::printAlone("drop-down: typed name of the last product", typed, "its rows read as the search reaches them");
+    figures->againCpu = again->cpuMedian();
+    figures->coldCpu = cold.cpuMedian();
+
+    if (products == 10000) {
+        // One edit: a quantity typed and committed, with amount, profit and totals.
+        fillLines(f, 100);
+        std::vector<double> edits;
+        for (int i = 0; i < 60; ++i) {
+            vk::grid::Grid* g = f->Grid明細;
+            g->setCurrentCell(i % 100, Mitumori::c数量);
+            QElapsedTimer t;
+            t.start();
+            g->startEditWith(QString::number(3 + i % 7));
+            g->commitEdit();
+            QApplication::processEvents();
+            edits.push_back(t.nsecsElapsed() / 1e6);
+        }
+
+        // A line insert and a subtotal on 100 lines (each undone afterwards).
+        fillLines(f, 90);
+        std::vector<double> inserts, subtotals;
+        for (int i = 0; i < 30; ++i) {
+            f->Grid明細->setCurrentRow(10 + i);
+            QElapsedTimer t;
+            t.start();
+            f->InsertLine();
+            QApplication::processEvents();
+            inserts.push_back(t.nsecsElapsed() / 1e6);
+            f->DeleteLine();
+        }
+        for (int i = 0; i < 30; ++i) {
+            f->Grid明細->setCurrentRow(40 + i);
+            QElapsedTimer t;
+            t.start();
+            f->Create小計();
+            QApplication::processEvents();
+            subtotals.push_back(t.nsecsElapsed() / 1e6);
+            f->DeleteLine();
+        }
+        const auto spread = [](const std::vector<double>& v, const char* budget) {
+            return QStringLiteral("max %1 ms%2").arg(bench::maxOf(v), 0, 'f', 2).arg(budget).toUtf8();
+        };
+        bench::printAlone("line edit with recalculation, 100 lines", bench::median(edits),
+                          spread(edits, "; budget 16 ms").constData());
+        bench::printAlone("line insert, 100 lines", bench::median(inserts), spread(inserts, "").constData());
+        bench::printAlone("subtotal, 100 lines", bench::median(subtotals), spread(subtotals, "").constData());
+    }
+    vk::Forms::unloadAll();
+    CloseSystem();
     return true;
+}
+
+// The callgrind child: N products, the screen opened once, then again ten
+// times in openAgainTimes().
+int callgrindOpens(int products)
+{
+    bench::Folder folder;
+    if (!folder.start("customers and products", [products] { return fill(products); }))
+        return 1;
+    show();
+    openAgainTimes(10);
+    vk::Forms::unloadAll();
+    CloseSystem();
+    return 0;
 }
 
 }  // namespace
@@ -227,136 +558,24 @@ int main(int argc, char** argv)
         return openOnce(argc, argv);
     if (argc == 5 && qstrcmp(argv[1], "--log-open-once") == 0)
         return openOnce(argc, argv, argv[4]);
-    if (argc == 4 && qstrcmp(argv[1], "--plain-open-once") == 0)
+    if (argc == 5 && qstrcmp(argv[1], "--plain-open-once") == 0)
         return plainOpenOnce(argv);
     bench::Run run(argc, argv);
     vk::dlg::Recorder answers;  // no message box waits for a person
-    if (!run.start("customers and products", fill))
-        return 1;
-    const bench::Writes dataWrites = bench::writesOf(DataDB.handle()), workWrites = bench::writesOf(WorkDB.handle());
-
-    // The children start the system on the same folder: this process lets it
-    // go meanwhile. The statements of a first open in a process come from a
-    // child of their own.
-    CloseSystem();
-    const QString firstLog = run.folder.filePath("first-open-statements");
-    if (childRun({"--log-open-once", run.folder.places.programDir, run.folder.places.homeDir, firstLog}) < 0)
-        return 1;
-    std::vector<double> coldOpen, coldProcess, coldPlain;
-    if (!coldOpens(run.folder.places, firstLog, coldOpen, coldProcess, coldPlain) || !run.start())
-        return 1;
-
-    const auto show = [] {
-        vk::Forms::show("Mitumori");
-        QApplication::processEvents();
-    };
-    const auto unload = [] {
-        if (vk::Form* f = vk::Forms::get("Mitumori"))
-            vk::Forms::unload(f);
-    };
-    // The first open in this process beside plain SQLite's first run of a
-    // first open's statements on new connections, their rows compared.
-    const double firstOpen = bench::timeMs(show);
-    double plainFirst = 0;
-    {
-        bench::Writes d, w;
-        std::vector<bench::LoggedStatement> first;
-        bench::Plain fresh;
-        if (!readLog(firstLog, &d, &w, &first) || !fresh.ok())
+    if (argc == 3 && qstrcmp(argv[1], "--callgrind-opens") == 0)
+        return callgrindOpens(QString::fromLocal8Bit(argv[2]).toInt());
+    std::vector<SizeFigures> sizes;
+    for (const int products : {100, 10000, 50000}) {
+        sizes.push_back({});
+        if (!benchSize(products, &sizes.back()))
             return 1;
-        const bench::RawRows mine = openedRows(fresh.work);
-        bool ok = false;
-        plainFirst = bench::timeMs([&] { ok = bench::replay(first, {&fresh.data, &fresh.work}); });
-        if (!ok || !bench::sameRows("first open", mine, openedRows(fresh.work)) ||
-            !bench::replay(first, {&fresh.data, &fresh.work}, true))
-            return 1;
-    }
-
-    // Opens again in this process, the sides in turn (the screen closed
-    // untimed before each): the statements of a later open, on plain
-    // connections that hold the temporary tables this process's hold.
-    unload();
-    bool logged = false;
-    const std::vector<sqlite3*> program = {bench::handleOf(DataDB), bench::handleOf(WorkDB)};
-    const auto log = bench::logOf(program, show, &logged);
-    if (!logged)
-        return 1;
-    bench::Sides again;
-    {
-        bench::Plain plain;
-        if (!plain.ok() || !bench::sameTemporaries(program[0], plain.data) ||
-            !bench::sameTemporaries(program[1], plain.work))
-            return 1;
-        const bench::RawRows mine = openedRows(plain.work);
-        if (!bench::replay(log, {&plain.data, &plain.work}, true) ||
-            !bench::sameRows("open again", mine, openedRows(plain.work)))
-            return 1;
-        again = bench::alternate(10, show, [&] { return bench::replay(log, {&plain.data, &plain.work}); }, unload);
-        if (!again.ok)
-            return 1;
-    }
-    auto* f = qobject_cast<Mitumori*>(vk::Forms::get("Mitumori"));
-    if (!f || f->DD商品名->rowCount() != 10000 || f->cmb顧客名->count() != 10000) {
-        std::fprintf(stderr, "the screen did not load its lists\n");
-        return 1;
-    }
-
-    // One edit: a quantity typed and committed, with amount, profit and totals.
-    fillLines(f, 100);
-    std::vector<double> edits;
-    for (int i = 0; i < 60; ++i) {
-        vk::grid::Grid* g = f->Grid明細;
-        g->setCurrentCell(i % 100, Mitumori::c数量);
-        QElapsedTimer t;
-        t.start();
-        g->startEditWith(QString::number(3 + i % 7));
-        g->commitEdit();
-        QApplication::processEvents();
-        edits.push_back(t.nsecsElapsed() / 1e6);
-    }
-
-    // A line insert and a subtotal on 100 lines (each undone afterwards).
-    fillLines(f, 90);
-    std::vector<double> inserts, subtotals;
-    for (int i = 0; i < 30; ++i) {
-        f->Grid明細->setCurrentRow(10 + i);
-        QElapsedTimer t;
-        t.start();
-        f->InsertLine();
-        QApplication::processEvents();
-        inserts.push_back(t.nsecsElapsed() / 1e6);
-        f->DeleteLine();
-    }
-    for (int i = 0; i < 30; ++i) {
-        f->Grid明細->setCurrentRow(40 + i);
-        QElapsedTimer t;
-        t.start();
-        f->Create小計();
-        QApplication::processEvents();
-        subtotals.push_back(t.nsecsElapsed() / 1e6);
-        f->DeleteLine();
     }
     if (!answers.messages.isEmpty())
         std::fprintf(stderr, "unexpected message: %s\n", qPrintable(answers.messages.first().text));
-
-    const auto spread = [](const std::vector<double>& v, const char* budget) {
-        return QStringLiteral("max %1 ms%2").arg(bench::maxOf(v), 0, 'f', 2).arg(budget).toUtf8();
-    };
-    const QByteArray plainDoes = "plain: the open's statements (no widgets), ";
-    std::printf("estimate screen over 10,000 customers and products (medians; data file: %s; work file: %s):\n",
-                dataWrites.text().c_str(), workWrites.text().c_str());
-    bench::printBeside("open, first in a fresh process (5 processes)", bench::median(coldOpen), bench::median(coldPlain),
-                       (spread(coldOpen, "; budget 200 ms; ") + plainDoes + "first run in a fresh process").constData());
-    bench::printAlone("  that process, start to end", bench::median(coldProcess), spread(coldProcess, "").constData());
-    bench::printBeside("open, first in this process", firstOpen, plainFirst,
-                       (plainDoes + "first run on new connections").constData());
-    bench::printBeside("open, again in this process (10 more)", again.program, again.plain,
-                       (QStringLiteral("max %1 ms; budget 200 ms; ").arg(again.programMax, 0, 'f', 2).toUtf8() + plainDoes +
-                        "the sides in turn")
-                           .constData());
-    bench::printAlone("line edit with recalculation, 100 lines", bench::median(edits), spread(edits, "; budget 16 ms").constData());
-    bench::printAlone("line insert, 100 lines", bench::median(inserts), spread(inserts, "").constData());
-    bench::printAlone("subtotal, 100 lines", bench::median(subtotals), spread(subtotals, "").constData());
-    vk::Forms::unloadAll();
+    std::printf("processor time of the open again at %d products / at %d: %.2f (at most 1.5); of the first open in "
+                "a fresh process at %d products: %.2f ms (budget 200 ms)\n",
+                sizes.back().products, sizes.front().products,
+                sizes.front().againCpu > 0 ? sizes.back().againCpu / sizes.front().againCpu : 0.0,
+                sizes.back().products, sizes.back().coldCpu);
     return 0;
 }

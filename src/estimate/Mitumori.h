@@ -215,6 +215,4 @@ private:
     QString knownNo_;
     QString loadedNo_;
     QString confirmedNo_;  // the number whose replacement the user confirmed
-    // The product master's change stamp when w見積商品 was last copied from it.
-    std::optional<qint64> productListStamp_;
 };

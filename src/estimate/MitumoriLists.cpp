@@ -71,73 +71,43 @@ void Mitumori::Seek商品withCode()
 
 void Mitumori::Read商品名in見積()
 {
-    // The copy is made again only when the product master changed since the
-    // last one (a save that registers no new values changes nothing).
-    store::ProductStore products(DataDB);
-    const std::optional<qint64> stamp = products.changeStamp();
-    if (stamp && productListStamp_ && *stamp == *productListStamp_)
-        return;
-    productListStamp_.reset();
-    bool ok = false;
-    const QVector<store::Product> list = products.list(QString(), store::ProductStore::Order::Code, &ok);
-    if (!ok) {
-        ReportDbError(QStringLiteral("商品一覧を読込"), DataDB);
-        return;
-    }
-    QVector<vk::Row> rows;
-    rows.reserve(list.size());
-    for (const store::Product& p : list)
-        rows.push_back({store::bindText(p.商品名), store::bindText(p.単位), store::bindMoney(p.単価),
-                        store::bindMoney(p.仕入単価), store::bindMoney(p.粗利), p.非課税 ? 1 : 0, p.code});
-    {
-        vk::Transaction tx(WorkDB);
-        ok = tx.ok() && WorkDB.exec(QStringLiteral("delete from w見積商品")) &&
-             vk::insertRows(WorkDB, QStringLiteral("w見積商品"),
-                            {QStringLiteral("商品名"), QStringLiteral("単位"), QStringLiteral("単価"),
-                             QStringLiteral("仕入単価"), QStringLiteral("粗利"), QStringLiteral("非課税"),
-                             QStringLiteral("商品コード")},
-                            rows) &&
-             tx.commit();
-    }
+    // Copied inside SQLite in one statement, and again only when the
+    // product master changed since the copy the work file holds (a save
+    // that registers no new values changes nothing).
+    bool copied = false;
+    const bool ok = store::ProductStore(DataDB).updatePickList(WorkDB, QStringLiteral("w見積商品"), &copied);
     if (!ok)
         ReportDbError(QStringLiteral("商品一覧を読込"), WorkDB);
-    else
-        productListStamp_ = stamp;
-    if (dat商品)
+    if (dat商品 && (copied || !ok))
         dat商品->refresh();
 }
 
 namespace {
 
-// Refills a one-field drop-down table with the used entries of a code list;
-// the entries in order, or false when a statement failed.
-bool refillCodeTable(const QString& table, const QString& kcode, QStringList* names)
+// Refills a one-field drop-down table with the used entries of a code
+// list, in display order, copied inside SQLite; the table's entries after
+// it (as they were when the copy failed, the failure shown).
+QStringList refillCodeTable(const QString& table, const QString& kcode)
 {
+    if (!store::CodeListStore(DataDB).copyNames(kcode, store::CodeListStore::Order::DisplayOrder, WorkDB, table))
+        ReportDbError(QStringLiteral("コード表を読込"), WorkDB);
     bool ok = false;
-    *names = store::CodeListStore(DataDB).names(kcode, store::CodeListStore::Order::DisplayOrder, &ok);
-    if (!ok) {
-        ReportDbError(QStringLiteral("コード表を読込"), DataDB);
-        return false;
-    }
-    QVector<vk::Row> rows;
-    for (const QString& n : *names)
-        rows.push_back({n});
-    {
-        vk::Transaction tx(WorkDB);
-        ok = tx.ok() && WorkDB.exec(QStringLiteral("delete from ") + vk::quoteId(table)) &&
-             vk::insertRows(WorkDB, table, {QStringLiteral("sname")}, rows) && tx.commit();
-    }
+    const QVector<vk::Row> rows =
+        WorkDB.rows(QStringLiteral("select sname from %1 order by rowid").arg(vk::quoteId(table)), {}, &ok);
     if (!ok)
         ReportDbError(QStringLiteral("一覧を作成"), WorkDB);
-    return ok;
+    QStringList names;
+    names.reserve(rows.size());
+    for (const vk::Row& r : rows)
+        names << vk::nzText(r.value(0));
+    return names;
 }
 
 }  // namespace
 
 void Mitumori::Read単位in見積()
 {
-    QStringList names;
-    refillCodeTable(QStringLiteral("w見積単位参照"), QStringLiteral("単位"), &names);
+    const QStringList names = refillCodeTable(QStringLiteral("w見積単位参照"), QStringLiteral("単位"));
     cmb単位->clearList();
     cmb単位->addItems(names);
     cmb単位->setEditText(QString());
@@ -147,16 +117,16 @@ void Mitumori::Read単位in見積()
 
 void Mitumori::Read摘要in見積()
 {
-    QStringList names;
-    refillCodeTable(QStringLiteral("w摘要参照"), QStringLiteral("摘要"), &names);
+    refillCodeTable(QStringLiteral("w摘要参照"), QStringLiteral("摘要"));
     if (dat摘要)
         dat摘要->refresh();
 }
 
 void Mitumori::Clear商品参照()
 {
-    productListStamp_.reset();
-    if (!WorkDB.exec(QStringLiteral("delete from w見積商品")))
+    // The mark goes first: a table emptied under it would pass for the copy.
+    if (!store::ProductStore::forgetPickList(WorkDB, QStringLiteral("w見積商品")) ||
+        !WorkDB.exec(QStringLiteral("delete from w見積商品")))
         ReportDbError(QStringLiteral("商品一覧を消去"), WorkDB);
     if (dat商品)
         dat商品->refresh();

@@ -8,14 +8,28 @@ namespace store {
 using detail::inTransaction;
 using detail::setOk;
 
+namespace {
+
+// The select of a category's used names from `from` (コードマスタ as the
+// statement names it), one parameter: the kcode.
+QString namesSql(const QString& from, CodeListStore::Order order)
+{
+    return QStringLiteral("select sname from %1 where kcode = ? and sname is not null order by %2")
+        .arg(from, order == CodeListStore::Order::Code ? QStringLiteral("code") : QStringLiteral("表示順, code"));
+}
+
+}  // namespace
+
 QStringList CodeListStore::names(const QString& kcode, Order order, bool* ok)
 {
-    const QString sql = order == Order::Code
-                            ? QStringLiteral("select sname from コードマスタ where kcode = ? and sname is not null "
-                                             "order by code")
-                            : QStringLiteral("select sname from コードマスタ where kcode = ? and sname is not null "
-                                             "order by 表示順, code");
-    return detail::mapRows(vk::Statement(db_, sql).rows({kcode}, ok), [](const vk::Row& r) { return r.value(0).toString(); });
+    return detail::mapRows(vk::Statement(db_, namesSql(QStringLiteral("コードマスタ"), order)).rows({kcode}, ok),
+                           [](const vk::Row& r) { return r.value(0).toString(); });
+}
+
+bool CodeListStore::copyNames(const QString& kcode, Order order, vk::Database& into, const QString& table)
+{
+    return detail::copyFromData(into, db_.path(), table, {QStringLiteral("sname")},
+                                namesSql(detail::dataTable(QStringLiteral("コードマスタ")), order), {kcode}, true);
 }
 
 QVector<CodeEntry> CodeListStore::category(const QString& kcode, bool* ok)

@@ -31,6 +31,12 @@ public:
     };
     // The used entries' names of a category, in order (free entries left out).
     QStringList names(const QString& kcode, Order order, bool* ok = nullptr);
+    // The same names kept in the one-field table `table` (field sname) of
+    // another connection, a screen's drop-down: its rows replaced, in one
+    // transaction, by the names in order, copied inside SQLite from this
+    // store's file (see detail::copyFromData). False, and the table as it
+    // was, when the copy fails (into's lastError()).
+    bool copyNames(const QString& kcode, Order order, vk::Database& into, const QString& table);
     // Every stored entry of a category, free ones included, by 表示順 and code.
     QVector<CodeEntry> category(const QString& kcode, bool* ok = nullptr);
 

@@ -87,19 +87,63 @@ QVector<Product> ProductStore::list(const QString& classFilter, Order order, boo
     return productsOf(db_.rows(sql, params, ok));
 }
 
+namespace {
+
+// 非課税 as a Product holds it: 1 or 0.
+QString exemptFlag()
+{
+    return QStringLiteral("case when %1 then 1 else 0 end").arg(vk::trueCondition(QStringLiteral("非課税")));
+}
+
+}  // namespace
+
 bool ProductStore::copyList(const QString& classFilter, Order order, vk::Database& into, const QString& table,
                             int* copied)
 {
     QVariantList params;
-    const QString sql = listSql(QStringLiteral("code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, ふりがな, "
-                                               "case when %1 then 1 else 0 end")
-                                    .arg(vk::trueCondition(QStringLiteral("非課税"))),
+    const QString sql = listSql(QStringLiteral("code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, ふりがな, ") + exemptFlag(),
                                 detail::dataTable(QStringLiteral("商品マスタ")), classFilter, order, params);
     return detail::copyFromData(into, db_.path(), table,
                                 {QStringLiteral("code"), QStringLiteral("商品名"), QStringLiteral("商品区分"),
                                  QStringLiteral("単位"), QStringLiteral("単価"), QStringLiteral("仕入単価"),
                                  QStringLiteral("粗利"), QStringLiteral("ふりがな"), QStringLiteral("非課税")},
                                 sql, params, true, copied);
+}
+
+bool ProductStore::copyPickList(vk::Database& into, const QString& table, int* copied)
+{
+    QVariantList params;
+    const QString sql = listSql(QStringLiteral("商品名, 単位, 単価, 仕入単価, 粗利, %1, code").arg(exemptFlag()),
+                                detail::dataTable(QStringLiteral("商品マスタ")), QString(), Order::Code, params);
+    return detail::copyFromData(into, db_.path(), table,
+                                {QStringLiteral("商品名"), QStringLiteral("単位"), QStringLiteral("単価"),
+                                 QStringLiteral("仕入単価"), QStringLiteral("粗利"), QStringLiteral("非課税"),
+                                 QStringLiteral("商品コード")},
+                                sql, params, true, copied);
+}
+
+bool ProductStore::updatePickList(vk::Database& into, const QString& table, bool* copied)
+{
+    setOk(copied, false);
+    // The stamp is taken before the copy: a change made meanwhile is copied
+    // again next time.
+    const std::optional<qint64> stamp = changeStamp();
+    if (stamp && detail::copyMark(into, table) == stamp)
+        return true;
+    // The copy replaces the table whole or not at all: the mark kept stands
+    // for what the table holds until a new one is set.
+    if (!copyPickList(into, table))
+        return false;
+    setOk(copied, true);
+    // A mark that cannot be set leaves the older one, unlike any stamp to
+    // come: the next update copies again.
+    detail::setCopyMark(into, table, stamp);
+    return true;
+}
+
+bool ProductStore::forgetPickList(vk::Database& into, const QString& table)
+{
+    return detail::setCopyMark(into, table, std::nullopt);
 }
 
 qint64 ProductStore::count(const QString& classFilter, bool* ok)

@@ -52,6 +52,22 @@ public:
     // fails (into's lastError()). *copied: the number of products listed.
     bool copyList(const QString& classFilter, Order order, vk::Database& into, const QString& table,
                   int* copied = nullptr);
+    // The estimate screen's product drop-down kept the same way: the rows of
+    // `table` replaced, in one transaction, by 商品名, 単位, 単価, 仕入単価,
+    // 粗利, 非課税 (1 or 0) and the code (into 商品コード) of every product as
+    // stored, in order of code (a product without a name too). False, and
+    // the table as it was, when the copy fails (into's lastError()).
+    bool copyPickList(vk::Database& into, const QString& table, int* copied = nullptr);
+    // copyPickList only when `table` does not hold the copy of the product
+    // master as it stands: `into` keeps beside the table the changeStamp()
+    // of the master its copy was made from (see detail::copyMark; the mark
+    // goes with that connection). *copied: whether a copy was made. False
+    // when the copy failed (into's lastError()); the table is then as it
+    // was and copied again next time.
+    bool updatePickList(vk::Database& into, const QString& table, bool* copied = nullptr);
+    // Forgets the mark of the copy in `table` (its owner empties the table),
+    // so that the next updatePickList copies.
+    static bool forgetPickList(vk::Database& into, const QString& table);
     qint64 count(const QString& classFilter = {}, bool* ok = nullptr);
 
     // The product lookup's searches, at most `limit` products, each of the

@@ -94,6 +94,43 @@ bool copyFromData(vk::Database& into, const QString& dataFile, const QString& ta
     return ok;
 }
 
+namespace {
+
+const QString kCopyMarks = QStringLiteral("vk_copy_marks");
+
+// The table of the marks, made when missing (in the temporary schema: no
+// lock on the connection's file is asked for).
+bool haveCopyMarks(vk::Database& into)
+{
+    return into.exec(QStringLiteral("create temp table if not exists %1 (tbl text primary key, stamp integer not null)")
+                         .arg(vk::quoteId(kCopyMarks)));
+}
+
+}  // namespace
+
+std::optional<qint64> copyMark(vk::Database& into, const QString& table)
+{
+    if (!haveCopyMarks(into))
+        return std::nullopt;
+    bool ok = false;
+    const QVariant v = vk::Statement(into, QStringLiteral("select stamp from temp.%1 where tbl = ?").arg(vk::quoteId(kCopyMarks)))
+                           .scalar({table}, &ok);
+    if (!ok || vk::isNullValue(v))
+        return std::nullopt;
+    return v.toLongLong();
+}
+
+bool setCopyMark(vk::Database& into, const QString& table, std::optional<qint64> stamp)
+{
+    if (!haveCopyMarks(into))
+        return false;
+    const QString marks = vk::quoteId(kCopyMarks);
+    if (!stamp)
+        return vk::Statement(into, QStringLiteral("delete from temp.%1 where tbl = ?").arg(marks)).exec({table});
+    return vk::Statement(into, QStringLiteral("insert or replace into temp.%1 (tbl, stamp) values (?, ?)").arg(marks))
+        .exec({table, *stamp});
+}
+
 QString readingCondition(const QString& field, const QStringList& prefixes, QVariantList& params)
 {
     const QString f = vk::quoteId(field);

@@ -121,6 +121,16 @@ QString dataTable(const QString& table);
 bool copyFromData(vk::Database& into, const QString& dataFile, const QString& table, const QStringList& fields,
                   const QString& select, const QVariantList& params, bool replace, int* copied = nullptr);
 
+// The mark a connection keeps of a copy held in one of its tables: the
+// stamp of the source as it stood when the table was copied from it (a
+// store's change stamp), kept in the connection's temporary schema, so that
+// it goes with the connection. nullopt when none is kept or it cannot be
+// read.
+std::optional<qint64> copyMark(vk::Database& into, const QString& table);
+// Keeps the stamp of the table's copy; nullopt forgets it. False when it
+// cannot be written.
+bool setCopyMark(vk::Database& into, const QString& table, std::optional<qint64> stamp);
+
 inline void setOk(bool* ok, bool v)
 {
     if (ok)

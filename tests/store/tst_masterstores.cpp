@@ -67,15 +67,6 @@ QList<qint64> workCodes(const QString& table)
     return out;
 }
 
-// The files attached to the work connection besides its own.
-QStringList attachedToWork()
-{
-    QStringList out;
-    for (const vk::Row& r : WorkDB.rows("pragma database_list"))
-        if (r.value(1).toString() != "main" && r.value(1).toString() != "temp")
-            out << r.value(1).toString();
-    return out;
-}
 
 }  // namespace
 
@@ -105,6 +96,7 @@ private slots:
     void productListIntoWorkTable();
     void productSave();
     void productChangeStamp();
+    void pickListCopiedAgainOnlyWhenTheMasterChanged();
     void productDeletes();
     void codeListReads();
     void codeListReplaceCategory();
@@ -219,7 +211,7 @@ void TestMasterStores::customerList()
         QVERIFY(r.value(5).isNull());
         QCOMPARE(r.value(6).toInt(), 0);
     }
-    QVERIFY(attachedToWork().isEmpty());
+    QVERIFY(vktest::AttachedTo(WorkDB).isEmpty());
     // The pick lists: by ふりがな; the estimate screen's only the quick ones.
     QCOMPARE(st.names(false), (QStringList{"D社", "C社", "B社", "A社"}));
     QCOMPARE(st.names(true), (QStringList{"D社", "C社"}));
@@ -249,9 +241,15 @@ void TestMasterStores::listCopyKeepsTheOldRowsWhenItFails()
     QVERIFY(!WorkDB.lastError().isEmpty());
     QCOMPARE(copied, 0);
     QVERIFY(!ProductStore(other).copyList({}, ProductStore::Order::Name, WorkDB, "w商品マスタ", &copied));
+    QVERIFY(vktest::WorkExec("insert into w見積商品 (商品名, 商品コード) values ('前の商品', 9)"));
+    QVERIFY(vktest::WorkExec("insert into w見積単位参照 (sname) values ('前の単位')"));
+    QVERIFY(!ProductStore(other).copyPickList(WorkDB, "w見積商品"));
+    QVERIFY(!CodeListStore(other).copyNames("単位", CodeListStore::Order::DisplayOrder, WorkDB, "w見積単位参照"));
     QCOMPARE(workCodes("w顧客一覧"), QList<qint64>{7});
     QCOMPARE(workCodes("w商品マスタ"), QList<qint64>{8});
-    QVERIFY(attachedToWork().isEmpty());
+    QCOMPARE(workRows("商品コード", "w見積商品"), QVector<vk::Row>{{9}});
+    QCOMPARE(workRows("sname", "w見積単位参照"), QVector<vk::Row>{{"前の単位"}});
+    QVERIFY(vktest::AttachedTo(WorkDB).isEmpty());
     // The work connection goes on as before.
     QVERIFY(CustomerStore(DataDB).copyList({}, CustomerStore::Order::Code, WorkDB, "w顧客一覧"));
     QVERIFY(ProductStore(DataDB).copyList({}, ProductStore::Order::Name, WorkDB, "w商品マスタ"));
@@ -540,7 +538,7 @@ void TestMasterStores::productListIntoWorkTable()
         QCOMPARE(vktest::WorkScalar("select 非課税 from w商品マスタ where code = 1").toInt(), 1);  // -1 as 1
     if (codes.contains(4))
         QVERIFY(!vktest::WorkScalar("select 非課税 from w商品マスタ where code = 4").isNull());  // Null as 0
-    QVERIFY(attachedToWork().isEmpty());
+    QVERIFY(vktest::AttachedTo(WorkDB).isEmpty());
 }
 
 void TestMasterStores::productSave()
@@ -623,6 +621,45 @@ void TestMasterStores::productChangeStamp()
     DataDB.close();
     QVERIFY(DataDB.openExisting(DataFile));
     QVERIFY(ProductStore(DataDB).changeStamp() != s5);
+}
+
+void TestMasterStores::pickListCopiedAgainOnlyWhenTheMasterChanged()
+{
+    QVERIFY(addProduct(2, "ボルト"));
+    ProductStore st(DataDB);
+    const auto update = [&] {
+        bool copied = false;
+        return st.updatePickList(WorkDB, "w見積商品", &copied) ? (copied ? "copied" : "kept") : "failed";
+    };
+    const auto listed = [] { return vktest::WorkScalar("select group_concat(商品コード) from w見積商品").toString(); };
+    QCOMPARE(update(), "copied");
+    // A row the copy would not hold stays while the master does not change.
+    QVERIFY(vktest::WorkExec("insert into w見積商品 (商品コード) values (0)"));
+    QCOMPARE(update(), "kept");
+    QCOMPARE(listed(), QString("2,0"));
+    // A change through another connection to the data file.
+    vk::Database other;
+    QVERIFY(other.openExisting(DataFile));
+    QVERIFY(other.exec("insert into 商品マスタ (code, 商品名) values (3, 'ナット')"));
+    QCOMPARE(update(), "copied");
+    QCOMPARE(listed(), QString("2,3"));
+    // Forgotten (the table emptied by its owner): copied again.
+    QVERIFY(ProductStore::forgetPickList(WorkDB, "w見積商品"));
+    QVERIFY(vktest::WorkExec("delete from w見積商品"));
+    QCOMPARE(update(), "copied");
+    QCOMPARE(listed(), QString("2,3"));
+    // A copy that fails leaves the table as it was, and the next one copies.
+    QVERIFY(addProduct(4, "座金"));
+    QVERIFY(vktest::WorkExec("create temp trigger refuse before insert on w見積商品 begin select raise(abort, 'no'); end"));
+    QCOMPARE(update(), "failed");
+    QCOMPARE(listed(), QString("2,3"));
+    QVERIFY(vktest::WorkExec("drop trigger refuse"));
+    QCOMPARE(update(), "copied");
+    QCOMPARE(listed(), QString("2,3,4"));
+    // The mark goes with the work file's connection.
+    WorkDB.close();
+    QVERIFY(WorkDB.openExisting(WorkFile));
+    QCOMPARE(update(), "copied");
 }
 
 void TestMasterStores::productDeletes()

@@ -395,6 +395,15 @@ std::function<int(QDialog*)> PrintToPdf(const QString& path)
     };
 }
 
+QStringList AttachedTo(vk::Database& db)
+{
+    QStringList out;
+    for (const vk::Row& r : db.rows(QStringLiteral("pragma database_list")))
+        if (r.value(1).toString() != QLatin1String("main") && r.value(1).toString() != QLatin1String("temp"))
+            out << r.value(1).toString();
+    return out;
+}
+
 QVariant Scalar(const QString& sql, const QVariantList& params)
 {
     return DataDB.scalar(sql, params);

@@ -153,6 +153,10 @@ constexpr int kChildThrew = 97;
 // dialog).
 std::function<int(QDialog*)> PrintToPdf(const QString& path);
 
+// The files attached to a connection besides its own (and its temporary
+// schema), by the names they are attached under.
+QStringList AttachedTo(vk::Database& db);
+
 // Shorthands for tests on the globals' connections.
 QVariant Scalar(const QString& sql, const QVariantList& params = {});  // on DataDB
 QVariant WorkScalar(const QString& sql, const QVariantList& params = {});
