@@ -1,5 +1,5 @@
 // The estimate screen over data files of 100, 10,000 and 50,000 products
-// (and 100 customers, all in the screen's quick list): opening the screen,
+// (and 10,000 customers, all in the screen's quick list): opening the screen,
 // and on 10,000 products one line edit with its recalculation, a line insert
 // and a subtotal, each on 100 lines.
 //
@@ -48,7 +48,7 @@
 
 namespace {
 
-constexpr int kCustomers = 100;
+constexpr int kCustomers = 10000;
 constexpr int kColdRuns = 5;
 constexpr int kWarmRuns = 10;
 

@@ -7,7 +7,7 @@ set -e
 BUILD=${BUILD:-build}
 PKGS="g++ cmake make pkgconf qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
 libicu-dev libarchive-dev libsqlite3-dev fonts-ipafont fonts-ipafont-mincho fonts-ipafont-gothic
-lhasa poppler-utils xvfb xauth qt6-translations-l10n strace sqlite3"
+lhasa poppler-utils xvfb xauth qt6-translations-l10n strace sqlite3 valgrind"
 # One query for all of them: a run on a machine that has everything stays quick.
 installed=" $(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' $PKGS 2>/dev/null | awk '$1 == "ii" { printf "%s ", $2 }')"
 missing=""
