@@ -61,10 +61,11 @@ struct Folder {
 };
 
 // A benchmark of the program's screens and reports: Qt's widgets with the
-// program's font substitutions, over a temporary folder. The system is
+// program's own application settings (font, substitutions, translations),
+// over a temporary folder. The system is
 // closed (files and the folder's lock) before the folder goes.
 struct Run {
-    Run(int& argc, char** argv) : app(argc, argv) { InstallFontSubstitutions(); }
+    Run(int& argc, char** argv) : app(argc, argv) { PrepareApplication(); }
     ~Run() { CloseSystem(); }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;

@@ -239,7 +239,7 @@ std::vector<sqlite3*> programConnections()
 int openOnce(int argc, char** argv, const char* logFile = nullptr)
 {
     QApplication app(argc, argv);
-    InstallFontSubstitutions();
+    PrepareApplication();
     vk::dlg::Recorder answers;
     QString err;
     const StartupPlaces places{QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])};

@@ -257,7 +257,7 @@ bool measure(int n, MitumoriList* list, bench::Plain& plain)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    InstallFontSubstitutions();
+    PrepareApplication();
     for (const int n : {100000, 1000000}) {
         const QString kept = keptDataFile(n);
         if (kept.isEmpty())

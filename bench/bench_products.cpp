@@ -55,7 +55,6 @@ bool generate()
 int main(int argc, char** argv)
 {
     bench::Run run(argc, argv);
-    PrepareApplication();
     if (!run.start("products", generate))
         return 1;
     vk::dlg::Recorder answers;  // the register's question answered Yes

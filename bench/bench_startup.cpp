@@ -498,7 +498,7 @@ static bool report(const char* what, const QString& program, const QProcessEnvir
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    InstallFontSubstitutions();
+    PrepareApplication();
 
     // The first start inside this process creates the files.
     {
