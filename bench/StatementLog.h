@@ -164,6 +164,7 @@ class StatementLog {
 public:
     explicit StatementLog(std::vector<sqlite3*> connections) : connections_(std::move(connections))
     {
+        files_.resize(connections_.size());
         for (size_t i = 0; i < connections_.size(); ++i) {
             sides_.push_back(std::make_unique<Side>(Side{this, i}));
             if (!connections_[i] || sqlite3_trace_v2(connections_[i], SQLITE_TRACE_STMT, &StatementLog::onTrace,
@@ -176,6 +177,8 @@ public:
     // connection that closes meanwhile is let go. Its side's index.
     size_t add(sqlite3* db)
     {
+        const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+        files_.push_back(file ? file : "");
         connections_.push_back(db);
         sides_.push_back(std::make_unique<Side>(Side{this, sides_.size()}));
         if (!db || sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_CLOSE, &StatementLog::onTrace,
@@ -185,6 +188,8 @@ public:
     }
     // The connections, by side: nullptr for one that closed.
     const std::vector<sqlite3*>& connections() const { return connections_; }
+    // The file each connection added opened, by side ("" for the others).
+    const std::vector<std::string>& files() const { return files_; }
     StatementLog(const StatementLog&) = delete;
     StatementLog& operator=(const StatementLog&) = delete;
 
@@ -237,6 +242,7 @@ private:
     }
 
     std::vector<sqlite3*> connections_;
+    std::vector<std::string> files_;
     std::vector<std::unique_ptr<Side>> sides_;
     std::vector<LoggedStatement> log_;
     bool failed_ = false;
@@ -265,8 +271,11 @@ inline std::vector<LoggedStatement> logOf(const std::vector<sqlite3*>& connectio
 // keep[i]'s. Empty with *ok false (and a message) when they could not be
 // taken.
 inline StatementLog* g_openedLog = nullptr;
-inline std::vector<LoggedStatement> logOfOpened(const std::function<void()>& work,
-                                                const std::function<std::vector<sqlite3*>()>& keep, bool* ok)
+
+// Runs `work` with every connection it opens added to `log` from its
+// opening on (side i: the i-th connection opened, its file in log.files()).
+// False, with `work` not run, when new connections cannot be traced.
+inline bool traceOpened(StatementLog& log, const std::function<void()>& work)
 {
     using Entry = void (*)();
     const auto onOpen = +[](sqlite3* db, char**, const void*) {
@@ -275,13 +284,20 @@ inline std::vector<LoggedStatement> logOfOpened(const std::function<void()>& wor
         return SQLITE_OK;
     };
     const auto entry = reinterpret_cast<Entry>(onOpen);
-    StatementLog log(std::vector<sqlite3*>{});
-    *ok = sqlite3_auto_extension(entry) == SQLITE_OK;
+    if (sqlite3_auto_extension(entry) != SQLITE_OK)
+        return false;
     g_openedLog = &log;
-    if (*ok)
-        work();
+    work();
     g_openedLog = nullptr;
     sqlite3_cancel_auto_extension(entry);
+    return true;
+}
+
+inline std::vector<LoggedStatement> logOfOpened(const std::function<void()>& work,
+                                                const std::function<std::vector<sqlite3*>()>& keep, bool* ok)
+{
+    StatementLog log(std::vector<sqlite3*>{});
+    *ok = traceOpened(log, work);
     const std::vector<sqlite3*> kept = keep();
     std::vector<LoggedStatement> out;
     std::vector<size_t> sideOf(log.connections().size(), kept.size());

@@ -165,71 +165,44 @@ struct StartLog {
     std::vector<std::string> files;  // of each connection, in the order of opening
     bool failed = false;
 };
-StartLog* g_recording = nullptr;
-
-int traced(unsigned, void* context, void* p, void* x)
-{
-    const char* text = static_cast<const char*>(x);
-    if (!g_recording || (text && text[0] == '-' && text[1] == '-'))
-        return 0;
-    auto* st = static_cast<sqlite3_stmt*>(p);
-    bench::LoggedStatement s;
-    s.side = size_t(reinterpret_cast<quintptr>(context));
-    s.sql = sqlite3_sql(st);
-    char* expanded = sqlite3_expanded_sql(st);
-    s.expanded = expanded ? expanded : "";
-    sqlite3_free(expanded);
-    if (!bench::valuesOf(s.sql, s.expanded, &s.values)) {
-        std::fprintf(stderr, "cannot read the values of %s\n", s.expanded.c_str());
-        g_recording->failed = true;
-    }
-    g_recording->statements.push_back(std::move(s));
-    return 0;
-}
-
-int traceNewConnection(sqlite3* db, char**, const void*)
-{
-    if (!g_recording)
-        return SQLITE_OK;
-    const char* file = sqlite3_db_filename(db, "main");
-    g_recording->files.push_back(file ? file : "");
-    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traced, reinterpret_cast<void*>(quintptr(g_recording->files.size() - 1)));
-    return SQLITE_OK;
-}
 
 // The statements of one run of `start`; false (with a message) when they
 // could not be taken.
 bool logStart(StartLog& log, const std::function<void()>& start)
 {
-    using Entry = void (*)();
-    const auto entry = reinterpret_cast<Entry>(traceNewConnection);
-    if (sqlite3_auto_extension(entry) != SQLITE_OK)
-        return false;
-    g_recording = &log;
-    start();
-    g_recording = nullptr;
-    sqlite3_cancel_auto_extension(entry);
-    if (log.statements.empty())
+    bench::StatementLog traced(std::vector<sqlite3*>{});
+    const bool ok = bench::traceOpened(traced, start);
+    traced.stop();
+    log.statements = traced.statements();
+    log.files = traced.files();
+    log.failed = !ok || !traced.ok();
+    if (ok && log.statements.empty())
         std::fprintf(stderr, "the start ran no statement\n");
     return !log.failed && !log.statements.empty();
 }
 
 // ---- plain SQLite's start ---------------------------------------------------------------
 
-// The folder's lock as the program takes it: the lock file opened (made when
-// missing), locked, seen to be the file of that name, what it holds read,
-// this process written in as its owner. The descriptor, or -1.
+// The folder's lock as the program takes it: what stands at the path looked
+// at, the lock file opened without following a link (made when missing),
+// seen to be a plain file, locked, seen to be the file of that name and of
+// no other name, what it holds read, this process written in as its owner.
+// The descriptor, or -1.
 int takeLock(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    struct stat there {};
+    if (::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode))
+        return -1;
+    int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT)
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return -1;
     struct stat held {}, named {};
     char buf[4096];
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 || ::stat(path.c_str(), &named) != 0 ||
-        held.st_ino != named.st_ino || ::pread(fd, buf, sizeof buf, 0) < 0) {
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+        ::lstat(path.c_str(), &named) != 0 || held.st_dev != named.st_dev || held.st_ino != named.st_ino ||
+        held.st_nlink != 1 || ::pread(fd, buf, sizeof buf, 0) < 0) {
         ::close(fd);
         return -1;
     }
