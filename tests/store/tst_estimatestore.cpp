@@ -93,6 +93,8 @@ private slots:
     void registrationGivesTheCodes();
     void resaveReplacesEverything();
     void deletes();
+    void failedDeleteKeepsEveryEstimate_data();
+    void failedDeleteKeepsEveryEstimate();
     void listSearch_data();
     void listSearch();
     void failedListCopyLeavesTheTable();
@@ -381,6 +383,40 @@ void TestEstimateStore::deletes()
     QCOMPARE(count("select count(*) from 見積書") + count("select count(*) from 見積書ヘッダ"), 0);
     QVERIFY(vktest::Scalar("select 見積書番号max from 自社情報").isNull());
     QCOMPARE(st.nextNumber().value_or(-1), 1);
+}
+
+// Each delete of estimates fails as a whole when the delete of the lines
+// fails (the header's is left to go through): nothing is deleted, and the
+// counter that the delete of all clears stays.
+void TestEstimateStore::failedDeleteKeepsEveryEstimate_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("marked numbers") << "remove";
+    QTest::newRow("one customer's") << "removeForCustomer";
+    QTest::newRow("all") << "removeAll";
+}
+
+void TestEstimateStore::failedDeleteKeepsEveryEstimate()
+{
+    QFETCH(QString, path);
+    EstimateStore st(DataDB);
+    for (const char* n : {"1", "2"}) {
+        EstimateDocument d = document(n, {line("品"), line("二")});
+        d.header.顧客コード = 9;
+        QVERIFY(st.save(d, {}));
+    }
+    QVERIFY(vktest::DataExec("update 自社情報 set 見積書番号max = 2"));
+    const QString before = storedRows("1") + storedRows("2");
+    QVERIFY(vktest::DataExec("create trigger t before delete on 見積書 when old.伝票番号 = '2' "
+                             "begin select raise(abort, 'kept'); end"));
+    const bool done = path == "remove" ? st.remove({"1", "2"})
+                      : path == "removeForCustomer" ? st.removeForCustomer(9)
+                                                    : st.removeAll();
+    QVERIFY(!done);
+    QVERIFY(DataDB.lastError().contains("kept"));
+    QCOMPARE(storedRows("1") + storedRows("2"), before);
+    QCOMPARE(count("select count(*) from 見積書ヘッダ"), 2);
+    QCOMPARE(vktest::Scalar("select 見積書番号max from 自社情報").toInt(), 2);
 }
 
 void TestEstimateStore::listSearch_data()

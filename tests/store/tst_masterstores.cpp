@@ -98,6 +98,8 @@ private slots:
     void productChangeStamp();
     void pickListCopiedAgainOnlyWhenTheMasterChanged();
     void productDeletes();
+    void failedMasterDeleteKeepsEveryRow_data();
+    void failedMasterDeleteKeepsEveryRow();
     void codeListReads();
     void codeListReplaceCategory();
     void codeListAutoEntry_data();
@@ -671,6 +673,47 @@ void TestMasterStores::productDeletes()
     QCOMPARE(codesOf(st.list({}, ProductStore::Order::Code)), QList<qint64>{2});
     QVERIFY(st.removeAll());
     QCOMPARE(st.count(), 0);
+}
+
+// A delete that fails part-way deletes nothing and says it failed: the
+// marked products, and a customer with its estimates (the estimates' delete
+// refused, the customer's own would go through).
+void TestMasterStores::failedMasterDeleteKeepsEveryRow_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("marked products")
+        << "products" << "create trigger t before delete on 商品マスタ when old.code = 3 begin select raise(abort, 'kept'); end";
+    QTest::newRow("customer with its estimates")
+        << "customer" << "create trigger t before delete on 見積書 begin select raise(abort, 'kept'); end";
+}
+
+void TestMasterStores::failedMasterDeleteKeepsEveryRow()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, trigger);
+    for (int code : {1, 2, 3})
+        QVERIFY(addProduct(code, QString("品%1").arg(code)));
+    QVERIFY(addCustomer(1, "客1", "か"));
+    QVERIFY(vktest::DataExec("insert into 見積書 (伝票番号, 顧客コード, 伝票区分, 行番号, 商品名) values ('1', 1, 1, 0, '品1')"));
+    QVERIFY(vktest::DataExec("insert into 見積書ヘッダ (伝票番号, 顧客コード) values ('1', 1)"));
+    const auto all = [] {
+        QStringList out;
+        for (const char* table : {"商品マスタ", "顧客マスタ", "見積書", "見積書ヘッダ"})
+            for (const vk::Row& r : DataDB.rows(QString("select * from %1 order by rowid").arg(table))) {
+                QStringList cells;
+                for (const QVariant& v : r)
+                    cells << (v.isNull() ? QString("<null>") : v.toString());
+                out << cells.join('|');
+            }
+        return out;
+    };
+    const QStringList before = all();
+    QVERIFY(vktest::DataExec(trigger));
+    const bool done = path == "products" ? ProductStore(DataDB).remove({1, 3}) : CustomerStore(DataDB).removeWithEstimates(1);
+    QVERIFY(!done);
+    QVERIFY(DataDB.lastError().contains("kept"));
+    QCOMPARE(all(), before);
 }
 
 void TestMasterStores::codeListReads()
