@@ -53,6 +53,22 @@ QList<qint64> codesOf(const QVector<Product>& ps)
     return out;
 }
 
+// The rows the queries give on the data file, each as the text of its
+// cells ("<null>" for Null).
+QStringList dataRows(const QStringList& queries)
+{
+    QStringList out;
+    for (const QString& sql : queries) {
+        for (const vk::Row& r : DataDB.rows(sql)) {
+            QStringList cells;
+            for (const QVariant& v : r)
+                cells << (v.isNull() ? QString("<null>") : v.toString());
+            out << cells.join('|');
+        }
+    }
+    return out;
+}
+
 // The rows of a work table, in its order (that of the list it holds).
 QVector<vk::Row> workRows(const QString& fields, const QString& table)
 {
@@ -429,18 +445,8 @@ void TestMasterStores::customerDeleteByCodeKeepsNamesakes()
                                  {QString::number(code * 10), code}));
     }
     const auto others = [] {
-        QStringList out;
-        for (const QString& sql : {QString("select * from 顧客マスタ where code <> 3 order by code"),
-                                   QString("select * from 見積書ヘッダ order by rowid"),
-                                   QString("select * from 見積書 order by rowid")}) {
-            for (const vk::Row& r : DataDB.rows(sql)) {
-                QStringList cells;
-                for (const QVariant& v : r)
-                    cells << (v.isNull() ? QString("<null>") : v.toString());
-                out << cells.join('|');
-            }
-        }
-        return out;
+        return dataRows({"select * from 顧客マスタ where code <> 3 order by code",
+                         "select * from 見積書ヘッダ order by rowid", "select * from 見積書 order by rowid"});
     };
     const QStringList before = others();
     QCOMPARE(before.size(), 6);
@@ -698,15 +704,8 @@ void TestMasterStores::failedMasterDeleteKeepsEveryRow()
     QVERIFY(vktest::DataExec("insert into 見積書 (伝票番号, 顧客コード, 伝票区分, 行番号, 商品名) values ('1', 1, 1, 0, '品1')"));
     QVERIFY(vktest::DataExec("insert into 見積書ヘッダ (伝票番号, 顧客コード) values ('1', 1)"));
     const auto all = [] {
-        QStringList out;
-        for (const char* table : {"商品マスタ", "顧客マスタ", "見積書", "見積書ヘッダ"})
-            for (const vk::Row& r : DataDB.rows(QString("select * from %1 order by rowid").arg(table))) {
-                QStringList cells;
-                for (const QVariant& v : r)
-                    cells << (v.isNull() ? QString("<null>") : v.toString());
-                out << cells.join('|');
-            }
-        return out;
+        return dataRows({"select * from 商品マスタ order by rowid", "select * from 顧客マスタ order by rowid",
+                         "select * from 見積書 order by rowid", "select * from 見積書ヘッダ order by rowid"});
     };
     const QStringList before = all();
     QVERIFY(vktest::DataExec(trigger));
