@@ -2,6 +2,7 @@
 // focus moves, number and date boxes, combo-box key filters.
 #include "platform/forms/Form.h"
 #include "platform/input/Input.h"
+#include "platform/sys/Sys.h"
 #include "support/FormatCases.h"
 #include "support/TestSupport.h"
 
@@ -93,6 +94,8 @@ private slots:
     void dateDisplayFormats();
     void dateParsing_data();
     void dateParsing();
+    void eraFirstAndLastDays_data();
+    void eraFirstAndLastDays();
     void dateTypedRangeAndNoDate();
     void dateCalendarCaptionAndPick();
     void timeBox();
@@ -543,6 +546,9 @@ void TestInput::dateParsing_data()
     QTest::newRow("Meiji") << true << "M01/09/08" << QDate(1868, 9, 8);
     QTest::newRow("no such day") << false << "2026/02/30" << QDate();
     QTest::newRow("unknown era letter") << true << "X08/12/16" << QDate();
+    QTest::newRow("era year 0") << true << "R00/05/01" << QDate();
+    QTest::newRow("era box, bare era year 0") << true << "00/05/01" << QDate();
+    QTest::newRow("era year of three digits") << true << "H031/04/30" << QDate();
     QTest::newRow("two groups") << false << "12/16" << QDate();
     QTest::newRow("garbage after") << false << "2026/12/16x" << QDate();
 }
@@ -553,6 +559,86 @@ void TestInput::dateParsing()
     QFETCH(QString, typed);
     QFETCH(QDate, expected);
     QCOMPARE(parseDateInput(typed, eraBox, QDate(2026, 6, 1)), expected);
+}
+
+// The first and last day of each era a date box takes, both ways: shown by
+// the era patterns (and the box), and typed with the era's name or letter,
+// or as a bare era year read in the era of "today", today being the day
+// itself, a day beside it in the same era, or the day across the era's edge.
+void TestInput::eraFirstAndLastDays_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QDate>("besideToday");  // a day next to it in its era
+    QTest::addColumn<QString>("shown");     // "ggg ee年mm月dd日"
+    QTest::addColumn<QString>("letter");    // "gee/mm/dd"
+    QTest::addColumn<QDate>("acrossToday");  // the day on the other side of the era's edge
+    QTest::addColumn<QDate>("acrossReading");  // the bare era year read in that day's era
+    QTest::newRow("明治 first") << QDate(1868, 9, 8) << QDate(1868, 9, 9) << "明治 01年09月08日" << "M01/09/08"
+                              << QDate() << QDate();
+    QTest::newRow("明治 last") << QDate(1912, 7, 29) << QDate(1912, 7, 28) << "明治 45年07月29日" << "M45/07/29"
+                             << QDate(1912, 7, 30) << QDate(1956, 7, 29);
+    QTest::newRow("大正 first") << QDate(1912, 7, 30) << QDate(1912, 7, 31) << "大正 01年07月30日" << "T01/07/30"
+                              << QDate(1912, 7, 29) << QDate(1868, 7, 30);
+    QTest::newRow("大正 last") << QDate(1926, 12, 24) << QDate(1926, 12, 23) << "大正 15年12月24日" << "T15/12/24"
+                             << QDate(1926, 12, 25) << QDate(1940, 12, 24);
+    QTest::newRow("昭和 first") << QDate(1926, 12, 25) << QDate(1926, 12, 26) << "昭和 01年12月25日" << "S01/12/25"
+                              << QDate(1926, 12, 24) << QDate(1912, 12, 25);
+    QTest::newRow("昭和 last") << QDate(1989, 1, 7) << QDate(1989, 1, 6) << "昭和 64年01月07日" << "S64/01/07"
+                             << QDate(1989, 1, 8) << QDate(2052, 1, 7);
+    QTest::newRow("平成 first") << QDate(1989, 1, 8) << QDate(1989, 1, 9) << "平成 01年01月08日" << "H01/01/08"
+                              << QDate(1989, 1, 7) << QDate(1926, 1, 8);
+    QTest::newRow("平成 last") << QDate(2019, 4, 30) << QDate(2019, 4, 29) << "平成 31年04月30日" << "H31/04/30"
+                             << QDate(2019, 5, 1) << QDate(2049, 4, 30);
+    QTest::newRow("令和 first") << QDate(2019, 5, 1) << QDate(2019, 5, 2) << "令和 01年05月01日" << "R01/05/01"
+                              << QDate(2019, 4, 30) << QDate(1989, 5, 1);
+    QTest::newRow("令和, the last day a box takes")
+        << QDate(2099, 12, 31) << QDate(2099, 12, 30) << "令和 81年12月31日" << "R81/12/31" << QDate() << QDate();
+}
+
+void TestInput::eraFirstAndLastDays()
+{
+    QFETCH(QDate, day);
+    QFETCH(QDate, besideToday);
+    QFETCH(QString, shown);
+    QFETCH(QString, letter);
+    QFETCH(QDate, acrossToday);
+    QFETCH(QDate, acrossReading);
+    const QString bare = letter.mid(1);  // "ee/mm/dd"
+
+    // Shown.
+    QCOMPARE(vk::sys::FormatDate(day, "ggg ee年mm月dd日"), shown);
+    QCOMPARE(vk::sys::FormatDate(day, "gee/mm/dd"), letter);
+    QCOMPARE(vk::sys::FormatDate(day, "ee/mm/dd"), bare);
+    QCOMPARE(vk::sys::FormatDate(day, "gg"), shown.left(1));
+
+    // Typed: the era named or lettered counts whatever today is.
+    for (const QDate& today : {day, QDate(2026, 6, 1)}) {
+        QCOMPARE(parseDateInput(shown, true, today), day);
+        QCOMPARE(parseDateInput(letter, true, today), day);
+        QCOMPARE(parseDateInput(letter.toLower(), false, today), day);
+    }
+    // A bare era year counts in the era of today.
+    QCOMPARE(parseDateInput(bare, true, day), day);
+    QCOMPARE(parseDateInput(bare, true, besideToday), day);
+    QCOMPARE(parseDateInput(QString(bare).remove('/'), true, day), day);
+    if (acrossToday.isValid())
+        QCOMPARE(parseDateInput(bare, true, acrossToday), acrossReading);
+
+    // Typed into an era box, key by key, then shown by it.
+    Window win;
+    auto* d = win.add<ImDate>();
+    auto* other = win.add<ImText>();
+    d->setFormats("ggg ee年mm月dd日", "ggg ee年mm月dd日", "ggg ee年 mm月");
+    QVERIFY(win.show());
+    for (const QString& typed : {letter, shown}) {
+        d->setNull();
+        d->setFocus();
+        typeText(d, typed);
+        QTest::keyClick(d, Qt::Key_Return);
+        QVERIFY(other->hasFocus());
+        QCOMPARE(d->date(), day);
+        QCOMPARE(d->text(), shown);
+    }
 }
 
 void TestInput::dateTypedRangeAndNoDate()

@@ -63,6 +63,17 @@ int count(const QString& sql, const QVariantList& p = {})
     return vktest::Scalar(sql, p).toInt();
 }
 
+// The stored rows of an estimate number in both tables, in storage order.
+QString storedRows(const QString& number)
+{
+    return vktest::Scalar("select coalesce((select group_concat(r, ' / ') from (select 顧客名 || ',' || 金額 as r "
+                          "from 見積書ヘッダ where 伝票番号 = ?1 order by rowid)), '') || ' | ' || "
+                          "coalesce((select group_concat(r, ' / ') from (select 伝票区分 || ',' || 行番号 || ',' || "
+                          "商品名 || ',' || 金額 as r from 見積書 where 伝票番号 = ?1 order by rowid)), '')",
+                          {number})
+        .toString();
+}
+
 }  // namespace
 
 class TestEstimateStore : public QObject {
@@ -77,9 +88,13 @@ private slots:
     void refusals();
     void failedSaveChangesNothing_data();
     void failedSaveChangesNothing();
+    void failedDeleteInSaveKeepsTheOldRows_data();
+    void failedDeleteInSaveKeepsTheOldRows();
     void registrationGivesTheCodes();
     void resaveReplacesEverything();
     void deletes();
+    void failedDeleteKeepsEveryEstimate_data();
+    void failedDeleteKeepsEveryEstimate();
     void listSearch_data();
     void listSearch();
     void failedListCopyLeavesTheTable();
@@ -263,6 +278,47 @@ void TestEstimateStore::failedSaveChangesNothing()
         QCOMPARE(l.商品コード, 0);
 }
 
+// A save first deletes the number's stored rows; when that delete fails
+// the save fails and the old rows stay as they were, with nothing of the
+// new estimate beside them. Lines stored without a header (as data from
+// elsewhere may hold) are the case where nothing else would stop the new rows.
+void TestEstimateStore::failedDeleteInSaveKeepsTheOldRows_data()
+{
+    QTest::addColumn<bool>("withoutHeader");
+    QTest::addColumn<QString>("trigger");
+    const QString refuseLines = "create trigger t before delete on 見積書 begin select raise(abort, 'kept'); end";
+    QTest::newRow("lines' delete refused") << false << refuseLines;
+    QTest::newRow("header's delete refused")
+        << false << "create trigger t before delete on 見積書ヘッダ begin select raise(abort, 'kept'); end";
+    QTest::newRow("lines without a header, their delete refused") << true << refuseLines;
+}
+
+void TestEstimateStore::failedDeleteInSaveKeepsTheOldRows()
+{
+    QFETCH(bool, withoutHeader);
+    QFETCH(QString, trigger);
+    EstimateStore st(DataDB);
+    EstimateDocument old = document("8", {line("元の品", 2, 150), line("元の二")});
+    QVERIFY(st.save(old, {}));
+    if (withoutHeader)
+        QVERIFY(vktest::DataExec("delete from 見積書ヘッダ"));
+    QVERIFY(vktest::DataExec("update 自社情報 set 見積書番号max = 3"));
+    const QString before = storedRows("8");
+    QVERIFY(before.contains("元の品"));
+    QVERIFY(vktest::DataExec(trigger));
+
+    EstimateDocument d = document("8", {line("新1"), line("新2"), line("新3")});
+    d.header.顧客名 = "新しい客";
+    QVERIFY(!st.save(d, {true, true}));
+    QVERIFY(DataDB.lastError().contains("kept"));
+    QCOMPARE(storedRows("8"), before);
+    QCOMPARE(count("select count(*) from 見積書"), 3);  // two lines and the tax row
+    QCOMPARE(count("select count(*) from 見積書ヘッダ"), withoutHeader ? 0 : 1);
+    QCOMPARE(count("select count(*) from 顧客マスタ"), 0);
+    QCOMPARE(count("select count(*) from 商品マスタ"), 0);
+    QCOMPARE(vktest::Scalar("select 見積書番号max from 自社情報").toInt(), 3);
+}
+
 void TestEstimateStore::registrationGivesTheCodes()
 {
     QVERIFY(vktest::DataExec("insert into 顧客マスタ (code, 顧客名) values (57, '既存商事')"));
@@ -327,6 +383,40 @@ void TestEstimateStore::deletes()
     QCOMPARE(count("select count(*) from 見積書") + count("select count(*) from 見積書ヘッダ"), 0);
     QVERIFY(vktest::Scalar("select 見積書番号max from 自社情報").isNull());
     QCOMPARE(st.nextNumber().value_or(-1), 1);
+}
+
+// Each delete of estimates fails as a whole when the delete of the lines
+// fails (the header's is left to go through): nothing is deleted, and the
+// counter that the delete of all clears stays.
+void TestEstimateStore::failedDeleteKeepsEveryEstimate_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("marked numbers") << "remove";
+    QTest::newRow("one customer's") << "removeForCustomer";
+    QTest::newRow("all") << "removeAll";
+}
+
+void TestEstimateStore::failedDeleteKeepsEveryEstimate()
+{
+    QFETCH(QString, path);
+    EstimateStore st(DataDB);
+    for (const char* n : {"1", "2"}) {
+        EstimateDocument d = document(n, {line("品"), line("二")});
+        d.header.顧客コード = 9;
+        QVERIFY(st.save(d, {}));
+    }
+    QVERIFY(vktest::DataExec("update 自社情報 set 見積書番号max = 2"));
+    const QString before = storedRows("1") + storedRows("2");
+    QVERIFY(vktest::DataExec("create trigger t before delete on 見積書 when old.伝票番号 = '2' "
+                             "begin select raise(abort, 'kept'); end"));
+    const bool done = path == "remove" ? st.remove({"1", "2"})
+                      : path == "removeForCustomer" ? st.removeForCustomer(9)
+                                                    : st.removeAll();
+    QVERIFY(!done);
+    QVERIFY(DataDB.lastError().contains("kept"));
+    QCOMPARE(storedRows("1") + storedRows("2"), before);
+    QCOMPARE(count("select count(*) from 見積書ヘッダ"), 2);
+    QCOMPARE(vktest::Scalar("select 見積書番号max from 自社情報").toInt(), 2);
 }
 
 void TestEstimateStore::listSearch_data()

@@ -55,6 +55,7 @@ private slots:
     void cleanup();
     void columnsAreTheTables();
     void resetGivesEmptyLines();
+    void failedResetChangesNothing();
     void rebuildKeepsEveryValue();
     void rebuildOrdersAndNumbers_data();
     void rebuildOrdersAndNumbers();
@@ -110,6 +111,19 @@ void TestEstimateWorkTable::resetGivesEmptyLines()
     // Stored as a new row of the table is: the flags 0, not Null.
     QCOMPARE(vktest::WorkScalar("select count(*) from w見積明細 where 非課税 = 0 and 行挿入 = 0 and 小計 = 0").toInt(),
              100);
+}
+
+// A reset whose clearing of the lines fails leaves them as they were,
+// with no empty lines added beside them.
+void TestEstimateWorkTable::failedResetChangesNothing()
+{
+    QVERIFY(nameLines(3));
+    const auto all = [] { return WorkDB.rows("select rowid, * from w見積明細 order by rowid"); };
+    const auto before = all();
+    QVERIFY(vktest::WorkExec("create trigger stop before delete on w見積明細 begin select raise(abort, 'no'); end"));
+    QVERIFY(!Lines(WorkDB).reset());
+    QVERIFY(WorkDB.lastError().contains("no"));
+    QCOMPARE(all(), before);
 }
 
 void TestEstimateWorkTable::rebuildKeepsEveryValue()
@@ -204,6 +218,10 @@ void TestEstimateWorkTable::failedRebuildChangesNothing_data()
                                      "begin select raise(abort, 'no'); end";
     QTest::newRow("snapshot") << "create trigger stop before insert on w見積明細ソート "
                                  "begin select raise(abort, 'no'); end";
+    QTest::newRow("clearing the snapshot") << "create trigger stop before delete on w見積明細ソート "
+                                              "begin select raise(abort, 'no'); end";
+    QTest::newRow("clearing the lines") << "create trigger stop before delete on w見積明細 "
+                                           "begin select raise(abort, 'no'); end";
 }
 
 void TestEstimateWorkTable::failedRebuildChangesNothing()

@@ -53,6 +53,22 @@ QList<qint64> codesOf(const QVector<Product>& ps)
     return out;
 }
 
+// The rows the queries give on the data file, each as the text of its
+// cells ("<null>" for Null).
+QStringList dataRows(const QStringList& queries)
+{
+    QStringList out;
+    for (const QString& sql : queries) {
+        for (const vk::Row& r : DataDB.rows(sql)) {
+            QStringList cells;
+            for (const QVariant& v : r)
+                cells << (v.isNull() ? QString("<null>") : v.toString());
+            out << cells.join('|');
+        }
+    }
+    return out;
+}
+
 // The rows of a work table, in its order (that of the list it holds).
 QVector<vk::Row> workRows(const QString& fields, const QString& table)
 {
@@ -98,6 +114,8 @@ private slots:
     void productChangeStamp();
     void pickListCopiedAgainOnlyWhenTheMasterChanged();
     void productDeletes();
+    void failedMasterDeleteKeepsEveryRow_data();
+    void failedMasterDeleteKeepsEveryRow();
     void codeListReads();
     void codeListReplaceCategory();
     void codeListAutoEntry_data();
@@ -427,18 +445,8 @@ void TestMasterStores::customerDeleteByCodeKeepsNamesakes()
                                  {QString::number(code * 10), code}));
     }
     const auto others = [] {
-        QStringList out;
-        for (const QString& sql : {QString("select * from 顧客マスタ where code <> 3 order by code"),
-                                   QString("select * from 見積書ヘッダ order by rowid"),
-                                   QString("select * from 見積書 order by rowid")}) {
-            for (const vk::Row& r : DataDB.rows(sql)) {
-                QStringList cells;
-                for (const QVariant& v : r)
-                    cells << (v.isNull() ? QString("<null>") : v.toString());
-                out << cells.join('|');
-            }
-        }
-        return out;
+        return dataRows({"select * from 顧客マスタ where code <> 3 order by code",
+                         "select * from 見積書ヘッダ order by rowid", "select * from 見積書 order by rowid"});
     };
     const QStringList before = others();
     QCOMPARE(before.size(), 6);
@@ -671,6 +679,40 @@ void TestMasterStores::productDeletes()
     QCOMPARE(codesOf(st.list({}, ProductStore::Order::Code)), QList<qint64>{2});
     QVERIFY(st.removeAll());
     QCOMPARE(st.count(), 0);
+}
+
+// A delete that fails part-way deletes nothing and says it failed: the
+// marked products, and a customer with its estimates (the estimates' delete
+// refused, the customer's own would go through).
+void TestMasterStores::failedMasterDeleteKeepsEveryRow_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("marked products")
+        << "products" << "create trigger t before delete on 商品マスタ when old.code = 3 begin select raise(abort, 'kept'); end";
+    QTest::newRow("customer with its estimates")
+        << "customer" << "create trigger t before delete on 見積書 begin select raise(abort, 'kept'); end";
+}
+
+void TestMasterStores::failedMasterDeleteKeepsEveryRow()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, trigger);
+    for (int code : {1, 2, 3})
+        QVERIFY(addProduct(code, QString("品%1").arg(code)));
+    QVERIFY(addCustomer(1, "客1", "か"));
+    QVERIFY(vktest::DataExec("insert into 見積書 (伝票番号, 顧客コード, 伝票区分, 行番号, 商品名) values ('1', 1, 1, 0, '品1')"));
+    QVERIFY(vktest::DataExec("insert into 見積書ヘッダ (伝票番号, 顧客コード) values ('1', 1)"));
+    const auto all = [] {
+        return dataRows({"select * from 商品マスタ order by rowid", "select * from 顧客マスタ order by rowid",
+                         "select * from 見積書 order by rowid", "select * from 見積書ヘッダ order by rowid"});
+    };
+    const QStringList before = all();
+    QVERIFY(vktest::DataExec(trigger));
+    const bool done = path == "products" ? ProductStore(DataDB).remove({1, 3}) : CustomerStore(DataDB).removeWithEstimates(1);
+    QVERIFY(!done);
+    QVERIFY(DataDB.lastError().contains("kept"));
+    QCOMPARE(all(), before);
 }
 
 void TestMasterStores::codeListReads()

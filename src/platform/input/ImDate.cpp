@@ -13,45 +13,37 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <span>
 
 namespace vk::input {
 
 namespace {
-struct Era {
-    QChar letter;
-    const char* name;
-    QDate start;
-};
-const Era kEras[] = {
-    {'M', "明治", QDate(1868, 9, 8)},  {'T', "大正", QDate(1912, 7, 30)},
-    {'S', "昭和", QDate(1926, 12, 25)}, {'H', "平成", QDate(1989, 1, 8)},
-    {'R', "令和", QDate(2019, 5, 1)},
-};
+using vk::sys::Era;
 
-const Era* eraOf(const QDate& d)
+// The eras a date box reads by name or letter: those of the days it can
+// take, from 明治 (whose first day is the first day a box takes) on.
+std::span<const Era> boxEras()
 {
-    const Era* found = nullptr;
-    for (const Era& e : kEras)
-        if (d >= e.start)
-            found = &e;
-    return found;
+    static const std::span<const Era> eras = [] {
+        const std::vector<Era>& all = vk::sys::Eras();
+        const Era* first = vk::sys::EraOf(QDate(1868, 9, 8));
+        return first ? std::span<const Era>(first, all.data() + all.size()) : std::span<const Era>();
+    }();
+    return eras;
 }
 
 // Characters a date box lets through while typing.
 bool dateChar(QChar c)
 {
-    static const QString extra = QString::fromUtf8(" /.-年月日元明治大正昭和平成令和MTSHRmtshr");
+    static const QString extra = [] {
+        QString s = QString::fromUtf8(" /.-年月日元");
+        for (const Era& e : boxEras())
+            s += e.name + e.letter + e.letter.toLower();
+        return s;
+    }();
     return c.isDigit() || extra.contains(c);
 }
 }  // namespace
-
-QDate eraStart(QChar letter)
-{
-    for (const Era& e : kEras)
-        if (e.letter == letter.toUpper())
-            return e.start;
-    return {};
-}
 
 QDate parseDateInput(const QString& text, bool eraBox, const QDate& today)
 {
@@ -59,17 +51,16 @@ QDate parseDateInput(const QString& text, bool eraBox, const QDate& today)
     if (t.isEmpty())
         return {};
     const Era* era = nullptr;
-    for (const Era& e : kEras) {
-        const QString name = QString::fromUtf8(e.name);
-        if (t.startsWith(name)) {
+    for (const Era& e : boxEras()) {
+        if (t.startsWith(e.name)) {
             era = &e;
-            t = t.mid(name.size());
+            t = t.mid(e.name.size());
             break;
         }
     }
     if (!era && t.at(0).isLetter() && t.at(0).unicode() < 0x80) {
-        for (const Era& e : kEras)
-            if (e.letter == t.at(0).toUpper())
+        for (const Era& e : boxEras())
+            if (e.letter.compare(t.at(0), Qt::CaseInsensitive) == 0)
                 era = &e;
         if (!era)
             return {};
@@ -104,7 +95,7 @@ QDate parseDateInput(const QString& text, bool eraBox, const QDate& today)
         year = era->start.year() + year - 1;
     } else if (y.size() <= 2) {
         if (eraBox) {
-            const Era* cur = eraOf(today);
+            const Era* cur = vk::sys::EraOf(today);
             if (!cur || year < 1)
                 return {};
             year = cur->start.year() + year - 1;

@@ -29,7 +29,8 @@ namespace vk::input {
 //  - full-width characters count as their half-width forms; "元" is year 1;
 //  - an era may lead the text, by name (明治 大正 昭和 平成 令和) or letter
 //    (M T S H R, either case); the year then counts in that era
-//    ("R08/12/16", "令和 08年12月16日", "h31.4.30", "R081216");
+//    ("R08/12/16", "令和 08年12月16日", "h31.4.30", "R081216"); eras and
+//    their first days are those of vk::sys::Eras(), as dates are shown;
 //  - otherwise three groups of digits y m d, or 8 digits yyyymmdd, or 6
 //    digits (yymmdd, or eemmdd in an era box): a year of three or four digits
 //    is a western year; a year of one or two digits is an era year of the era
@@ -37,9 +38,6 @@ namespace vk::input {
 //    below 30 is 20yy, otherwise 19yy.
 // Returns an invalid date when the text is no valid date.
 QDate parseDateInput(const QString& text, bool eraBox, const QDate& today = QDate::currentDate());
-
-// The first day of an era by its letter (M T S H R); invalid for others.
-QDate eraStart(QChar letter);
 
 class ImDate : public FieldBox {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include <QTextBoundaryFinder>
 #include <QWidget>
 #include <unicode/calendar.h>
+#include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/translit.h>
@@ -358,43 +359,98 @@ QString ToHalfWidthKana(const QString& text)
 // ---- era dates ---------------------------------------------------------------
 
 namespace {
-QString icuFormat(const QDate& d, const char* pattern)
+QString fromIcu(const icu::UnicodeString& s)
+{
+    return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
+}
+
+// The eras as ICU's Japanese calendar has them: the names "GGGG" and "GGGGG"
+// write, and as first day the earliest day the calendar counts in the era.
+// Days are handed to ICU by their numbers through its Gregorian calendar
+// (Julian before 1582, as ICU counts), at midday GMT.
+std::vector<Era> readEras()
 {
     UErrorCode e = U_ZERO_ERROR;
-    icu::Locale loc("ja_JP@calendar=japanese");
-    icu::SimpleDateFormat fmt(icu::UnicodeString::fromUTF8(pattern), icu::UnicodeString("y=latn"), loc, e);
+    const icu::Locale loc("ja_JP@calendar=japanese");
+    icu::SimpleDateFormat fmt(icu::UnicodeString("GGGG"), loc, e);
+    std::unique_ptr<icu::Calendar> jp(icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), loc, e));
+    std::unique_ptr<icu::Calendar> greg(
+        icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), icu::Locale("en_US"), e));
     if (U_FAILURE(e))
         return {};
-    // Japanese calendar fields are era-relative; set through the Gregorian date.
-    icu::Calendar* greg = icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), icu::Locale("en_US"), e);
-    greg->clear();
-    greg->set(d.year(), d.month() - 1, d.day(), 12, 0, 0);
-    const UDate when = greg->getTime(e);
-    delete greg;
-    fmt.setTimeZone(*icu::TimeZone::getGMT());
-    icu::UnicodeString out;
-    fmt.format(when, out);
-    if (U_FAILURE(e))
-        return {};
-    std::string utf8;
-    out.toUTF8String(utf8);
-    return QString::fromStdString(utf8);
+    int32_t names = 0;
+    int32_t letters = 0;
+    const icu::UnicodeString* name = fmt.getDateFormatSymbols()->getEraNames(names);
+    const icu::UnicodeString* letter = fmt.getDateFormatSymbols()->getNarrowEras(letters);
+    const int32_t count = std::min({names, letters, jp->getMaximum(UCAL_ERA) + 1});
+    constexpr double kDay = 86400000.0;
+
+    std::vector<Era> eras;
+    for (int32_t i = 0; i < count; ++i) {
+        // The western year of the era's year 1, then the first of its days in the era.
+        jp->clear();
+        jp->set(UCAL_ERA, i);
+        jp->set(UCAL_YEAR, 1);
+        const int32_t year = jp->get(UCAL_EXTENDED_YEAR, e);
+        greg->clear();
+        greg->set(year, UCAL_JANUARY, 1, 12, 0, 0);
+        const UDate jan1 = greg->getTime(e);
+        int lo = 0;    // days after 1 January; the first day in era i lies in [lo, hi]
+        int hi = 366;  // 1 January of the next year at the latest
+        while (lo < hi && U_SUCCESS(e)) {
+            const int mid = (lo + hi) / 2;
+            jp->setTime(jan1 + mid * kDay, e);
+            if (jp->get(UCAL_ERA, e) >= i)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        greg->setTime(jan1 + lo * kDay, e);
+        const QDate start(greg->get(UCAL_YEAR, e), greg->get(UCAL_MONTH, e) + 1, greg->get(UCAL_DATE, e));
+        if (U_FAILURE(e) || !start.isValid() || (!eras.empty() && start <= eras.back().start))
+            return {};
+        eras.push_back({fromIcu(name[i]), fromIcu(letter[i]), start});
+    }
+    return eras;
 }
 }  // namespace
 
+const std::vector<Era>& Eras()
+{
+    static const std::vector<Era> eras = readEras();
+    return eras;
+}
+
+const Era* EraOf(const QDate& d)
+{
+    if (!d.isValid())
+        return nullptr;
+    const std::vector<Era>& eras = Eras();
+    if (eras.empty())
+        return nullptr;
+    // The first era starting after the day; the one before it holds the day
+    // (ICU counts days before the first era in that era).
+    const auto next = std::upper_bound(eras.begin(), eras.end(), d,
+                                       [](const QDate& day, const Era& e) { return day < e.start; });
+    return next == eras.begin() ? &eras.front() : &*std::prev(next);
+}
+
 QString EraName(const QDate& d)
 {
-    return icuFormat(d, "GGGG");
+    const Era* e = EraOf(d);
+    return e ? e->name : QString();
 }
 
 QString EraLetter(const QDate& d)
 {
-    return icuFormat(d, "GGGGG");
+    const Era* e = EraOf(d);
+    return e ? e->letter : QString();
 }
 
 int EraYear(const QDate& d)
 {
-    return icuFormat(d, "y").toInt();
+    const Era* e = EraOf(d);
+    return e ? d.year() - e->start.year() + 1 : 0;
 }
 
 QString FormatDate(const QDate& d, const QString& oldPattern)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -106,9 +107,26 @@ QString ToHalfWidthKana(const QString& text);
 
 // Dates in the system's format patterns: "yyyy/mm/dd", "yy/mm/dd",
 // "yyyy年mm月dd日", "ggg ee年mm月dd日", "ee/mm/dd", "gg", ... (g era, e era
-// year, m month, d day). Era names come from ICU's Japanese calendar.
+// year, m month, d day). Eras are those of Eras().
 QString FormatDate(const QDate& d, const QString& oldPattern);
-// Era name ("令和") and era year of a date.
+
+// The eras of ICU's Japanese calendar, oldest first, read from ICU once: the
+// full name ("令和"), the letter ("R"; ICU gives the full name for eras
+// before 明治) and the first day in the day numbers ICU compares dates with
+// (before 1873 the old calendar's month and day, so 明治 starts on
+// 1868/09/08). The patterns above and the date boxes both find eras here, so
+// what is typed and what is shown follow the one table.
+struct Era {
+    QString name;
+    QString letter;
+    QDate start;
+};
+const std::vector<Era>& Eras();
+// The era of a date: the last whose first day is on or before it (the first
+// era for a day before it, as ICU counts); null for no date.
+const Era* EraOf(const QDate& d);
+// Era name ("令和"), letter ("R") and era year of a date; empty and 0 for
+// no date.
 QString EraName(const QDate& d);
 QString EraLetter(const QDate& d);
 int EraYear(const QDate& d);
