@@ -183,8 +183,16 @@ bool measure(const Master& m, bench::Plain& plain)
         if (!m.copy())
             std::fprintf(stderr, "%s: the copy failed: %s\n", qPrintable(m.table), qPrintable(WorkDB.lastError()));
     };
-    const auto copies = bench::besidePlain(m.copyWhat, kRuns, copy, bench::pairing(plain),
-                                           [&] { return bench::tableRows(plain.work, m.table.toStdString()); });
+    // Both sides write the work file, which is in WAL mode: its log is
+    // written back into the file (checkpointed) untimed before each side's
+    // copy, by that side's connection. Else the write-back that the log's
+    // growth makes due falls inside one side's timed copy, the same side
+    // every time where a copy fills a fixed share of the log.
+    const char* const writeBack = "pragma wal_checkpoint(truncate)";
+    const auto copies = bench::besidePlain(
+        m.copyWhat, kRuns, copy, bench::pairing(plain),
+        [&] { return bench::tableRows(plain.work, m.table.toStdString()); },
+        [&] { WorkDB.exec(QString::fromLatin1(writeBack)); }, [&] { plain.work.exec(writeBack); });
     if (!copies)
         return false;
     size_t statements = 0;
