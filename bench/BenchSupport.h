@@ -11,10 +11,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <valgrind/callgrind.h>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -141,6 +143,63 @@ inline Spent spentOn(const std::function<void()>& f)
     const double cpu = cpuMs();
     const double wall = timeMs(f);
     return {wall, cpuMs() - cpu};
+}
+
+// Under valgrind's callgrind started with --collect-atstart=no (see
+// callgrind-sides.sh beside this file), only the runs of f are collected,
+// each dumped on its own under `name` (its side and its figure, such as
+// "program: store save" and "plain: store save"): the instructions of each
+// side, the steady figure where times move with the machine's load.
+// Outside valgrind the requests cost a few instructions.
+inline Spent countedSpent(const std::function<void()>& f, const std::string& name)
+{
+    CALLGRIND_TOGGLE_COLLECT;
+    const Spent s = spentOn(f);
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT(name.c_str());
+    return s;
+}
+
+inline double countedMs(const std::function<void()>& f, const std::string& name)
+{
+    return countedSpent(f, name).wall;
+}
+
+// What a benchmark's child prints of what it timed: the milliseconds
+// passed and of processor time, as childSpent() reads them.
+inline void printSpent(const Spent& s)
+{
+    std::printf("%.3f %.3f\n", s.wall, s.cpu);
+}
+
+// A benchmark's child: this program run again with `args` (on Qt's
+// offscreen platform when no display is named), which prints what it timed
+// by printSpent(). Nullopt (with a message) when it did not end cleanly or
+// printed something else; *process, when given: the child's whole run.
+inline std::optional<Spent> childSpent(const QStringList& args, double* process = nullptr)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains("QT_QPA_PLATFORM") && !env.contains("DISPLAY"))
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    p.start(QCoreApplication::applicationFilePath(), args);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "child %s did not end cleanly (exit %d)\n%s\n", qPrintable(args.join(' ')), p.exitCode(),
+                     p.readAllStandardError().constData());
+        return std::nullopt;
+    }
+    if (process)
+        *process = t.nsecsElapsed() / 1e6;
+    const QStringList out = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+    bool wall = false, cpu = false;
+    const Spent s{out.value(0).toDouble(&wall), out.value(1).toDouble(&cpu)};
+    if (wall && cpu && out.size() == 2)
+        return s;
+    std::fprintf(stderr, "child %s printed no figures\n", qPrintable(args.join(' ')));
+    return std::nullopt;
 }
 
 // Every figure of the benchmarks is printed by this one line: the figure,
@@ -281,24 +340,26 @@ inline double medianMs(int runs, const std::function<void()>& f)
 // machine does meanwhile falls on both alike. `before`, when given, runs
 // untimed before each run of the program, `beforePlain` before each run of
 // plain SQLite. The medians and the longest run of the program; ok false
-// when plain's run answered false (the runs stop there).
+// when plain's run answered false (the runs stop there). Under callgrind
+// each run is counted under its side and `what` (see countedSpent).
 struct Sides {
     double program = 0, plain = 0, programMax = 0;
     bool ok = true;
 };
 
 inline Sides alternate(int runs, const std::function<void()>& program, const std::function<bool()>& plain,
-                       const std::function<void()>& before = {}, const std::function<void()>& beforePlain = {})
+                       const std::function<void()>& before = {}, const std::function<void()>& beforePlain = {},
+                       const std::string& what = {})
 {
     std::vector<double> a, b;
     Sides s;
     for (int i = 0; i < runs && s.ok; ++i) {
         if (before)
             before();
-        a.push_back(timeMs(program));
+        a.push_back(countedMs(program, "program: " + what));
         if (beforePlain)
             beforePlain();
-        b.push_back(timeMs([&] { s.ok = plain(); }));
+        b.push_back(countedMs([&] { s.ok = plain(); }, "plain: " + what));
     }
     s.program = median(a);
     s.plain = median(b);

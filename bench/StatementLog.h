@@ -14,6 +14,7 @@
 #include "RawSqlite.h"
 #include "platform/db/Database.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <cstdio>
@@ -419,10 +420,16 @@ struct Pairing {
     std::vector<RawSqlite*> plain;
 };
 
+// The program's two connections, the data file's first.
+inline std::vector<sqlite3*> programConnections()
+{
+    return {handleOf(DataDB), handleOf(WorkDB)};
+}
+
 // The program's connections to the data file and the work file, and plain's.
 inline Pairing pairing(Plain& plain)
 {
-    return {{handleOf(DataDB), handleOf(WorkDB)}, {&plain.data, &plain.work}};
+    return {programConnections(), {&plain.data, &plain.work}};
 }
 
 // The rows an action produces, as each side has them: the program's read
@@ -458,7 +465,8 @@ inline std::optional<Sides> besidePlain(const char* what, int runs, const std::f
         beforePlain();
     if (!replay(statements, sides.plain, true, &rowsOf) || !sameRows(what, mine, produced.plain(rowsOf)))
         return std::nullopt;
-    const Sides s = alternate(runs, action, [&] { return replay(statements, sides.plain); }, before, beforePlain);
+    const Sides s =
+        alternate(runs, action, [&] { return replay(statements, sides.plain); }, before, beforePlain, what);
     if (!s.ok)
         return std::nullopt;
     return s;
@@ -474,5 +482,110 @@ inline std::optional<Sides> besidePlain(const char* what, int runs, const std::f
                        Produced{tableRows, [&](const std::vector<RawRows>&) { return tableRows(); }}, before,
                        beforePlain);
 }
+
+// The statements of a start and of what followed it in the same process
+// (a screen's first open), taken by a child of its own (every connection
+// traced from its opening on), and kept in a file for the plain side's
+// child: the two files' settings, the number of the start's statements,
+// then each statement's side, text and expanded text.
+struct StartLog {
+    Writes data, work;
+    std::vector<LoggedStatement> start, then;
+};
+
+inline bool writeStartLog(const QString& path, const StartLog& log)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const auto put = [&f](const std::string& t) {
+        f.write(QByteArray::number(qlonglong(t.size())) + '\n');
+        f.write(t.data(), qint64(t.size()));
+        f.write("\n");
+    };
+    for (const Writes& w : {log.data, log.work}) {
+        put(w.journal);
+        put(std::to_string(w.synchronous));
+    }
+    put(std::to_string(log.start.size()));
+    for (const auto* part : {&log.start, &log.then})
+        for (const LoggedStatement& st : *part) {
+            put(std::to_string(st.side));
+            put(st.sql);
+            put(st.expanded);
+        }
+    return f.flush();
+}
+
+inline bool readStartLog(const QString& path, StartLog* log)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    bool ok = true;
+    const auto get = [&f, &ok]() -> std::string {
+        const qint64 n = f.readLine().trimmed().toLongLong(&ok);
+        const QByteArray t = f.read(n);
+        f.read(1);
+        ok = ok && t.size() == n;
+        return t.toStdString();
+    };
+    for (Writes* w : {&log->data, &log->work}) {
+        w->journal = get();
+        w->synchronous = std::stoi("0" + get());
+    }
+    const size_t starting = size_t(std::stoul("0" + get()));
+    while (ok && !f.atEnd()) {
+        LoggedStatement st;
+        st.side = size_t(std::stoul("0" + get()));
+        st.sql = get();
+        st.expanded = get();
+        if (!ok || !valuesOf(st.sql, st.expanded, &st.values))
+            return false;
+        (log->start.size() < starting ? log->start : log->then).push_back(std::move(st));
+    }
+    return ok && log->start.size() == starting && !log->then.empty();
+}
+
+// The statements of a start (`start`, true when the system started) and of
+// `then` after it, on the program's two connections; false (with a message)
+// when the start failed or either could not be traced.
+inline bool logStartThen(StartLog* log, const std::function<bool()>& start, const std::function<void()>& then)
+{
+    bool started = false, logged = false;
+    log->start = logOfOpened([&] { started = start(); }, programConnections, &logged);
+    if (!started || !logged) {
+        std::fprintf(stderr, "the start failed or was not traced\n");
+        return false;
+    }
+    log->data = writesOf(DataDB.handle());
+    log->work = writesOf(WorkDB.handle());
+    log->then = logOf(programConnections(), then, &logged);
+    return logged;
+}
+
+// Plain SQLite after a start: new connections to the two files, writing as
+// the program's do, that have run the start's statements (untimed), so that
+// they hold what the program's connections hold when the start is done;
+// then what followed the start, timed.
+struct PlainAfterStart {
+    RawSqlite data, work;
+    PlainAfterStart(const QString& dataFile, const QString& workFile)
+        : data(dataFile.toStdString()), work(workFile.toStdString())
+    {
+    }
+    bool ready(const StartLog& log)
+    {
+        return data.ok() && work.ok() && sameWrites(data, log.data) && sameWrites(work, log.work) &&
+               replay(log.start, {&data, &work});
+    }
+    // Counted under callgrind as "plain: " + what (see countedSpent).
+    std::optional<Spent> then(const StartLog& log, const std::string& what = {})
+    {
+        bool ok = false;
+        const Spent s = countedSpent([&] { ok = replay(log.then, {&data, &work}); }, "plain: " + what);
+        return ok ? std::optional(s) : std::nullopt;
+    }
+};
 
 }  // namespace bench

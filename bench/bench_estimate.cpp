@@ -19,8 +19,10 @@
 //   connections that have run the start's statements untimed;
 // - the open again (the screen closed untimed before each) beside plain
 //   connections holding the temporary tables the program's hold;
-// - the open again after a product was changed (untimed, before each of the
-//   program's opens): the product list is copied again.
+// - the open again after a product was changed (untimed, before each
+//   side's open, by that side's own connection to the data file, so that
+//   neither finds its cache of the file changed by the other): the product
+//   list is copied again.
 // The statements of a start and of a first open come from a child of their
 // own ("--log-open-once"), every connection traced from its opening on.
 //
@@ -37,10 +39,7 @@
 #include "platform/forms/Form.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <algorithm>
 #include <cstdio>
 #include <valgrind/callgrind.h>
@@ -109,111 +108,22 @@ bool emptyOpenedTables(const QString& workFile)
     return ok;
 }
 
-// The statements of a start and of the first open after it, kept in a file
-// for the plain side: the two files' settings, the number of the start's
-// statements, then each statement's side, text and expanded text.
-struct OpenLog {
-    bench::Writes data, work;
-    std::vector<bench::LoggedStatement> start, open;
-};
-
-bool writeLog(const QString& path, const OpenLog& log)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const auto put = [&f](const std::string& t) {
-        f.write(QByteArray::number(qlonglong(t.size())) + '\n');
-        f.write(t.data(), qint64(t.size()));
-        f.write("\n");
-    };
-    for (const bench::Writes& w : {log.data, log.work}) {
-        put(w.journal);
-        put(std::to_string(w.synchronous));
-    }
-    put(std::to_string(log.start.size()));
-    for (const auto* part : {&log.start, &log.open})
-        for (const bench::LoggedStatement& st : *part) {
-            put(std::to_string(st.side));
-            put(st.sql);
-            put(st.expanded);
-        }
-    return f.flush();
-}
-
-bool readLog(const QString& path, OpenLog* log)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    bool ok = true;
-    const auto get = [&f, &ok]() -> std::string {
-        const qint64 n = f.readLine().trimmed().toLongLong(&ok);
-        const QByteArray t = f.read(n);
-        f.read(1);
-        ok = ok && t.size() == n;
-        return t.toStdString();
-    };
-    for (bench::Writes* w : {&log->data, &log->work}) {
-        w->journal = get();
-        w->synchronous = std::stoi("0" + get());
-    }
-    const size_t starting = size_t(std::stoul("0" + get()));
-    while (ok && !f.atEnd()) {
-        bench::LoggedStatement st;
-        st.side = size_t(std::stoul("0" + get()));
-        st.sql = get();
-        st.expanded = get();
-        if (!ok || !bench::valuesOf(st.sql, st.expanded, &st.values))
-            return false;
-        (log->start.size() < starting ? log->start : log->open).push_back(std::move(st));
-    }
-    return ok && log->start.size() == starting && !log->open.empty();
-}
-
-// Plain SQLite's first open: new connections to the two files, writing as
-// the program's do, that run the start's statements (untimed); then the
-// first open's statements, timed.
-struct PlainFirst {
-    bench::RawSqlite data, work;
-    explicit PlainFirst(const QString& dataFile, const QString& workFile)
-        : data(dataFile.toStdString()), work(workFile.toStdString())
-    {
-    }
-    bool ready(const OpenLog& log)
-    {
-        return data.ok() && work.ok() && bench::sameWrites(data, log.data) && bench::sameWrites(work, log.work) &&
-               bench::replay(log.start, {&data, &work});
-    }
-    std::optional<bench::Spent> open(const OpenLog& log)
-    {
-        bool ok = false;
-        const bench::Spent s = bench::spentOn([&] { ok = bench::replay(log.open, {&data, &work}); });
-        return ok ? std::optional(s) : std::nullopt;
-    }
-};
-
-void printSpent(const bench::Spent& s)
-{
-    std::printf("%.3f %.3f\n", s.wall, s.cpu);
-}
-
 // The plain child's part: plain SQLite's first open in a fresh process;
 // prints its milliseconds passed and of processor time.
 int plainOpenOnce(char** argv)
 {
-    OpenLog log;
-    if (!readLog(QString::fromLocal8Bit(argv[4]), &log)) {
+    bench::StartLog log;
+    if (!bench::readStartLog(QString::fromLocal8Bit(argv[4]), &log)) {
         std::fprintf(stderr, "cannot read the statements of the start and the open\n");
         return 1;
     }
-    PlainFirst plain(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    bench::PlainAfterStart plain(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (!plain.ready(log))
         return 1;
-    const auto spent = plain.open(log);
+    const auto spent = plain.then(log);
     if (!spent)
         return 1;
-    printSpent(*spent);
+    bench::printSpent(*spent);
     return 0;
 }
 
@@ -226,16 +136,10 @@ const auto unload = [] {
         vk::Forms::unload(f);
 };
 
-// The program's two connections, the data file's first.
-std::vector<sqlite3*> programConnections()
-{
-    return {bench::handleOf(DataDB), bench::handleOf(WorkDB)};
-}
-
 // The child's part: the system started on the folder, the screen opened
 // once; prints the milliseconds passed and of processor time of the open.
 // With a log file, the statements of the start and of the open are written
-// there instead (see writeLog).
+// there instead (see bench::writeStartLog).
 int openOnce(int argc, char** argv, const char* logFile = nullptr)
 {
     QApplication app(argc, argv);
@@ -248,45 +152,19 @@ int openOnce(int argc, char** argv, const char* logFile = nullptr)
             std::fprintf(stderr, "start-up failed: %s\n", qPrintable(err));
             return 1;
         }
-        printSpent(bench::spentOn(show));
+        bench::printSpent(bench::spentOn(show));
     } else {
-        OpenLog log;
-        bool started = false, logged = false;
-        log.start = bench::logOfOpened([&] { started = StartupSystem(places, &err); }, programConnections, &logged);
-        if (!started || !logged) {
-            std::fprintf(stderr, "start-up failed or was not traced: %s\n", qPrintable(err));
+        bench::StartLog log;
+        if (!bench::logStartThen(&log, [&] { return StartupSystem(places, &err); }, show) ||
+            !bench::writeStartLog(QString::fromLocal8Bit(logFile), log)) {
+            std::fprintf(stderr, "%s\n", qPrintable(err));
             return 1;
         }
-        log.data = bench::writesOf(DataDB.handle());
-        log.work = bench::writesOf(WorkDB.handle());
-        log.open = bench::logOf(programConnections(), show, &logged);
-        if (!logged || !writeLog(QString::fromLocal8Bit(logFile), log))
-            return 1;
-        std::printf("0 0\n");
+        bench::printSpent({});
     }
     vk::Forms::unloadAll();
     CloseSystem();
     return 0;
-}
-
-// What a child printed (milliseconds passed and of processor time); nullopt
-// when it failed. *process: the child's whole run.
-std::optional<bench::Spent> childRun(const QStringList& args, double* process = nullptr)
-{
-    QProcess p;
-    QElapsedTimer t;
-    t.start();
-    p.start(QCoreApplication::applicationFilePath(), args);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "%s did not end cleanly: %s\n", qPrintable(args.first()), p.readAllStandardError().constData());
-        return std::nullopt;
-    }
-    if (process)
-        *process = t.nsecsElapsed() / 1e6;
-    const QStringList out = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
-    bool ok1 = false, ok2 = false;
-    const bench::Spent s{out.value(0).toDouble(&ok1), out.value(1).toDouble(&ok2)};
-    return ok1 && ok2 ? std::optional(s) : std::nullopt;
 }
 
 // Both sides' figures of one comparison: medians of time passed and of
@@ -311,17 +189,21 @@ struct Compared {
 };
 
 // The program's side and plain's of an open, in turn, `runs` times each;
-// `before` runs untimed before each of the program's. Nullopt when plain's
-// side failed.
+// `before` runs untimed before each of the program's, `beforePlain` (when
+// given) before each of plain's; each run counted under callgrind as `what`
+// (see bench::countedSpent). Nullopt when plain's side failed.
 std::optional<Compared> inTurn(int runs, const std::function<void()>& program, const std::function<bool()>& plain,
-                               const std::function<void()>& before)
+                               const std::function<void()>& before, const std::function<void()>& beforePlain,
+                               const std::string& what)
 {
     Compared c;
     for (int i = 0; i < runs; ++i) {
         before();
-        const bench::Spent a = bench::spentOn(program);
+        const bench::Spent a = bench::countedSpent(program, "program: " + what);
+        if (beforePlain)
+            beforePlain();
         bool ok = false;
-        const bench::Spent b = bench::spentOn([&] { ok = plain(); });
+        const bench::Spent b = bench::countedSpent([&] { ok = plain(); }, "plain: " + what);
         if (!ok)
             return std::nullopt;
         c.add(a, b);
@@ -332,21 +214,26 @@ std::optional<Compared> inTurn(int runs, const std::function<void()>& program, c
 // An open again beside plain SQLite: `before` (untimed), then the open,
 // its statements taken from one run and run by plain connections that hold
 // the temporary tables the program's hold, the rows both leave compared,
-// then the sides in turn. *statements: how many the open ran.
+// then the sides in turn. `beforePlain`, when given, runs untimed before
+// each of plain's runs (the same change as `before`, made by plain's own
+// connection). *statements: how many the open ran.
 std::optional<Compared> againBesidePlain(const char* what, bench::Plain& plain, const std::function<void()>& before,
-                                         size_t* statements)
+                                         size_t* statements, const std::function<void()>& beforePlain = {})
 {
     before();
     bool logged = false;
-    const auto log = bench::logOf(programConnections(), show, &logged);
-    if (!logged || !bench::sameTemporaries(programConnections()[0], plain.data) ||
-        !bench::sameTemporaries(programConnections()[1], plain.work))
+    const auto log = bench::logOf(bench::programConnections(), show, &logged);
+    if (!logged || !bench::sameTemporaries(bench::programConnections()[0], plain.data) ||
+        !bench::sameTemporaries(bench::programConnections()[1], plain.work))
         return std::nullopt;
     const bench::RawRows mine = openedRows(plain.work);
+    if (beforePlain)
+        beforePlain();
     if (!bench::replay(log, {&plain.data, &plain.work}, true) || !bench::sameRows(what, mine, openedRows(plain.work)))
         return std::nullopt;
     *statements = log.size();
-    return inTurn(kWarmRuns, show, [&] { return bench::replay(log, {&plain.data, &plain.work}); }, before);
+    return inTurn(kWarmRuns, show, [&] { return bench::replay(log, {&plain.data, &plain.work}); }, before,
+                  beforePlain, what);
 }
 
 // The figures of one size, for the summary.
@@ -383,9 +270,9 @@ bool benchSize(int products, SizeFigures* figures)
     // it go meanwhile.
     CloseSystem();
     const QString logFile = folder.filePath("open-statements");
-    OpenLog log;
-    if (!childRun({"--log-open-once", folder.places.programDir, folder.places.homeDir, logFile}) ||
-        !readLog(logFile, &log))
+    bench::StartLog log;
+    if (!bench::childSpent({"--log-open-once", folder.places.programDir, folder.places.homeDir, logFile}) ||
+        !bench::readStartLog(logFile, &log))
         return false;
 
     // First opens in fresh processes, the sides in turn, the rows each
@@ -396,11 +283,11 @@ bool benchSize(int products, SizeFigures* figures)
         double process = 0;
         if (!emptyOpenedTables(workFile))
             return false;
-        const auto a = childRun({"--open-once", folder.places.programDir, folder.places.homeDir}, &process);
+        const auto a = bench::childSpent({"--open-once", folder.places.programDir, folder.places.homeDir}, &process);
         const bench::RawRows mine = openedRows(workFile);
         if (!a || !emptyOpenedTables(workFile))
             return false;
-        const auto b = childRun({"--plain-open-once", dataFile, workFile, logFile});
+        const auto b = bench::childSpent({"--plain-open-once", dataFile, workFile, logFile});
         if (!b || !bench::sameRows("open, first in a fresh process", mine, openedRows(workFile)))
             return false;
         cold.add(*a, *b);
@@ -422,10 +309,10 @@ bool benchSize(int products, SizeFigures* figures)
         const bench::RawRows mine = openedRows(workFile);
         if (!emptyOpenedTables(workFile))
             return false;
-        PlainFirst plain(dataFile, workFile);
+        bench::PlainAfterStart plain(dataFile, workFile);
         if (!plain.ready(log))
             return false;
-        const auto b = plain.open(log);
+        const auto b = plain.then(log);
         if (!b || !bench::sameRows("open, first on new connections", mine, openedRows(plain.work)))
             return false;
         fresh.add(a, *b);
@@ -438,18 +325,28 @@ bool benchSize(int products, SizeFigures* figures)
     if (!plain.ok())
         return false;
     size_t againStatements = 0, changedStatements = 0;
-    const auto again = againBesidePlain("open again", plain, unload, &againStatements);
+    const std::string over = ", " + std::to_string(products) + " products";
+    const auto again = againBesidePlain(("open again" + over).c_str(), plain, unload, &againStatements);
     auto* f = qobject_cast<Mitumori*>(vk::Forms::get("Mitumori"));
     if (!again || !f || f->DD商品名->rowCount() != products || f->cmb顧客名->count() != kCustomers) {
         std::fprintf(stderr, "the screen did not load its lists\n");
         return false;
     }
-    int price = 0;
+    // Each side changes the product on its own connection to the data file,
+    // so that each finds its cache of the file as its own change left it
+    // (the file changed by the other side's last change is read again
+    // untimed, in the change): the program with a new price, plain with the
+    // price the program set last, so that the rows both copy are the same.
+    int price = 1000;
     const auto changeProduct = [&] {
         unload();
-        DataDB.exec("update 商品マスタ set 単価 = ? where code = 1", {1000 + ++price});
+        DataDB.exec("update 商品マスタ set 単価 = ? where code = 1", {++price});
     };
-    const auto changed = againBesidePlain("open again after a product changed", plain, changeProduct, &changedStatements);
+    const auto changeProductPlainly = [&] {
+        plain.data.exec("update 商品マスタ set 単価 = ? where code = 1", {(long long)price});
+    };
+    const auto changed = againBesidePlain(("open again after a product changed" + over).c_str(), plain, changeProduct,
+                                          &changedStatements, changeProductPlainly);
     if (!changed)
         return false;
 
@@ -471,18 +368,18 @@ bool benchSize(int products, SizeFigures* figures)
     std::printf("estimate screen over %d products and %d customers (medians; %s):\n", products, kCustomers,
                 settings.c_str());
     cold.print(QStringLiteral("open, first in a fresh process (%1 each)").arg(kColdRuns).toUtf8().constData(),
-               statements(log.open.size()) + "budget 200 ms; program: the system started, then the open; " + plainDoes +
+               statements(log.then.size()) + "budget 200 ms; program: the system started, then the open; " + plainDoes +
                    ", after the start's statements run untimed on its new connections; processes in turn");
     bench::printAlone("  that process, start to end", bench::median(processes),
                       QStringLiteral("max %1 ms").arg(bench::maxOf(processes), 0, 'f', 2).toUtf8().constData());
     fresh.print("open, first on new connections",
-                statements(log.open.size()) + "program: the system closed and started again untimed; " + plainDoes +
+                statements(log.then.size()) + "program: the system closed and started again untimed; " + plainDoes +
                     ", after the start's statements run untimed on new connections; in turn");
     again->print(QStringLiteral("open again (%1 each)").arg(kWarmRuns).toUtf8().constData(),
                  statements(againStatements) + "program: the screen closed untimed before; " + plainDoes + "; in turn");
     changed->print("open again, a product changed",
-                   statements(changedStatements) + "a product's price changed untimed before each of the program's: the list copied again; " + plainDoes +
-                       "; in turn");
+                   statements(changedStatements) + "a product's price changed untimed before each side's open, by the side's own connection: "
+                                                "the list copied again; " + plainDoes + "; in turn");
     bench::printAlone("drop-down: typed name of the last product", typed, "its rows read as the search reaches them");
     figures->againCpu = again->cpuMedian();
     figures->coldCpu = cold.cpuMedian();

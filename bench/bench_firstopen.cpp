@@ -6,21 +6,24 @@
 // each sample in a process of its own.
 //
 // Beside it, plain SQLite through its C library, each sample in a process
-// of its own too, doing the work the screen must do: the rows of the master
-// read from the data file in the screen's order (customers by code, products
-// by name) and written into the work table the grid is bound to, in one
-// transaction, under the journal and synchronous settings the program runs
-// its connections with (its files opened and their schema read beforehand,
-// as the program has them at start-up), then the first screenful read back
-// from the work table. Plain SQLite copies the rows in two ways: read and
-// written one by one (the yardstick), and in one INSERT … SELECT with the
-// data file attached (as the program copies them).
+// of its own too, running the statements the screen's first open ran on the
+// program's two connections (see StatementLog.h; taken from a child of
+// their own, every connection traced from its opening on): the list copied
+// inside SQLite (the data file attached read only, the old rows deleted, one
+// INSERT … SELECT), the code lists, the grid's first rows read back; on new
+// connections that have first run, untimed, every statement the program's
+// start ran on its own, under the same journal and synchronous settings.
+// The screen's widgets have no plain counterpart; the lines say so. The
+// rows of the work table after the first of each are compared field by
+// field, and the benchmark stops where they differ.
 //
 // Prints the median, the fastest and the slowest of each, and the ratios of
 // the medians: of the time passed, and of the processor time the process
-// used in it (the steadier figure on a busy machine).
+// used in it (the steadier figure on a busy machine; callgrind-sides.sh
+// counts the instructions of both).
 #include "BenchSupport.h"
 #include "RawSqlite.h"
+#include "StatementLog.h"
 #include "core/App.h"
 #include "core/ModVok.h"
 #include "core/Startup.h"
@@ -29,11 +32,9 @@
 #include "platform/grid/Grid.h"
 
 #include <QApplication>
-#include <QProcess>
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,6 @@ namespace {
 
 constexpr int kRows = 10000;
 constexpr int kSamples = 9;
-constexpr int kScreenful = 40;  // more rows than the grid shows at once
 
 // The generated masters: Japanese texts, Null fields, five customer classes
 // and ten product classes, names and readings not in code order.
@@ -64,38 +64,18 @@ const char* const kGenerate[] = {
     "CASE WHEN i % 13 THEN i * 37 % 100000 - i * 17 % 50000 ELSE 0 END, i % 17 = 0, 'しょうひん' || i FROM n",
 };
 
-// One screen and the plain work beside it.
+// One screen: the child's argument, the form's name, its grid's name and
+// the work table the grid is bound to.
 struct Screen {
-    const char* key;     // the child's argument
-    const char* form;    // the form's name
-    const char* grid;    // its grid's name
-    const char* table;   // the work table
-    const char* master;  // the master it lists
-    const char* fields;  // the fields it copies, the same in both tables
-    const char* order;   // the list's order
-
-    std::string select() const { return std::string("select ") + fields + " from " + master + " order by " + order; }
-    std::string insert() const
-    {
-        std::string marks = "?";
-        for (const char* c = fields; *c; ++c)
-            if (*c == ',')
-                marks += ", ?";
-        return std::string("insert into ") + table + " (" + fields + ") values (" + marks + ")";
-    }
-    // The same copy in one statement, the data file attached as "d".
-    std::string insertSelect() const
-    {
-        return std::string("insert into ") + table + " (" + fields + ") select " + fields + " from d." + master +
-               " order by " + order;
-    }
+    const char* key;
+    const char* form;
+    const char* grid;
+    const char* table;
 };
 
 const Screen kScreens[] = {
-    {"customers", "Kokyaku", "Grid顧客一覧", "w顧客一覧", "顧客マスタ",
-     "code, 顧客名, ふりがな, 郵便番号, 住所1, 住所2, 電話番号, FAX, 顧客区分, 敬称", "code"},
-    {"products", "syohin", "Grid商品マスタ", "w商品マスタ", "商品マスタ",
-     "code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, ふりがな, 非課税", "商品名, rowid"},
+    {"customers", "Kokyaku", "Grid顧客一覧", "w顧客一覧"},
+    {"products", "syohin", "Grid商品マスタ", "w商品マスタ"},
 };
 
 const Screen* screenOf(const char* key)
@@ -106,27 +86,10 @@ const Screen* screenOf(const char* key)
     return nullptr;
 }
 
-// Milliseconds passed and milliseconds of processor time used since start.
-class Clock {
-public:
-    Clock()
-    {
-        wall_.start();
-        cpu_ = cpuMs();
-    }
-    // Prints both on one line, as sample() reads them.
-    void print() const { std::printf("%.3f %.3f\n", wall_.nsecsElapsed() / 1e6, cpuMs() - cpu_); }
-
-private:
-    static double cpuMs()
-    {
-        timespec t{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-    }
-    QElapsedTimer wall_;
-    double cpu_;
-};
+std::string firstOpen(const Screen& s)
+{
+    return std::string(s.form) + ", first open";
+}
 
 // The screen shown, to the first paint of its grid (a function of its own
 // for a profiler to tell apart); nullptr when it failed.
@@ -137,23 +100,39 @@ vk::Form* showAndPaint(const Screen& s)
     return f && grid.wait() ? f : nullptr;
 }
 
+// The program started on the folder, to its main menu painted; false when
+// it did not start.
+bool startToMenu(const StartupPlaces& places)
+{
+    bench::PaintWatch menu(QStringLiteral("FrmMainMenu"));
+    return StartVok(places) == 0 && menu.wait();
+}
+
 // The child: the program started on the folder, its main menu painted, then
 // the screen's first open to the first paint of its grid. Prints the
-// milliseconds.
-int openScreen(int argc, char** argv, const Screen& s, const StartupPlaces& places)
+// milliseconds passed and of processor time of the open. With a log file,
+// the statements of the start and of the open are written there instead
+// (see bench::writeStartLog).
+int openScreen(int argc, char** argv, const Screen& s, const StartupPlaces& places, const char* logFile = nullptr)
 {
     QApplication app(argc, argv);
     PrepareApplication();
-    {
-        bench::PaintWatch menu(QStringLiteral("FrmMainMenu"));
-        if (StartVok(places) != 0 || !menu.wait())
+    vk::Form* f = nullptr;
+    const auto open = [&] { f = showAndPaint(s); };
+    if (logFile) {
+        bench::StartLog log;
+        if (!bench::logStartThen(&log, [&] { return startToMenu(places); }, open) || !f ||
+            !bench::writeStartLog(QString::fromLocal8Bit(logFile), log))
             return 1;
+        bench::printSpent({});
+    } else {
+        if (!startToMenu(places))
+            return 1;
+        const bench::Spent spent = bench::countedSpent(open, "program: " + firstOpen(s));
+        if (!f)
+            return 1;
+        bench::printSpent(spent);
     }
-    const Clock clock;
-    vk::Form* f = showAndPaint(s);
-    if (!f)
-        return 1;
-    clock.print();
     const auto* g = f->findChild<vk::grid::Grid*>(QString::fromUtf8(s.grid));
     const int rows = g && g->model() ? g->model()->rows() : -1;
     if (rows != kRows) {
@@ -165,85 +144,50 @@ int openScreen(int argc, char** argv, const Screen& s, const StartupPlaces& plac
     return 0;
 }
 
-// The child: plain SQLite doing the same rows, read from the data file and
-// written into the work table one by one, or (insertSelect) in one
-// INSERT … SELECT with the data file attached. Prints the milliseconds.
-int plainCopy(const Screen& s, const std::string& dataFile, const std::string& workFile, const bench::Writes& dataWrites,
-              const bench::Writes& workWrites, bool insertSelect)
+// The child: plain SQLite's first open, on new connections that have run
+// the start's statements; prints the milliseconds passed and of processor
+// time of the open's statements.
+int plainOpen(const Screen& s, const char* dataFile, const char* workFile, const char* logFile)
 {
-    bench::RawSqlite data(dataFile), work(workFile);
-    // Each connection writes as the program's to its file does, and has
-    // read its schema.
-    if (!data.ok() || !work.ok() || !bench::sameWrites(data, dataWrites) || !bench::sameWrites(work, workWrites) ||
-        !work.exec("select count(*) from sqlite_master") || !data.exec("select count(*) from sqlite_master"))
+    bench::StartLog log;
+    if (!bench::readStartLog(QString::fromLocal8Bit(logFile), &log)) {
+        std::fprintf(stderr, "cannot read the statements of the start and the open\n");
         return 1;
-
-    const Clock clock;
-    int copied = 0;
-    if (insertSelect) {
-        if (!work.exec("attach database ? as d", {dataFile}) || !work.exec("begin immediate") ||
-            !work.exec(std::string("delete from ") + s.table) || !work.exec(s.insertSelect()))
-            return 1;
-        copied = sqlite3_changes(work.handle());
-        if (!work.exec("commit") || !work.exec("detach database d"))
-            return 1;
-    } else {
-        sqlite3_stmt* sel = data.stmt(s.select());
-        sqlite3_stmt* ins = work.stmt(s.insert());
-        if (!sel || !ins || !work.exec("begin immediate") || !work.exec(std::string("delete from ") + s.table))
-            return 1;
-        const int n = sqlite3_column_count(sel);
-        while (sqlite3_step(sel) == SQLITE_ROW) {
-            for (int c = 0; c < n; ++c)
-                sqlite3_bind_value(ins, c + 1, sqlite3_column_value(sel, c));
-            if (sqlite3_step(ins) != SQLITE_DONE)
-                return 1;
-            sqlite3_reset(ins);
-            ++copied;
-        }
-        sqlite3_reset(sel);
-        if (!work.exec("commit"))
-            return 1;
     }
-    const auto first = work.rows(std::string("select rowid, * from ") + s.table + " order by rowid limit " +
-                                 std::to_string(kScreenful));
-    clock.print();
-    return copied == kRows && first.size() == size_t(kScreenful) ? 0 : 1;
+    bench::PlainAfterStart plain(QString::fromLocal8Bit(dataFile), QString::fromLocal8Bit(workFile));
+    if (!plain.ready(log))
+        return 1;
+    const auto spent = plain.then(log, firstOpen(s));
+    if (!spent)
+        return 1;
+    bench::printSpent(*spent);
+    return 0;
 }
 
-struct Sample {
-    double wall = -1, cpu = -1;
-};
-
-// One sample: this program run again as a child; its milliseconds (-1 when
-// it failed).
-Sample sample(const QStringList& args)
+// The rows of the screen's work table, read on a connection of its own
+// while no child runs.
+bench::RawRows workRows(const Screen& s, const QString& workFile)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains("QT_QPA_PLATFORM") && !env.contains("DISPLAY"))
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationFilePath(), args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "child %s failed (exit %d)\n%s\n", qPrintable(args.join(' ')), p.exitCode(),
-                     p.readAllStandardError().constData());
-        return {};
-    }
-    const QStringList figures = QString::fromLatin1(p.readAllStandardOutput()).split(' ');
-    bool wall = false, cpu = false;
-    Sample s{figures.value(0).toDouble(&wall), figures.value(1).toDouble(&cpu)};
-    return wall && cpu ? s : Sample{};
+    bench::RawSqlite work(workFile.toStdString());
+    return work.ok() ? bench::tableRows(work, s.table) : bench::RawRows{};
+}
+
+bool emptyWorkTable(const Screen& s, const QString& workFile)
+{
+    bench::RawSqlite work(workFile.toStdString());
+    return work.ok() && work.exec(std::string("delete from ") + s.table);
 }
 
 // The samples of one side, and its line of figures.
 struct Side {
     std::vector<double> wall, cpu;
-    bool add(const Sample& s)
+    bool add(const std::optional<bench::Spent>& s)
     {
-        wall.push_back(s.wall);
-        cpu.push_back(s.cpu);
-        return s.wall >= 0 && s.cpu >= 0;
+        if (!s)
+            return false;
+        wall.push_back(s->wall);
+        cpu.push_back(s->cpu);
+        return true;
     }
     void print(const char* what) const
     {
@@ -252,7 +196,7 @@ struct Side {
         };
         const auto [w0, w1] = range(wall);
         const auto [c0, c1] = range(cpu);
-        std::printf("  %-22s %7.1f ms (%.1f to %.1f)   processor %7.1f ms (%.1f to %.1f)\n", what,
+        std::printf("  %-34s %7.1f ms (%.1f to %.1f)   processor %7.1f ms (%.1f to %.1f)\n", what,
                     bench::median(wall), w0, w1, bench::median(cpu), c0, c1);
     }
 };
@@ -262,20 +206,16 @@ struct Side {
 int main(int argc, char** argv)
 {
     // bench_firstopen open <screen> <program folder> <home folder>
-    // bench_firstopen plain|plain-insert-select <screen> <data file> <work file>
-    //                 <data journal> <data synchronous> <work journal> <work synchronous>
-    if (argc == 5 && std::strcmp(argv[1], "open") == 0) {
-        const Screen* s = screenOf(argv[2]);
-        return s ? openScreen(argc, argv, *s, {QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4])}) : 2;
-    }
-    if (argc == 9) {
-        const Screen* s = screenOf(argv[2]);
-        const bool insertSelect = std::strcmp(argv[1], "plain-insert-select") == 0;
-        if (!s || (!insertSelect && std::strcmp(argv[1], "plain") != 0))
-            return 2;
-        return plainCopy(*s, argv[3], argv[4], {argv[5], std::atoi(argv[6])}, {argv[7], std::atoi(argv[8])},
-                         insertSelect);
-    }
+    // bench_firstopen log <screen> <program folder> <home folder> <log file>
+    // bench_firstopen plain <screen> <data file> <work file> <log file>
+    const Screen* child = argc >= 5 ? screenOf(argv[2]) : nullptr;
+    if (child && argc == 5 && std::strcmp(argv[1], "open") == 0)
+        return openScreen(argc, argv, *child, {QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4])});
+    if (child && argc == 6 && std::strcmp(argv[1], "log") == 0)
+        return openScreen(argc, argv, *child, {QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4])},
+                          argv[5]);
+    if (child && argc == 6 && std::strcmp(argv[1], "plain") == 0)
+        return plainOpen(*child, argv[3], argv[4], argv[5]);
 
     bench::Run run(argc, argv);
     if (!run.start())
@@ -290,35 +230,35 @@ int main(int argc, char** argv)
     }
     CloseSystem();  // the children take the data folder
 
-    std::printf("first open over %d rows, each sample a process of its own (%d samples)\n", kRows, kSamples);
+    std::printf("first open over %d rows, each sample a process of its own (%d samples, the sides in turn)\n", kRows,
+                kSamples);
     std::printf("both sides: data file %s; work file %s\n", dataWrites.text().c_str(), workWrites.text().c_str());
     for (const Screen& s : kScreens) {
-        const QStringList open = {"open", s.key, run.folder.places.programDir, run.folder.places.homeDir};
-        const QStringList files = {dataFile,
-                                   workFile,
-                                   QString::fromStdString(dataWrites.journal),
-                                   QString::number(dataWrites.synchronous),
-                                   QString::fromStdString(workWrites.journal),
-                                   QString::number(workWrites.synchronous)};
-        const QStringList plain = QStringList{"plain", s.key} + files;
-        const QStringList plainInsert = QStringList{"plain-insert-select", s.key} + files;
-        // The first open leaves the list in the work table, as a last session would.
-        if (sample(open).wall < 0)
+        const QString prog = run.folder.places.programDir, home = run.folder.places.homeDir;
+        const QString logFile = run.folder.filePath(QStringLiteral("statements-") + s.key);
+        const QStringList open = {"open", s.key, prog, home};
+        const QStringList plain = {"plain", s.key, dataFile, workFile, logFile};
+        // The statements of a start and of the first open; that open leaves
+        // the list in the work table, as a last session would. Plain's
+        // first open, on the table emptied, must leave the same rows.
+        bench::StartLog log;
+        if (!bench::childSpent({"log", s.key, prog, home, logFile}) || !bench::readStartLog(logFile, &log))
             return 1;
-        Side screen, raw, rawInsert;
+        const bench::RawRows mine = workRows(s, workFile);
+        if (mine.size() != size_t(kRows) || !emptyWorkTable(s, workFile) || !bench::childSpent(plain) ||
+            !bench::sameRows(s.table, mine, workRows(s, workFile)))
+            return 1;
+        Side screen, raw;
         for (int i = 0; i < kSamples; ++i)
-            if (!screen.add(sample(open)) || !raw.add(sample(plain)) || !rawInsert.add(sample(plainInsert)))
+            if (!screen.add(bench::childSpent(open)) || !raw.add(bench::childSpent(plain)))
                 return 1;
         std::printf(" %s (%s), median (fastest to slowest):\n", s.form, s.table);
         screen.print("screen, to grid painted");
-        raw.print("plain, row by row");
-        rawInsert.print("plain, INSERT … SELECT");
-        const auto ratio = [&](const char* what, const Side& plainSide) {
-            std::printf("  %-22s %7.2f %29s %7.2f\n", what, bench::median(screen.wall) / bench::median(plainSide.wall),
-                        "", bench::median(screen.cpu) / bench::median(plainSide.cpu));
-        };
-        ratio("ratio to row by row", raw);
-        ratio("ratio to INSERT … SELECT", rawInsert);
+        raw.print(QStringLiteral("plain, the open's %1 statements").arg(log.then.size()).toUtf8().constData());
+        std::printf("  %-34s %7.2f %29s %7.2f   (plain: after the start's %zu statements run untimed on its new "
+                    "connections; no widgets)\n",
+                    "ratio", bench::median(screen.wall) / bench::median(raw.wall), "",
+                    bench::median(screen.cpu) / bench::median(raw.cpu), log.start.size());
     }
     return 0;
 }

@@ -1,25 +1,36 @@
-// The master lists over 10,000 customers and 10,000 products: the customer
-// and product screens fill their work tables (w顧客一覧, w商品マスタ) from the
-// stores and open the grid kit's grid on them. Prints the store's list read
-// beside plain SQLite's same query, the fill of the work table, and the time
-// from binding the grid to its first paint, beside plain SQLite reading every
-// row of the work table (what a grid that reads all its rows at once would do
-// first).
+// The master lists over 10,000 customers and 10,000 products, in the two
+// steps every list read of the customer and product screens takes:
+// - the list copied into the screen's work table (w顧客一覧 in code order,
+//   w商品マスタ in 商品名 order, as each screen first lists it), inside
+//   SQLite, by the store's copy the screen calls: the data file attached
+//   read only to the work file's connection, the old rows deleted and the
+//   list copied by one INSERT … SELECT in one transaction;
+// - the screen's model of the work table bound to a grid and the grid's
+//   window shown, to the grid's first paint: the model reads the rows'
+//   count and keys and the first rows it shows.
+// Each beside plain SQLite running the statements the program ran (see
+// StatementLog.h), the two sides in turn; the first paint's plain side
+// paints nothing (its line says so). Compared field by field: the rows of
+// the work table after each side's copy, and the rows the grid's model
+// holds after its paint beside those plain SQLite's reads gave. Prints
+// medians.
 #include "BenchSupport.h"
 #include "RawSqlite.h"
+#include "StatementLog.h"
 #include "core/App.h"
 #include "core/ModVok.h"
-#include "platform/grid/DropDown.h"
+#include "masters/Kokyaku.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridModel.h"
 #include "store/CustomerStore.h"
 #include "store/ProductStore.h"
 
 #include <QApplication>
-#include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,119 +58,161 @@ bool generate(bench::RawSqlite& raw)
     return raw.exec("commit");
 }
 
-// The customer screen's work table, as its screen will have it.
-bool makeCustomerTable()
-{
-    return WorkDB.hasTable("w顧客一覧") ||
-           WorkDB.exec("create table w顧客一覧 (code INTEGER, 顧客名 TEXT COLLATE NOCASE, ふりがな TEXT COLLATE NOCASE, "
-                       "郵便番号 TEXT COLLATE NOCASE, 住所1 TEXT COLLATE NOCASE, 住所2 TEXT COLLATE NOCASE, "
-                       "電話番号 TEXT COLLATE NOCASE, FAX TEXT COLLATE NOCASE, 顧客区分 TEXT COLLATE NOCASE, "
-                       "敬称 TEXT COLLATE NOCASE, チェック INTEGER DEFAULT 0)");
-}
-
-// The time from binding a grid to the work table to its first paint.
-double openToFirstPaint(const QString& table)
-{
-    QWidget window;
-    window.resize(1000, 600);
-    auto* lay = new QVBoxLayout(&window);
-    auto* grid = new vk::grid::Grid(&window);
-    lay->addWidget(grid);
-    struct Painted : QObject {
-        bool painted = false;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint)
-                painted = true;
-            return false;
-        }
-    } watch;
-    QElapsedTimer t;
-    t.start();
-    vk::grid::WorkTableModel model(WorkDB, table);
-    grid->setModel(&model);
-    grid->splitView(grid->splitCount() - 1)->viewport()->installEventFilter(&watch);
-    window.show();
-    while (!watch.painted)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double ms = t.nsecsElapsed() / 1e6;
-    if (grid->rowCount() != kRows)
-        std::fprintf(stderr, "%s: the grid has %d rows\n", qPrintable(table), grid->rowCount());
-    grid->setModel(nullptr);
-    return ms;
-}
-
-// Plain SQLite: the same rows into the work table as the fill writes them
-// (the old rows deleted, the new ones appended in one transaction).
-void plainFill(bench::RawSqlite& work, const std::string& table, const QStringList& fields,
-               const std::vector<std::vector<bench::RawValue>>& rows)
-{
-    const std::string sql = "insert into " + table + " (" + fields.join(", ").toStdString() + ") values (" +
-                            QStringList(QVector<QString>(fields.size(), "?")).join(", ").toStdString() + ")";
-    work.exec("delete from " + table);
-    work.exec("begin immediate");
-    for (const auto& r : rows)
-        work.exec(sql, r);
-    work.exec("commit");
-}
-
-// A master's row in the work table, as the screen writes it.
-vk::Row workRow(const store::Customer& c)
-{
-    return {c.code, store::bindText(c.顧客名), store::bindText(c.ふりがな), store::bindText(c.郵便番号),
-            store::bindText(c.住所1), store::bindText(c.住所2), store::bindText(c.電話番号),
-            store::bindText(c.FAX), store::bindText(c.顧客区分), store::bindText(c.敬称)};
-}
-
-vk::Row workRow(const store::Product& p)
-{
-    return {p.code, store::bindText(p.商品名), store::bindText(p.商品区分), store::bindText(p.単位),
-            store::bindMoney(p.単価), store::bindMoney(p.仕入単価), store::bindMoney(p.粗利),
-            store::bindText(p.ふりがな), p.非課税 ? 1 : 0};
-}
-
-// One master list: its store's read, plain SQLite's same query, the work
-// table filled from the read, and the grid opened on it; the times of every
-// run.
-template <class Record>
+// One master list as its screen has it: its work table, its grid's name,
+// the store's copy as the screen calls it, and the screen's model of the
+// table.
 struct Master {
     const char* title;
-    const char* readWhat;
-    std::function<QVector<Record>()> read;  // the store's list
-    std::string plainSql;                   // its query, by plain SQLite
+    const char* copyWhat;
     QString table;
-    QStringList fields;
-    std::vector<std::vector<bench::RawValue>> plainRows = {};  // what plain SQLite writes, read once
-    std::vector<double> list = {}, plain = {}, fill = {}, fillPlain = {}, open = {}, all = {};
-
-    void measure(bench::RawSqlite& raw, bench::RawSqlite& rawWork)
-    {
-        QVector<Record> records;
-        list.push_back(bench::timeMs([&] { records = read(); }));
-        plain.push_back(bench::timeMs([&] { raw.rows(plainSql); }));
-        fill.push_back(bench::timeMs([&] {
-            QVector<vk::Row> rows;
-            rows.reserve(records.size());
-            for (const Record& r : records)
-                rows.push_back(workRow(r));
-            WorkDB.exec("delete from " + table);
-            vk::insertRows(WorkDB, table, fields, rows);
-        }));
-        fillPlain.push_back(bench::timeMs([&] { plainFill(rawWork, table.toStdString(), fields, plainRows); }));
-        open.push_back(openToFirstPaint(table));
-        all.push_back(bench::timeMs([&] { rawWork.rows("select rowid, * from " + table.toStdString() + " order by rowid"); }));
-    }
-
-    void print() const
-    {
-        std::printf("%s\n", title);
-        bench::printBeside(readWhat, bench::median(list), bench::median(plain));
-        bench::printBeside("work table filled from it", bench::median(fill), bench::median(fillPlain));
-        // Plainly, a grid that has its rows has read every row of its table.
-        bench::printBeside("grid bound to the work table, to its first paint", bench::median(open),
-                           bench::median(all), "(plain: every row of the work table read)");
-    }
+    QString grid;
+    std::function<bool()> copy;
+    std::function<vk::grid::WorkTableModel*()> model;
 };
+
+// A grid in a window of its own, bound to the screen's model of the work
+// table and shown until its first paint; kept until the next one is made.
+class ShownGrid {
+public:
+    explicit ShownGrid(const Master& m) : master_(m) {}
+    ~ShownGrid() { close(); }
+
+    // Untimed: the last window closed, a new one with an unbound grid.
+    void prepare()
+    {
+        close();
+        window_ = std::make_unique<QWidget>();
+        window_->resize(1000, 600);
+        auto* lay = new QVBoxLayout(window_.get());
+        grid_ = new vk::grid::Grid(window_.get());
+        grid_->setObjectName(master_.grid);
+        lay->addWidget(grid_);
+    }
+    // Timed: the model made and bound, the window shown, its events run
+    // until the grid is painted.
+    void show()
+    {
+        bench::PaintWatch watch(master_.grid);
+        model_.reset(master_.model());
+        grid_->setModel(model_.get());
+        window_->show();
+        if (!watch.wait())
+            ++unpainted;
+    }
+    // The rows the model has read for its first rows (rowid, then every
+    // field of the table), and how many rows it lists.
+    bench::RawRows rows() const
+    {
+        bench::RawRows out;
+        const vk::grid::WorkTableModel& m = *model_;
+        const QStringList fields = m.WorkTableModel::fields();
+        for (int r = 0; r < m.rows() && r < vk::grid::WorkTableModel::kReadChunk; ++r) {
+            std::vector<bench::RawValue> row{bench::rawOf(m.rowid(r))};
+            for (int c = 0; c < fields.size(); ++c)
+                row.push_back(bench::rawOf(m.WorkTableModel::value(r, c)));
+            out.push_back(std::move(row));
+        }
+        return out;
+    }
+    int listed() const { return model_ ? model_->rows() : -1; }
+    int unpainted = 0;
+
+private:
+    void close()
+    {
+        if (grid_)
+            grid_->setModel(nullptr);
+        window_.reset();
+        model_.reset();
+        grid_ = nullptr;
+    }
+    const Master& master_;
+    std::unique_ptr<vk::grid::WorkTableModel> model_;
+    std::unique_ptr<QWidget> window_;
+    vk::grid::Grid* grid_ = nullptr;
+};
+
+// The rows plain SQLite's replay of the grid's statements read for the
+// grid's rows (their statements begin with the rowid), in rowid order.
+bench::RawRows rowsRead(const std::vector<bench::LoggedStatement>& statements, const std::vector<bench::RawRows>& rowsOf)
+{
+    bench::RawRows out;
+    for (size_t i = 0; i < statements.size() && i < rowsOf.size(); ++i)
+        if (statements[i].sql.rfind("select rowid, ", 0) == 0)
+            out.insert(out.end(), rowsOf[i].begin(), rowsOf[i].end());
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.front() < b.front(); });
+    return out;
+}
+
+// The grid's first paint beside plain SQLite running the statements it
+// ran: taken from one untimed paint, the rows compared, then the sides in
+// turn (a new window made untimed before each paint). nullopt (with a
+// message) when they cannot be run plainly or the rows differ.
+std::optional<bench::Sides> paintBesidePlain(const Master& m, bench::Plain& plain, size_t* statementCount)
+{
+    const bench::Pairing sides = bench::pairing(plain);
+    ShownGrid shown(m);
+    shown.prepare();
+    bool ok = false;
+    const auto statements = bench::logOf(sides.program, [&] { shown.show(); }, &ok);
+    if (!ok)
+        return std::nullopt;
+    if (shown.unpainted || shown.listed() != kRows) {
+        std::fprintf(stderr, "%s: the grid was not painted or lists %d rows\n", qPrintable(m.table), shown.listed());
+        return std::nullopt;
+    }
+    std::vector<bench::RawRows> rowsOf;
+    if (!bench::replay(statements, sides.plain, true, &rowsOf) ||
+        !bench::sameRows(m.title, shown.rows(), rowsRead(statements, rowsOf)))
+        return std::nullopt;
+    *statementCount = statements.size();
+    const bench::Sides s =
+        bench::alternate(kRuns, [&] { shown.show(); }, [&] { return bench::replay(statements, sides.plain); },
+                         [&] { shown.prepare(); }, {}, m.table.toStdString() + ", first paint");
+    if (!s.ok || shown.unpainted) {
+        std::fprintf(stderr, "%s: the grid was not painted in %d runs\n", qPrintable(m.table), shown.unpainted);
+        return std::nullopt;
+    }
+    return s;
+}
+
+// One master list: the copy and the first paint, each beside plain SQLite.
+bool measure(const Master& m, bench::Plain& plain)
+{
+    const auto copy = [&] {
+        if (!m.copy())
+            std::fprintf(stderr, "%s: the copy failed: %s\n", qPrintable(m.table), qPrintable(WorkDB.lastError()));
+    };
+    // Both sides write the work file, which is in WAL mode: its log is
+    // written back into the file (checkpointed) untimed before each side's
+    // copy, by that side's connection. Else the write-back that the log's
+    // growth makes due falls inside one side's timed copy, the same side
+    // every time where a copy fills a fixed share of the log.
+    const char* const writeBack = "pragma wal_checkpoint(truncate)";
+    const auto copies = bench::besidePlain(
+        m.copyWhat, kRuns, copy, bench::pairing(plain),
+        [&] { return bench::tableRows(plain.work, m.table.toStdString()); },
+        [&] { WorkDB.exec(QString::fromLatin1(writeBack)); }, [&] { plain.work.exec(writeBack); });
+    if (!copies)
+        return false;
+    size_t statements = 0;
+    const auto paints = paintBesidePlain(m, plain, &statements);
+    if (!paints)
+        return false;
+    std::printf("%s\n", m.title);
+    bench::printBeside(m.copyWhat, copies->program, copies->plain,
+                       "(both: the data file attached read only, the old rows deleted, the list copied by one "
+                       "INSERT … SELECT, in one transaction)");
+    bench::printBeside("grid bound to the work table, to its first paint", paints->program, paints->plain,
+                       QStringLiteral("(both: the grid's %1 statements, its rows' count and keys and its first %2 rows; "
+                                      "plain paints nothing)")
+                           .arg(statements)
+                           .arg(vk::grid::WorkTableModel::kReadChunk)
+                           .toUtf8()
+                           .constData());
+    bench::printAlone("the two together", copies->program + paints->program, "(budget 200 ms for a screen's open)");
+    return true;
+}
 
 }  // namespace
 
@@ -169,40 +222,28 @@ int main(int argc, char** argv)
     if (!run.start())
         return 1;
     bench::Plain plainSide;
-    if (!plainSide.ok())
-        return 1;
-    bench::RawSqlite &raw = plainSide.data, &rawWork = plainSide.work;
-    if (!generate(raw) || !makeCustomerTable())
+    if (!plainSide.ok() || !generate(plainSide.data))
         return 1;
 
-    // Customers in ふりがな order, products in 商品名 order.
-    Master<store::Customer> customers{
-        " customers (w顧客一覧):",
-        "store list read (ふりがな order)",
-        [] { return store::CustomerStore(DataDB).list({}, store::CustomerStore::Order::Kana); },
-        "select code, 顧客名, ふりがな, 郵便番号, 住所1, 住所2, 電話番号, FAX, 顧客区分, 敬称, 税区分, 税端数, 備考, "
-        "クイック読込 from 顧客マスタ order by ふりがな, rowid",
-        "w顧客一覧",
-        {"code", "顧客名", "ふりがな", "郵便番号", "住所1", "住所2", "電話番号", "FAX", "顧客区分", "敬称"}};
-    Master<store::Product> products{
-        " products (w商品マスタ):",
-        "store list read (商品名 order)",
-        [] { return store::ProductStore(DataDB).list({}, store::ProductStore::Order::Name); },
-        "select code, 商品名, 商品区分, 単位, 単価, 仕入単価, 粗利, 非課税, ふりがな from 商品マスタ order by 商品名, rowid",
-        "w商品マスタ",
-        {"code", "商品名", "商品区分", "単位", "単価", "仕入単価", "粗利", "ふりがな", "非課税"}};
-    customers.plainRows =
-        raw.rows("select " + customers.fields.join(", ").toStdString() + " from 顧客マスタ order by ふりがな, rowid");
-    products.plainRows =
-        raw.rows("select " + products.fields.join(", ").toStdString() + " from 商品マスタ order by 商品名, rowid");
-    for (int i = 0; i < kRuns; ++i) {
-        customers.measure(raw, rawWork);
-        products.measure(raw, rawWork);
-    }
+    const Master customers{
+        " customers (w顧客一覧):", "list copied, code order (10,000 rows)", QStringLiteral("w顧客一覧"),
+        QStringLiteral("Grid顧客一覧"),
+        [] {
+            return store::CustomerStore(DataDB).copyList({}, store::CustomerStore::Order::Code, WorkDB,
+                                                         QStringLiteral("w顧客一覧"));
+        },
+        [] { return new KokyakuListModel(WorkDB); }};
+    const Master products{
+        " products (w商品マスタ):", "list copied, 商品名 order (10,000 rows)", QStringLiteral("w商品マスタ"),
+        QStringLiteral("Grid商品マスタ"),
+        [] {
+            return store::ProductStore(DataDB).copyList({}, store::ProductStore::Order::Name, WorkDB,
+                                                        QStringLiteral("w商品マスタ"));
+        },
+        [] { return new vk::grid::WorkTableModel(WorkDB, QStringLiteral("w商品マスタ")); }};
 
-    std::printf("master lists over %d rows (median of %d; %s):\n", kRows, kRuns, plainSide.text().c_str());
-    customers.print();
-    products.print();
-    std::printf(" budget: a screen over 10,000 rows opens within 200 ms (list read + fill + first paint)\n");
-    return 0;
+    std::printf("master lists over %d rows (median of %d, the sides in turn; plain SQLite runs the program's "
+                "statements; %s):\n",
+                kRows, kRuns, plainSide.text().c_str());
+    return measure(customers, plainSide) && measure(products, plainSide) ? 0 : 1;
 }

@@ -15,8 +15,9 @@
 //   shared machine: the instructions each process runs, counted by
 //   valgrind's callgrind (a few runs of each, in turn), give the steady
 //   ratio beside the time;
-// - the start inside this process beside plain SQLite (its C library) doing
-//   what the start does with the folder and the files, the two in turn: the
+// - inside this process, in two parts, each beside its like, in turn:
+//   the system's start (no window) beside plain SQLite (its C library) doing
+//   what the start does with the folder and the files: the
 //   folder's lock taken as the program takes it (the lock file opened, made
 //   when missing, flock, its owner written), the data folder swept for what
 //   dead runs leave (its listings and the names looked for), then every
@@ -25,13 +26,16 @@
 //   start opens: the schema and table checks, each table's first row, the
 //   page count and page size against the file's size from stat() for a file
 //   not in WAL mode, the settings read), on connections opened as the
-//   program opens them. The main menu's window has no plain counterpart; the
-//   line says so.
+//   program opens them; then the main menu built and shown, to its first
+//   paint, beside the same yardstick window (MenuWindow.h) built and shown
+//   in this process to its first paint. Under valgrind (callgrind-sides.sh
+//   counts the instructions of each side) the processes are left out.
 // A full check of the data file (quick_check) is shown for comparison,
 // timed on its own; and on the large data file the start after an unclean
 // end (the lock file of a copy that died left behind), which checks both
 // files whole, beside plain SQLite doing that start's work the same way.
 #include "BenchSupport.h"
+#include "MenuWindow.h"
 #include "RawSqlite.h"
 #include "StatementLog.h"
 #include "core/App.h"
@@ -273,13 +277,13 @@ std::string uriOf(const std::string& path)
 // file not in WAL mode is held against the pages its page count and page
 // size give. The connections and the lock are let go after the timing.
 // Milliseconds, or -1 (with a message) when a step failed.
-double plainStart(const QString& dataDir, const StartLog& log)
+double plainStart(const QString& dataDir, const StartLog& log, const std::string& what)
 {
     const std::string dir = dataDir.toStdString();
     std::vector<std::unique_ptr<bench::RawSqlite>> conns(log.files.size());
     int lock = -1;
     bool ok = true;
-    const double ms = bench::timeMs([&] {
+    const double ms = bench::countedMs([&] {
         lock = takeLock(dir + "/PrjVok.lock");
         ok = lock >= 0;
         if (ok)
@@ -314,7 +318,7 @@ double plainStart(const QString& dataDir, const StartLog& log)
                 ok = ok && !p.wal && ::stat(log.files[s.side].c_str(), &st) == 0 && st.st_size >= p.count * p.size;
             }
         }
-    });
+    }, "plain: " + what);
     conns.clear();
     if (lock >= 0) {
         ::unlink((dir + "/PrjVok.lock").c_str());
@@ -351,27 +355,65 @@ static void leaveLockFile(const QString& dataDir)
     }
 }
 
-// The start to the shown main menu.
-static void startToMenu(const StartupPlaces& places)
+// The system started on the folder: the folder's lock, both files opened
+// and checked, company settings loaded (no window).
+static void systemStart(const StartupPlaces& places)
 {
     QString err;
     if (!StartupSystem(places, &err)) {
         std::fprintf(stderr, "start-up failed: %s\n", qPrintable(err));
         std::exit(1);
     }
-    vk::Forms::show("FrmMainMenu");
-    QApplication::processEvents();
 }
 
-// Milliseconds of one start; the system is closed again after the timing.
-static double startOnce(const StartupPlaces& places, bool afterUncleanEnd = false)
+// The main menu built and shown, its events run until its first paint.
+static void showMenu()
+{
+    bench::PaintWatch menu(QStringLiteral("FrmMainMenu"));
+    vk::Forms::show("FrmMainMenu");
+    if (!menu.wait()) {
+        std::fprintf(stderr, "the main menu was not painted\n");
+        std::exit(1);
+    }
+}
+
+// The yardstick of the menu in this process: the menu's window as the
+// smallest Qt program lays it out (MenuWindow.h), built and shown, its
+// events run until its first paint; milliseconds (the window closed after
+// the timing).
+static double yardstickShown()
+{
+    std::unique_ptr<bench::MenuWindow> w;
+    return bench::countedMs(
+        [&] {
+            bench::PaintWatch painted(QStringLiteral("MenuWindow"));
+            w = std::make_unique<bench::MenuWindow>();
+            w->show();
+            if (!painted.wait()) {
+                std::fprintf(stderr, "the yardstick window was not painted\n");
+                std::exit(1);
+            }
+        },
+        "Qt menu window: main menu shown");
+}
+
+// Milliseconds of one start in this process: the system started (counted
+// under callgrind as `what`), then the main menu shown; the system is
+// closed again after the timing.
+struct InProcess {
+    double system = 0, menu = 0;
+};
+
+static InProcess startOnce(const StartupPlaces& places, const std::string& what, bool afterUncleanEnd = false)
 {
     if (afterUncleanEnd)
         leaveLockFile(places.programDir + "/data/");
-    const double ms = bench::timeMs([&] { startToMenu(places); });
+    InProcess t;
+    t.system = bench::countedMs([&] { systemStart(places); }, "program: " + what);
+    t.menu = bench::countedMs(showMenu, "program: main menu shown");
     vk::Forms::unloadAll();
     CloseSystem();
-    return ms;
+    return t;
 }
 
 // Fills a data file with stored estimates and masters, by plain SQLite in one
@@ -405,64 +447,96 @@ static bool fill(const QString& dataFile)
 }
 
 // The statements of a start (an unclean one: after the lock file of a dead
-// copy), from one untimed start.
-static bool logOfStart(StartLog& log, const StartupPlaces& places, bool afterUncleanEnd)
+// copy), from one untimed start of the system; *menuStatements, when given:
+// how many the main menu's show ran after it.
+static bool logOfStart(StartLog& log, const StartupPlaces& places, bool afterUncleanEnd,
+                       size_t* menuStatements = nullptr)
 {
     if (afterUncleanEnd)
         leaveLockFile(places.programDir + "/data/");
-    const bool ok = logStart(log, [&] { startToMenu(places); });
+    const bool ok = logStart(log, [&] { systemStart(places); });
+    if (ok && menuStatements) {
+        bench::StatementLog menu(bench::programConnections());
+        showMenu();
+        menu.stop();
+        *menuStatements = menu.statements().size();
+    }
     vk::Forms::unloadAll();
     CloseSystem();
     return ok;
 }
 
-// One data set: the program as a process beside the one-window program, and
-// the start in this process beside plain SQLite's, each two in turn; the
-// data file's full check on its own; medians.
-static bool report(const char* what, const QString& program, const QProcessEnvironment& env,
+// One data set: the program as a process beside the one-window program
+// (not under valgrind, which counts their instructions itself), and in this
+// process the system's start beside plain SQLite's and the main menu beside
+// the yardstick window, each two in turn; the data file's full check on its
+// own; medians. `key` names the data set in callgrind's counts.
+static bool report(const char* what, const char* key, const QString& program, const QProcessEnvironment& env,
                    const StartupPlaces& places, const QString& dataDir)
 {
-    const auto processes = processStarts(program, env);
-    if (!processes)
-        return false;
-    const auto counted = instructions(program, env, QFileInfo(dataDir).path());
-    if (!counted)
-        return false;
+    std::optional<ProcessFigures> processes;
+    std::optional<Instructions> counted;
+    if (!RUNNING_ON_VALGRIND) {
+        processes = processStarts(program, env);
+        if (!processes)
+            return false;
+        counted = instructions(program, env, QFileInfo(dataDir).path());
+        if (!counted)
+            return false;
+    }
     StartLog log;
-    if (!logOfStart(log, places, false))
+    size_t menuStatements = 0;
+    if (!logOfStart(log, places, false, &menuStatements))
         return false;
-    std::vector<double> inside, plain, check;
+    const std::string figure = std::string("start-up, ") + key;
+    std::vector<double> system, plain, menu, window, check;
     for (int i = 0; i < 15; ++i) {
-        inside.push_back(startOnce(places));
-        plain.push_back(plainStart(dataDir, log));
+        const InProcess t = startOnce(places, figure);
+        system.push_back(t.system);
+        menu.push_back(t.menu);
+        plain.push_back(plainStart(dataDir, log, figure));
         if (plain.back() < 0)
             return false;
+        window.push_back(yardstickShown());
     }
     for (int i = 0; i < 5; ++i)
         check.push_back(plainCheck(dataDir + "/VokData2K.mdb"));
     std::printf("start-up on %s (data file %.1f MB; median of 15, the sides in turn, %s):\n", what,
                 QFileInfo(dataDir + "/VokData2K.mdb").size() / 1e6, qPrintable(env.value("QT_QPA_PLATFORM")));
-    const QString counts =
-        counted->program > 0
-            ? QStringLiteral("instructions %1 M : %2 M, ratio %3 (callgrind, median of 3)")
-                  .arg(counted->program / 1e6, 0, 'f', 1)
-                  .arg(counted->oneWindow / 1e6, 0, 'f', 1)
-                  .arg(counted->program / counted->oneWindow, 0, 'f', 2)
-            : QStringLiteral("instructions not counted: valgrind is not installed");
-    bench::printBeside("PrjVok, process to its shown main menu", processes->program, processes->oneWindow,
-                       QStringLiteral("%1; max %2 ms; budget 200 ms; the yardstick: the menu's texts, the program's "
-                                      "font and settings, no file")
-                           .arg(counts)
-                           .arg(processes->programMax, 0, 'f', 1)
-                           .toUtf8()
-                           .constData(),
-                       "Qt menu window");
-    bench::printBeside("start-up in this process", bench::median(inside), bench::median(plain),
-                       QStringLiteral("max %1 ms; plain: lock, sweep, the start's %2 statements, no window")
-                           .arg(bench::maxOf(inside), 0, 'f', 1)
+    if (processes) {
+        const QString counts =
+            counted->program > 0
+                ? QStringLiteral("instructions %1 M : %2 M, ratio %3 (callgrind, median of 3)")
+                      .arg(counted->program / 1e6, 0, 'f', 1)
+                      .arg(counted->oneWindow / 1e6, 0, 'f', 1)
+                      .arg(counted->program / counted->oneWindow, 0, 'f', 2)
+                : QStringLiteral("instructions not counted: valgrind is not installed");
+        bench::printBeside("PrjVok, process to its shown main menu", processes->program, processes->oneWindow,
+                           QStringLiteral("%1; max %2 ms; budget 200 ms; the yardstick: the menu's texts, the "
+                                          "program's font and settings, no file")
+                               .arg(counts)
+                               .arg(processes->programMax, 0, 'f', 1)
+                               .toUtf8()
+                               .constData(),
+                           "Qt menu window");
+    } else {
+        std::printf("  (the processes are not measured under valgrind)\n");
+    }
+    bench::printBeside("in this process: the system started", bench::median(system), bench::median(plain),
+                       QStringLiteral("max %1 ms; program: lock, files opened and checked, settings read; plain: "
+                                      "lock, sweep, the start's %2 statements; no window on either side")
+                           .arg(bench::maxOf(system), 0, 'f', 1)
                            .arg(log.statements.size())
                            .toUtf8()
                            .constData());
+    bench::printBeside("  then the main menu shown, to its paint", bench::median(menu), bench::median(window),
+                       QStringLiteral("max %1 ms; the yardstick: the menu's texts in a plain Qt window in this "
+                                      "process, no file; the menu ran %2 statements")
+                           .arg(bench::maxOf(menu), 0, 'f', 1)
+                           .arg(menuStatements)
+                           .toUtf8()
+                           .constData(),
+                       "Qt menu window");
     bench::printAlone("  (a full check of the data file, plain SQLite)", bench::median(check),
                       "PRAGMA quick_check, median of 5, timed on its own");
     return true;
@@ -476,7 +550,9 @@ int main(int argc, char** argv)
     // The first start inside this process creates the files.
     {
         const bench::Folder fresh;
-        bench::printAlone("start-up in this process, first start (files created)", startOnce(fresh.places));
+        const InProcess t = startOnce(fresh.places, "start-up, first");
+        bench::printAlone("in this process: first start (files created)", t.system + t.menu,
+                          "the system started and the main menu shown, to its paint");
     }
 
     QTemporaryDir tmp;
@@ -499,7 +575,7 @@ int main(int argc, char** argv)
 
     const StartupPlaces places{tmp.filePath("prog"), tmp.filePath("home")};
     const QString dataDir = tmp.filePath("prog/data");
-    if (!report("an empty data folder", program, env, places, dataDir))
+    if (!report("an empty data folder", "empty data folder", program, env, places, dataDir))
         return 1;
     double filling = 0;
     bool filled = false;
@@ -509,22 +585,23 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("(filled 10,000 customers, 10,000 products, 100,000 estimates of ten lines in %.0f ms)\n", filling);
-    if (!report("10,000 customers and products, 100,000 estimates", program, env, places, dataDir))
+    if (!report("10,000 customers and products, 100,000 estimates", "full data file", program, env, places, dataDir))
         return 1;
     StartLog uncleanLog;
     if (!logOfStart(uncleanLog, places, true))
         return 1;
     std::vector<double> unclean, plainUnclean;
     for (int i = 0; i < 5; ++i) {
-        unclean.push_back(startOnce(places, true));
+        unclean.push_back(startOnce(places, "start-up after an unclean end", true).system);
         leaveLockFile(dataDir);
-        plainUnclean.push_back(plainStart(dataDir, uncleanLog));
+        plainUnclean.push_back(plainStart(dataDir, uncleanLog, "start-up after an unclean end"));
         if (plainUnclean.back() < 0)
             return 1;
     }
-    bench::printBeside("start-up after an unclean end (whole check)", bench::median(unclean), bench::median(plainUnclean),
-                       QStringLiteral("median of 5, the sides in turn, max %1 ms; plain: lock, sweep, the start's %2 "
-                                      "statements, no window")
+    bench::printBeside("the system started after an unclean end", bench::median(unclean), bench::median(plainUnclean),
+                       QStringLiteral("median of 5, the sides in turn, max %1 ms; program: lock, files opened and "
+                                      "checked whole, settings read; plain: lock, sweep, the start's %2 statements; "
+                                      "no window on either side")
                            .arg(bench::maxOf(unclean), 0, 'f', 1)
                            .arg(uncleanLog.statements.size())
                            .toUtf8()

@@ -6,7 +6,9 @@
 // batches of names, the deletes, the rows, the header, the counter), on the
 // same rows with the same settings, the two sides in turn. Before each run
 // of either side the estimate saved is taken away again and the counter put
-// back (untimed), so each side saves it anew. The rows each side's save
+// back (untimed), so each side saves it anew: by that side's own connection,
+// which so finds the file changed by the other side's save untimed and
+// saves with its cache as its own change left it. The rows each side's save
 // leaves (the estimate's header and lines, the customer, the products, the
 // counter) and the lines and header fields each side's read gives are
 // compared field by field; the benchmark stops where they differ. The whole
@@ -217,27 +219,41 @@ int main(int argc, char** argv)
     store::EstimateStore st(DataDB);
     const QString number = QStringLiteral("200001");
     const bench::Pairing sides{{bench::handleOf(DataDB)}, {&raw}};
+    // The saved estimate taken away and the counter put back, by the
+    // program's connection before its save, by plain's before plain's.
+    const std::pair<QString, QVariantList> takeAwaySteps[] = {
+        {QStringLiteral("delete from 見積書 where 伝票番号 = ?"), {number}},
+        {QStringLiteral("delete from 見積書ヘッダ where 伝票番号 = ?"), {number}},
+        {QStringLiteral("update 自社情報 set 見積書番号max = ?"), {kStored}}};
+    // The document to save is made with it (untimed: the screen has it
+    // before the store's save is called).
+    store::EstimateDocument doc;
     const auto takeAway = [&] {
-        if (!DataDB.exec("delete from 見積書 where 伝票番号 = ?", {number}) ||
-            !DataDB.exec("delete from 見積書ヘッダ where 伝票番号 = ?", {number}) ||
-            !DataDB.exec("update 自社情報 set 見積書番号max = ?", {kStored}))
-            std::fprintf(stderr, "cannot take the saved estimate away: %s\n", qPrintable(DataDB.lastError()));
+        for (const auto& [sql, values] : takeAwaySteps)
+            if (!DataDB.exec(sql, values))
+                std::fprintf(stderr, "cannot take the saved estimate away: %s\n", qPrintable(DataDB.lastError()));
+        doc = document(number);
+    };
+    const auto takeAwayPlainly = [&] {
+        for (const auto& [sql, values] : takeAwaySteps)
+            if (!raw.exec(sql.toStdString(), bench::rawOf(values)))
+                std::fprintf(stderr, "plain SQLite cannot take the saved estimate away\n");
     };
     const auto save = [&] {
-        store::EstimateDocument doc = document(number);
         if (!st.save(doc, {true, true}))
             std::fprintf(stderr, "store save failed: %s\n", qPrintable(DataDB.lastError()));
     };
     const auto saved = [&] { return savedRows(raw, number.toStdString()); };
     const std::string settings = plainSide.text();
-    const auto saves = bench::besidePlain("store save", kRuns, save, sides, saved, takeAway, takeAway);
+    const auto saves = bench::besidePlain("store save", kRuns, save, sides, saved, takeAway, takeAwayPlainly);
     if (!saves)
         return 1;
     const std::string synchronous = "pragma synchronous = " + std::to_string(bench::writesOf(DataDB.handle()).synchronous);
     DataDB.exec("pragma synchronous = off");
     raw.exec("pragma synchronous = off");
     const auto savesNoSync =
-        bench::besidePlain("store save, not waiting for the disk", kRuns, save, sides, saved, takeAway, takeAway);
+        bench::besidePlain("store save, not waiting for the disk", kRuns, save, sides, saved, takeAway,
+                           takeAwayPlainly);
     DataDB.exec(QString::fromStdString(synchronous));
     raw.exec(synchronous);
     if (!savesNoSync)
@@ -283,7 +299,8 @@ int main(int argc, char** argv)
                 "budget: the store within 2x of plain SQLite):\n",
                 kStored, kMasters, kMasters, kRuns, 5 * kRuns, settings.c_str());
     bench::printBeside("store save (with registration)", saves->program, saves->plain,
-                       "(both: customer by name, products by batches of names, rows, header, counter)");
+                       "(both: customer by name, products by batches of names, rows, header, counter; the "
+                       "estimate taken away untimed before, by the side's own connection)");
     bench::printBeside("  the same, not waiting for the disk", savesNoSync->program, savesNoSync->plain,
                        "(synchronous off on both)");
     bench::printBeside("store read", storeReads->program, storeReads->plain, "(both: the header, then the lines)");
