@@ -42,7 +42,6 @@ vk::input::CmdButton* AddCmdButton(const char* name, const QString& caption, QWi
     auto* b = new vk::input::CmdButton(caption, parent);
     b->setObjectName(QString::fromUtf8(name));
     b->setMinimumSize(w, h);
-    b->setFocusPolicy(Qt::TabFocus);
     if (lay)
         lay->addWidget(b);
     return b;

@@ -18,8 +18,7 @@ QPixmap HintPicture();
 // protocol for its form: the form's name, the button's name and the form's
 // caption at the time of the click.
 vk::input::CmdButton* MakeHintButton(vk::Form* form, QWidget* parent, const QString& name = "cmdHint");
-// A command button of a screen: named, at least w x h pixels, taking the
-// focus by Tab only (a click leaves the focus where it is), added to the
+// A command button of a screen: named, at least w x h pixels, added to the
 // layout when one is given.
 vk::input::CmdButton* AddCmdButton(const char* name, const QString& caption, QWidget* parent, QBoxLayout* lay,
                                    int w, int h);

@@ -154,12 +154,10 @@ MitumoriList::MitumoriList() : vk::Form(staticFormName())
     cmdMonBef = new CmdButton(QString(), filters);
     cmdMonBef->setObjectName("cmdMonBef");
     cmdMonBef->setPicture(arrowPicture(true));
-    cmdMonBef->setFocusPolicy(Qt::TabFocus);
     fl->addWidget(cmdMonBef);
     cmdMonNext = new CmdButton(QString(), filters);
     cmdMonNext->setObjectName("cmdMonNext");
     cmdMonNext->setPicture(arrowPicture(false));
-    cmdMonNext->setFocusPolicy(Qt::TabFocus);
     fl->addWidget(cmdMonNext);
     cmd読込 = new CmdButton(QStringLiteral("読込"), filters);
     cmd読込->setObjectName("cmd読込");

@@ -8,8 +8,10 @@
 
 void Mitumori::Exec見積印刷(bool preview)
 {
-    // A cell still being edited belongs to the estimate that is printed.
-    Grid明細->commitEdit();
+    // A cell still being edited belongs to the estimate that is printed; a
+    // refused one has said why, and nothing is printed.
+    if (!Grid明細->commitEdit())
+        return;
     store::EstimateDocument doc;
     if (!documentOnScreen(&doc)) {
         ReportDbError(QStringLiteral("印刷する明細を作成"), WorkDB);

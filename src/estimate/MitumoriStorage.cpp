@@ -212,8 +212,10 @@ bool Mitumori::見積書EntryCheck()
         return refuse("チェック", txt日付);
     if (cmb顧客名->text().isEmpty())
         return refuse("チェック", cmb顧客名);
-    // The lines the save would store, read from the work table itself.
-    Grid明細->commitEdit();
+    // The lines the save would store, read from the work table itself; a
+    // refused cell has said why.
+    if (!Grid明細->commitEdit())
+        return false;
     store::EstimateDocument doc;
     if (!documentOnScreen(&doc)) {
         ReportDbError(s("明細行を読込"), WorkDB);
@@ -262,10 +264,8 @@ void Mitumori::Entry見積書(bool fresh)
             return;
         }
     }
-    if (!Grid明細->commitEdit()) {
-        Grid明細->setFocus();
-        return;
-    }
+    if (!Grid明細->commitEdit())
+        return;  // the refused cell has said why and keeps the focus
 
     store::EstimateDocument doc;
     if (!documentOnScreen(&doc)) {

@@ -233,7 +233,6 @@ void Kokyaku::buildDetail()
     cmd郵便番号->setObjectName("cmd郵便番号");
     cmd郵便番号->setPicture(postalPicture());
     cmd郵便番号->setToolTip(QStringLiteral("郵便番号検索"));
-    cmd郵便番号->setFocusPolicy(Qt::TabFocus);
 
     auto* g1 = new QGridLayout(page1);
     g1->setHorizontalSpacing(6);

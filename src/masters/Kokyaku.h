@@ -67,8 +67,9 @@ public:
 
     // ---- the detail panel ----------------------------------------------------------
     void Read顧客詳細();
-    // False when nothing was registered because the code is not a whole
-    // number or the write failed (the panel then keeps what was typed).
+    // False when nothing was registered because the code is empty or not a
+    // whole number, or the write failed (said to the user; the panel then
+    // keeps what was typed).
     bool Entry顧客詳細();
     void 顧客詳細クリア(bool withCode);
 

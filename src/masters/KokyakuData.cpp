@@ -328,8 +328,12 @@ store::Customer Kokyaku::panelCustomer(qint64 code) const
 
 bool Kokyaku::Entry顧客詳細()
 {
-    if (txt顧客コード->text().isEmpty())
-        return true;
+    if (txt顧客コード->text().isEmpty()) {
+        // Nothing is registered without a code, and the user is told so.
+        ShowMsg(QStringLiteral("登録"), QStringLiteral("コード指定"), QString());
+        txt顧客コード->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     if (!ShowMsg(QStringLiteral("登録"), QStringLiteral("確認"), txt顧客名->text()))
         return true;
     const auto code = wholeCode(txt顧客コード->text());

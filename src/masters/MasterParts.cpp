@@ -22,7 +22,6 @@ vk::input::ImContainer3D* MakeButtonBar(vk::Form* form, const QList<BarButton>& 
         auto* btn = new vk::input::CmdButton(QString::fromUtf8(b.caption), bar);
         btn->setObjectName(QString::fromUtf8(b.name));
         btn->setMinimumSize(64, 34);
-        btn->setFocusPolicy(Qt::TabFocus);
         lay->addWidget(btn, 0, col);
         const QString key = QString::fromUtf8(b.key);
         auto* legend = new QLabel(key, bar);
@@ -38,7 +37,6 @@ vk::input::ImContainer3D* MakeButtonBar(vk::Form* form, const QList<BarButton>& 
     lay->setColumnStretch(col, 1);
     *hint = MakeHintButton(form, bar);
     (*hint)->setMinimumSize(36, 34);
-    (*hint)->setFocusPolicy(Qt::TabFocus);
     lay->addWidget(*hint, 0, col + 1);
     return bar;
 }

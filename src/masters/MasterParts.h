@@ -20,8 +20,7 @@ struct BarButton {
 };
 
 // The row (a raised panel "CnButtons") with the buttons in the order given
-// and the form's hint button "cmdHint" after them. The buttons take the
-// focus by Tab only, never by a click.
+// and the form's hint button "cmdHint" after them.
 vk::input::ImContainer3D* MakeButtonBar(vk::Form* form, const QList<BarButton>& buttons,
                                         vk::input::CmdButton** hint);
 

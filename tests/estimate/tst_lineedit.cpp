@@ -263,7 +263,10 @@ void TestLineEdit::nonNumberKeepsTheCellOpen()
     QCOMPARE(f->Grid明細->editCol(), int(M::c数量));
     QCOMPARE(f->Grid明細->editText(), QString());
     QCOMPARE(vktest::WorkScalar("select 数量 from w見積明細 where 行番号 = 1").toDouble(), 2.0);
-    QVERIFY(env->rec->messages.isEmpty());
+    // Refused visibly: the warning says that a number is needed.
+    QCOMPARE(env->rec->messages.size(), 1);
+    QCOMPARE(env->rec->last().text, QString("数量が数値ではありません。数値を指定してください"));
+    env->rec->clear();
 
     // A product of quantity and price beyond the amount limit is refused
     // and the line keeps its previous quantity.

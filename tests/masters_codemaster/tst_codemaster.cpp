@@ -132,6 +132,8 @@ private slots:
     void categoryChangeWithUnsavedEdits_data();
     void categoryChangeWithUnsavedEdits();
     void keysBeforeLeavingTheBox();
+    void refusedDisplayOrderIsNeverStored_data();
+    void refusedDisplayOrderIsNeverStored();
     void leavingTheBoxKeepsEdits();
     void menuEscAndClose();
 
@@ -413,6 +415,9 @@ void TestCodeMaster::clicksAndKeys()
     QTest::keyClick(g->focusTarget(), Qt::Key_Tab);
     QVERIFY(g->editActive());
     QCOMPARE(vktest::WorkScalar("select 表示順 from wコードマスタ where code = '01'").toInt(), 1);
+    QCOMPARE(rec->messages.size(), 1);
+    QCOMPARE(rec->last().text, QString("表示順が指定範囲外です。確認してください"));
+    rec->clear();
     g->cancelEdit();
     g->setCurrentCell(0, C::c表示順);
     typeText(g->focusTarget(), "7");
@@ -467,6 +472,67 @@ void TestCodeMaster::categoryChangeWithUnsavedEdits()
     pickAndLeave(f, "敬称");
     QCOMPARE(rec->messages.size(), 1);
     QCOMPARE(f->loadedCategory(), QString("敬称"));
+}
+
+void TestCodeMaster::refusedDisplayOrderIsNeverStored_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("warning");
+    const QString range = "表示順が指定範囲外です。確認してください";
+    const QString number = "表示順が数値ではありません。数値を指定してください";
+    QTest::newRow("-1") << "-1" << range;
+    QTest::newRow("2.5") << "2.5" << range;
+    QTest::newRow("abc") << "abc" << number;
+    QTest::newRow("full-width ａｂｃ") << "ａｂｃ" << number;
+}
+
+// A display order that is not a whole number of 0 to 32767 is refused where
+// it is typed, with a warning; 登録 and row delete (button and key) then stop
+// at the cell and say so again: no question, no 登録完了, and the place is
+// never stored as another (99).
+void TestCodeMaster::refusedDisplayOrderIsNeverStored()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, warning);
+    QVERIFY(StoreCategory("単位", {{1, "個", 1}, {2, "箱", 2}}));
+    C* f = openScreen();
+    QVERIFY(f);
+    vk::grid::Grid* g = f->Gridコードマスタ;
+    g->setFocus();
+    g->setCurrentCell(1, C::c表示順);
+    for (int i = 0; i < typed.size(); ++i)
+        typeText(g->focusTarget(), typed.mid(i, 1));
+    QTest::keyClick(g->focusTarget(), Qt::Key_Return);
+    QVERIFY(g->editActive());
+    QCOMPARE(rec->messages.size(), 1);
+    QCOMPARE(rec->last().text, warning);
+    QCOMPARE(rec->last().title, QString("入力注意"));
+    QCOMPARE(rec->last().icon(), int(vk::dlg::vbExclamation));
+    int said = 1;
+    rec->answers = {vk::dlg::vbYes, vk::dlg::vbYes, vk::dlg::vbYes};
+    for (vk::input::CmdButton* b : {f->cmd登録, f->cmd削除}) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(rec->messages.size(), ++said);
+        QCOMPARE(rec->last().text, warning);
+    }
+    for (Qt::Key k : {Qt::Key_F5, Qt::Key_F6}) {
+        QTest::keyClick(g->focusTarget(), k);
+        QCOMPARE(rec->messages.size(), ++said);
+        QCOMPARE(rec->last().text, warning);
+    }
+    // Called by the program all the same, register stops at the cell.
+    QVERIFY(!f->Entryコードマスタ(true));
+    QCOMPARE(rec->last().text, warning);
+    QCOMPARE(StoredNamed("単位"), QStringList({"01:個:1", "02:箱:2"}));
+    QVERIFY(g->editActive());
+    QCOMPARE(g->editText(), typed);
+    // A whole number is taken as typed.
+    rec->clear();
+    g->setEditText("7");
+    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
+    QCOMPARE(rec->messages.size(), 2);
+    QCOMPARE(rec->last().title, QString("登録完了"));
+    QCOMPARE(StoredNamed("単位"), QStringList({"01:個:1", "02:箱:7"}));
 }
 
 void TestCodeMaster::keysBeforeLeavingTheBox()

@@ -127,6 +127,9 @@ private slots:
     void registerRefusesACodeThatIsNotAWholeNumber();
     void failedReplaceKeepsTheStoredRow();
     void codeBoxProposesTheNextCode();
+    void commandsLeaveTheBoxFirst_data();
+    void commandsLeaveTheBoxFirst();
+    void emptiedCodeBoxThenRegister();
     void functionKeysByMode();
     void escapeByMode();
     void fieldMoves();
@@ -675,11 +678,13 @@ void TestKokyaku::panelRegisters()
     QVERIFY(StoredRow(20).value(6).isNull());  // FAX of a new code: Null
     QCOMPARE(vktest::Scalar("select 顧客番号MAX from 自社情報").toInt(), 20);
     QCOMPARE(ListedCodes().size(), 6);
-    // An empty code box registers nothing and shows nothing.
+    // An empty code box registers nothing, and says why.
     rec->clear();
     f->txt顧客コード->setText(QString());
-    f->Entry顧客詳細();
-    QVERIFY(rec->messages.isEmpty());
+    QVERIFY(!f->Entry顧客詳細());
+    QCOMPARE(rec->messages.size(), 1);
+    QCOMPARE(rec->last().text, QString("コードが指定されていません。コードを指定してください。"));
+    QCOMPARE(ListedCodes().size(), 6);
 }
 
 // A question box of its own takes the activation from the screen while it
@@ -800,6 +805,121 @@ void TestKokyaku::codeBoxProposesTheNextCode()
     f->txt顧客コード->setText(QString());
     typeText(f->txt顧客コード, "１2345678901");
     QCOMPARE(f->txt顧客コード->text(), QString("234567890"));
+}
+
+void TestKokyaku::commandsLeaveTheBoxFirst_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("byKey");  // F5, or a click on 登録
+    for (const char* box : {"顧客コード", "敬称", "郵便番号"}) {
+        QTest::newRow(qPrintable(QString("%1, click").arg(box))) << QString(box) << false;
+        QTest::newRow(qPrintable(QString("%1, F5").arg(box))) << QString(box) << true;
+    }
+}
+
+// Typed into a box and registered at once, by a click on 登録 or by F5: the
+// box's leave step runs before the register, as after Tab.
+void TestKokyaku::commandsLeaveTheBoxFirst()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, byKey);
+    QVERIFY(AddCustomer({5, "五番商店", "ごばん", "5300001", "大阪府大阪市北区梅田", "梅田ビル", "06-5555-5555",
+                         QVariant(), "小売", "様", "外税", "切り捨て", "五番の備考", 1}));
+    QVERIFY(AddCustomer({7, "七海商事", "ななみ", "1000005", "東京都千代田区丸の内", "2-2", "03-7777-7777",
+                         QVariant(), "製造", "御中", "外税", "切り捨て", "七海の備考", 1}));
+    QVERIFY(vktest::MakeYubinFile(YubinFile, {{"1000001", "東京都", "千代田区", "千代田"}}));
+    // The honorific typed is not in the list yet.
+    QVERIFY(vktest::DataExec("update コードマスタ set sname = null where kcode = '敬称' and sname = '殿'"));
+    JisyaRec.敬称登録 = true;
+    Kokyaku* f = OpenScreen();
+    QVERIFY(f);
+    const QVariantList fiveBefore = StoredRow(5);
+    const QVariantList sevenBefore = StoredRow(7);
+    f->SetFocusTargetLine顧客リスト("7");
+    QTest::mouseClick(f->cmd詳細, Qt::LeftButton);
+    QCOMPARE(f->txt顧客名->text(), QString("七海商事"));
+    QWidget* typedIn = nullptr;
+    if (box == "顧客コード") {
+        focusAndSelect(f->txt顧客コード);
+        typeText(f->txt顧客コード, "5");
+        typedIn = f->txt顧客コード;
+    } else if (box == "敬称") {
+        f->cmb敬称->setFocus();
+        f->cmb敬称->setEditText(QString());
+        typeText(f->cmb敬称->lineEdit(), "殿");
+        typedIn = f->cmb敬称;
+    } else {
+        f->txt住所1->setText(QString());
+        focusAndSelect(f->txt郵便番号);
+        typeText(f->txt郵便番号, "1000001");
+        typedIn = f->txt郵便番号;
+    }
+    QVERIFY(Within(typedIn));
+    rec->answers = {vk::dlg::vbYes};
+    if (byKey)
+        keyOn(f, Qt::Key_F5);
+    else
+        QTest::mouseClick(f->cmd登録, Qt::LeftButton);
+    QVERIFY(!rec->messages.isEmpty());
+    if (box == "顧客コード") {
+        // Customer 5 was read into the panel first: the question names it,
+        // and both customers keep their rows.
+        QCOMPARE(rec->messages.first().text, QString("五番商店 を登録します。よろしいですか"));
+        QCOMPARE(StoredRow(5), fiveBefore);
+        QCOMPARE(StoredRow(7), sevenBefore);
+        return;
+    }
+    QCOMPARE(rec->messages.first().text, QString("七海商事 を登録します。よろしいですか"));
+    const QVariantList seven = StoredRow(7);
+    if (box == "敬称") {
+        QCOMPARE(seven.value(8).toString(), QString("殿"));
+        QCOMPARE(vktest::Scalar("select count(*) from コードマスタ where kcode = '敬称' and sname = '殿'").toInt(), 1);
+        QVERIFY(Items(f->cmb敬称).contains("殿"));
+    } else {
+        QCOMPARE(seven.value(2).toString(), QString("1000001"));
+        QCOMPARE(seven.value(3).toString(), QString("東京都千代田区千代田"));
+    }
+    QCOMPARE(StoredRow(5), fiveBefore);
+}
+
+// 新規, a name, the code box emptied, then F5 or a click on 登録: leaving
+// the box proposes the next code and the customer is registered under it;
+// without a code nothing is registered and the user is told why.
+void TestKokyaku::emptiedCodeBoxThenRegister()
+{
+    QVERIFY(AddFive());
+    Kokyaku* f = OpenScreen();
+    QVERIFY(f);
+    for (bool byKey : {true, false}) {
+        rec->clear();
+        QTest::mouseClick(f->cmd新規, Qt::LeftButton);
+        const QString next = byKey ? "13" : "14";
+        QCOMPARE(f->txt顧客コード->text(), next);
+        f->txt顧客名->setText(byKey ? "新顧客甲" : "新顧客乙");
+        focusAndSelect(f->txt顧客コード);
+        QTest::keyClick(f->txt顧客コード, Qt::Key_Delete);
+        QCOMPARE(f->txt顧客コード->text(), QString());
+        rec->answers = {vk::dlg::vbYes};
+        if (byKey)
+            keyOn(f, Qt::Key_F5);
+        else
+            QTest::mouseClick(f->cmd登録, Qt::LeftButton);
+        QCOMPARE(rec->messages.size(), 1);
+        QCOMPARE(rec->last().text, QString(byKey ? "新顧客甲 を登録します。よろしいですか" : "新顧客乙 を登録します。よろしいですか"));
+        QCOMPARE(StoredRow(next.toLongLong()).value(0).toString(), QString(byKey ? "新顧客甲" : "新顧客乙"));
+    }
+    // No code at all (the box emptied by the program, the focus elsewhere):
+    // nothing registered, and said.
+    rec->clear();
+    f->txt顧客名->setFocus();
+    f->txt顧客名->setText("名無し");
+    f->txt顧客コード->setText(QString());
+    keyOn(f, Qt::Key_F5);
+    QCOMPARE(rec->messages.size(), 1);
+    QCOMPARE(rec->last().text, QString("コードが指定されていません。コードを指定してください。"));
+    QCOMPARE(rec->last().title, QString("登録注意"));
+    QCOMPARE(vktest::Scalar("select count(*) from 顧客マスタ where 顧客名 = '名無し'").toInt(), 0);
+    QVERIFY(Within(f->txt顧客コード));
 }
 
 void TestKokyaku::functionKeysByMode()

@@ -74,6 +74,8 @@ private slots:
     void grossProfit();
     void unitPriceBound_data();
     void unitPriceBound();
+    void refusedPriceStopsEveryCommand_data();
+    void refusedPriceStopsEveryCommand();
     void marksByClickNotByTyping();
     void enterInNameMovesToUnit();
     void newUnitAndClassAreRegistered();
@@ -357,6 +359,67 @@ void TestSyohin::unitPriceBound()
     // The purchase price has no such bound.
     typeCell(f->Grid商品マスタ, 0, S::c仕入単価, "1000000000");
     QCOMPARE(workValue("品", "仕入単価").toDouble(), 1e9);
+}
+
+void TestSyohin::refusedPriceStopsEveryCommand_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("column");  // as the warning names it
+    QTest::newRow("単価 5OO") << int(S::c単価) << "5OO" << "単価";
+    QTest::newRow("単価 full-width ５ＯＯ") << int(S::c単価) << "５ＯＯ" << "単価";
+    QTest::newRow("仕入単価 abc") << int(S::c仕入単価) << "abc" << "仕入単価";
+    QTest::newRow("仕入単価 full-width ａｂｃ") << int(S::c仕入単価) << "ａｂｃ" << "仕入単価";
+}
+
+// Letters in a price cell are refused where they are typed, with a warning;
+// every command then stops at the cell and says so again, never asks,
+// writes, prints or opens anything; the price is never stored as another.
+void TestSyohin::refusedPriceStopsEveryCommand()
+{
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(QString, column);
+    QVERIFY(AddFive());
+    S* f = openScreen();
+    QVERIFY(f);
+    vk::grid::Grid* g = f->Grid商品マスタ;
+    const QString warning = column + "が数値ではありません。数値を指定してください";
+    auto& rec = *env->rec;
+    typeCell(g, 0, col, typed, Qt::Key_Return);  // ノート, 200 / 150
+    QVERIFY(g->editActive());
+    QCOMPARE(rec.messages.size(), 1);
+    QCOMPARE(rec.last().text, warning);
+    QCOMPARE(rec.last().icon(), int(vk::dlg::vbExclamation));
+    const Qt::Key keys[] = {Qt::Key_F2, Qt::Key_F3, Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9};
+    int said = 1;
+    for (Qt::Key k : keys) {
+        QTest::keyClick(g->focusTarget(), k);
+        QCOMPARE(rec.messages.size(), ++said);
+        QCOMPARE(rec.last().text, warning);
+        QVERIFY(g->editActive());
+    }
+    for (vk::input::CmdButton* b : {f->cmd登録, f->cmd削除, f->cmd印刷, f->cmd詳細, f->cmd新規, f->cmdクリア}) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(rec.messages.size(), ++said);
+        QCOMPARE(rec.last().text, warning);
+    }
+    // Nothing was asked, opened or shown but the warnings; the cell keeps
+    // what was typed and the focus.
+    QVERIFY(!f->Cn商品詳細->isVisible());
+    QVERIFY(!f->SelEnt->isVisible());
+    QVERIFY(!vk::Forms::get("FrmMainMenu")->isActiveWindow());
+    QVERIFY(FakeItemFind::inputs.isEmpty());
+    QCOMPARE(g->editText(), typed);
+    QVERIFY(within(g));
+    QCOMPARE(storedValue(3, "単価").toDouble(), 200.0);
+    QCOMPARE(storedValue(3, "仕入単価").toDouble(), 150.0);
+    // Mended, F5 registers the price typed.
+    g->setEditText("180");
+    env->rec->answers = {vk::dlg::vbYes};
+    QTest::keyClick(g->focusTarget(), Qt::Key_F5);
+    QCOMPARE(rec.last().text, QString("商品マスタ を登録します。よろしいですか"));
+    QCOMPARE(storedValue(3, col == S::c単価 ? "単価" : "仕入単価").toDouble(), 180.0);
 }
 
 void TestSyohin::marksByClickNotByTyping()

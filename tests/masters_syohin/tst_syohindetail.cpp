@@ -62,6 +62,8 @@ private slots:
     void emptyNameIsRefused();
     void priceLeaveStep_data();
     void priceLeaveStep();
+    void priceTypedThenSaved_data();
+    void priceTypedThenSaved();
     void listsRegisterOnLeave();
     void keysWhileOpen();
 };
@@ -294,6 +296,35 @@ void TestSyohinDetail::priceLeaveStep()
     f->cmd詳細登録->click();
     QCOMPARE(storedValue(1, "粗利").toDouble(), profit.isNull() ? 12.0 : profit.toDouble());
     QCOMPARE(storedValue(1, "仕入単価").isNull(), cost.isEmpty());
+}
+
+void TestSyohinDetail::priceTypedThenSaved_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("F5") << true;
+    QTest::newRow("click on 登録") << false;
+}
+
+// A price typed and saved at once: the box's leave step sets the gross
+// profit first, whichever way the save is asked for.
+void TestSyohinDetail::priceTypedThenSaved()
+{
+    QFETCH(bool, byKey);
+    QVERIFY(addProduct(3, "ノート", "文具", "冊", 1000, 600, 400));
+    S* f = openScreen();
+    QVERIFY(f);
+    f->Grid商品マスタ->setCurrentCell(0, S::c商品名);
+    QTest::mouseClick(f->cmd詳細, Qt::LeftButton);
+    QCOMPARE(f->num粗利->value().toDouble(), 400.0);
+    f->num単価->setFocus();
+    f->num単価->selectAll();
+    typeText(f->num単価, "1500");
+    if (byKey)
+        keyOn(f, Qt::Key_F5);
+    else
+        QTest::mouseClick(f->cmd詳細登録, Qt::LeftButton);
+    QCOMPARE(storedValue(3, "単価").toDouble(), 1500.0);
+    QCOMPARE(storedValue(3, "粗利").toDouble(), 900.0);
 }
 
 void TestSyohinDetail::listsRegisterOnLeave()

@@ -323,6 +323,10 @@ void TestGrid::typedEditWritesTableOnCommit_data()
     QTest::newRow("number with separators") << "数量" << "1,234.5" << true << QVariant(1234.5);
     QTest::newRow("negative number") << "数量" << "-3" << true << QVariant(-3.0);
     QTest::newRow("not a number is refused") << "数量" << "abc" << false << QVariant();
+    QTest::newRow("letter O for zero is refused") << "数量" << "5OO" << false << QVariant();
+    QTest::newRow("full-width letters are refused") << "数量" << "５ＯＯ" << false << QVariant();
+    QTest::newRow("full-width digits are digits") << "数量" << "５００" << true << QVariant(500.0);
+    QTest::newRow("a trailing letter is refused") << "数量" << "2x" << false << QVariant();
 }
 
 void TestGrid::typedEditWritesTableOnCommit()
@@ -334,29 +338,42 @@ void TestGrid::typedEditWritesTableOnCommit()
 
     Fixture f;
     QVERIFY(f.ok);
+    vk::dlg::Recorder rec;
+    QVERIFY(f.db.exec("update w明細 set 数量 = 9 where 行番号 = 3"));
     WorkTableModel m(f.db, "w明細");
     Screen s(&m);
     s.grid->setNumberFormat(s.grid->colIndex("数量"), "#,##0.##");
+    s.grid->setCaption(s.grid->colIndex("数量"), "数　量");
     QVERIFY(s.show());
     const int c = s.grid->colIndex(field);
     QVERIFY(s.grid->setCurrentCell(2, c));
+    const QVariant before = f.scalar(QString("select %1 from w明細 where 行番号 = 3").arg(field));
     s.type(typed);
     QVERIFY(s.grid->editActive());
     QCOMPARE(s.grid->editText(), typed);
     // Nothing is written before the commit.
-    QVERIFY(f.scalar(QString("select %1 from w明細 where 行番号 = 3").arg(field)).isNull());
+    QCOMPARE(f.scalar(QString("select %1 from w明細 where 行番号 = 3").arg(field)), before);
     s.key(Qt::Key_Return);
     const QVariant inTable = f.scalar(QString("select %1 from w明細 where 行番号 = 3").arg(field));
     if (!accepted) {
         QVERIFY(s.grid->editActive());  // the cell keeps the focus
         QCOMPARE(s.grid->col(), c);
-        QVERIFY(inTable.isNull());
+        QCOMPARE(inTable, before);
+        // Said where it happens, naming the column.
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.last().text, QString("数量が数値ではありません。数値を指定してください"));
+        QCOMPARE(rec.last().title, QString("入力注意"));
+        QCOMPARE(rec.last().icon(), int(vk::dlg::vbExclamation));
         s.key(Qt::Key_Escape);
         QVERIFY(!s.grid->editActive());
         return;
     }
+    QVERIFY(rec.messages.isEmpty());
     QVERIFY(!s.grid->editActive());
-    QCOMPARE(inTable, stored);
+    if (stored.isValid())
+        QCOMPARE(inTable, stored);
+    else
+        QVERIFY(inTable.isNull());
     QCOMPARE(s.grid->col(), c + 1);  // Enter moves on to the next column
 
     // Emptying the cell stores Null, not an empty text.
@@ -483,12 +500,14 @@ void TestGrid::beforeEventsCanRefuse()
 {
     Fixture f;
     QVERIFY(f.ok);
+    vk::dlg::Recorder rec;
     QVERIFY(f.db.exec("update w明細 set 数量 = 7 where 行番号 = 1"));
     WorkTableModel m(f.db, "w明細");
     Screen s(&m);
     QVERIFY(s.show());
     Grid* g = s.grid;
     const int name = g->colIndex("商品名"), qty = g->colIndex("数量");
+    g->setNumeric(qty, true);
 
     // A cancelled edit start leaves the cell as it was.
     g->onBeforeColEdit = [&](int col, bool& cancel) { cancel = col == name; };
@@ -513,15 +532,20 @@ void TestGrid::beforeEventsCanRefuse()
     QCOMPARE(g->col(), qty);
     QCOMPARE(g->editText(), QString());
     QCOMPARE(f.scalar("select 数量 from w明細 where 行番号 = 1").toDouble(), 7.0);
+    // The number cell the handler emptied and refused says so.
+    QCOMPARE(rec.messages.size(), 1);
+    QCOMPARE(rec.last().text, QString("数量が数値ではありません。数値を指定してください"));
     // A move by the mouse is refused too while the value is refused.
     s.type("zz");
     QTest::mouseClick(s.viewport(name), Qt::LeftButton, {}, s.cellCentre(3, name));
     QCOMPARE(g->currentRow(), 0);
     QCOMPARE(g->col(), qty);
+    QCOMPARE(rec.messages.size(), 2);
     s.grid->setEditText("12");
     s.key(Qt::Key_Down);
     QCOMPARE(f.scalar("select 数量 from w明細 where 行番号 = 1").toDouble(), 12.0);
     QCOMPARE(g->currentRow(), 1);
+    QCOMPARE(rec.messages.size(), 2);
 }
 
 void TestGrid::lockedColumnRefusesEditing()

@@ -71,7 +71,6 @@ CodeMaster::CodeMaster() : vk::Form(staticFormName())
     cmd読込 = new CmdButton(s("読込"), head);
     cmd読込->setObjectName(s("cmd読込"));
     cmd読込->setMinimumSize(64, 30);
-    cmd読込->setFocusPolicy(Qt::TabFocus);
     hl->addWidget(cmd読込);
     hl->addStretch(1);
     outer->addWidget(head);
@@ -96,14 +95,19 @@ CodeMaster::CodeMaster() : vk::Form(staticFormName())
                     datコードマスタ->setValue(g->currentRow(), col, 0);
             }
         } else if (col == c表示順) {
-            // An empty place is no particular place; a place is a whole number.
+            // An empty place is no particular place; a place is a whole number
+            // from 0 to 32767. Anything else is refused, never stored as
+            // another place: a text is refused by the grid as not a number,
+            // a number out of that range here.
             const QVariant v = g->value(col);
             double n = 0;
             if (vk::isNullValue(v) || g->editText().trimmed().isEmpty()) {
                 g->setValue(col, kNoPlace);
-            } else if (!vk::sys::ToNumber(v, &n) || n != std::floor(n) || n < 0 || n > 32767) {
+            } else if (!vk::sys::ToNumber(v, &n)) {
                 cancel = true;
-                vk::sys::Beep();
+            } else if (n != std::floor(n) || n < 0 || n > 32767) {
+                cancel = true;
+                ShowMsg(s("入力"), s("範囲外"), s("表示順"));
             }
         }
     };
@@ -298,7 +302,10 @@ bool CodeMaster::saveLines(bool freeMarked)
 
 bool CodeMaster::Entryコードマスタ(bool confirm)
 {
-    Gridコードマスタ->commitEdit();
+    // A cell whose value was refused is never saved as another value: the
+    // refusal has been shown, the cell keeps the focus.
+    if (!Gridコードマスタ->commitEdit())
+        return false;
     if (confirm) {
         if (cmb区分->text().isEmpty() || loaded_.isEmpty()) {
             ShowMsg(s("入力"), s("区分なし"), QString());
@@ -327,7 +334,8 @@ bool CodeMaster::Entryコードマスタ(bool confirm)
 
 void CodeMaster::Deleteコードマスタ()
 {
-    Gridコードマスタ->commitEdit();
+    if (!Gridコードマスタ->commitEdit())
+        return;
     bool ok = false;
     const QVariant marked =
         WorkDB.scalar(s("select 1 from wコードマスタ where %1 limit 1").arg(vk::trueCondition(s("チェック"))), {}, &ok);

@@ -144,7 +144,8 @@ void syohin::Clear商品詳細()
 
 void syohin::cmd新規_Click()
 {
-    Grid商品マスタ->commitEdit();
+    if (!Grid商品マスタ->commitEdit())
+        return;  // the refused cell has said why
     Clear商品詳細();
     centre(Cn商品詳細);
     txt品名->setFocus(Qt::OtherFocusReason);
@@ -153,7 +154,8 @@ void syohin::cmd新規_Click()
 void syohin::cmd詳細_Click()
 {
     vk::grid::Grid* g = Grid商品マスタ;
-    g->commitEdit();
+    if (!g->commitEdit())
+        return;  // the refused cell has said why
     Clear商品詳細();
     centre(Cn商品詳細);
     // What the row shows is taken, edits not yet registered included; the

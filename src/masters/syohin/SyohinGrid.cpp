@@ -147,10 +147,12 @@ qint64 syohin::NewCode()
 
 bool syohin::Entry商品マスタ(bool ask)
 {
+    // The cell being typed first: a refused one has said why and keeps the
+    // focus, and nothing is asked or written.
+    if (!Grid商品マスタ->commitEdit())
+        return false;
     if (ask && !ShowMsg(QStringLiteral("登録"), QStringLiteral("確認"), QStringLiteral("商品マスタ")))
         return false;
-    if (!Grid商品マスタ->commitEdit())
-        return false;  // the cell refused its text; the editor stays open
     vk::sys::DoEvents();
 
     Pbar->setValue(10);

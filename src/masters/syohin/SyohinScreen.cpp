@@ -259,7 +259,8 @@ void syohin::cmd削除_Click()
         cmd読込->setFocus(Qt::OtherFocusReason);
         return;
     }
-    g->commitEdit();
+    if (!g->commitEdit())
+        return;  // the refused cell has said why
     LineDelete商品マスタ();
     g->setCol(c商品名);
     g->setFocus(Qt::OtherFocusReason);
@@ -279,8 +280,10 @@ void syohin::Exec商品リスト印刷(int index)
     SelEnt->hide();
     if (index != 0 && index != 1)
         return;
-    // The list prints the grid as it stands, the cell being typed included.
-    Grid商品マスタ->commitEdit();
+    // The list prints the grid as it stands, the cell being typed included;
+    // a refused cell has said why and nothing is printed.
+    if (!Grid商品マスタ->commitEdit())
+        return;
     // The header names the class the rows were read under; the filter box
     // may show another by now (a class picked but not read, or the box
     // emptied when the class lists were refilled).

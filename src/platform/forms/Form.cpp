@@ -64,6 +64,23 @@ int vbKeyCode(const QKeyEvent* e)
     }
 }
 
+bool LeaveFocusedControl(QWidget* to, Qt::FocusReason reason)
+{
+    if (!to || !to->isEnabled() || !to->isVisible())
+        return true;
+    QWidget* window = to->window();
+    QPointer<QWidget> from = QApplication::focusWidget();
+    if (!from || from->window() != window || !window->isActiveWindow())
+        return true;  // no control of this window has the focus: there is nothing to leave
+    if (from == to)
+        return true;
+    to->setFocus(reason);
+    // A leave step that refused put the focus back into its control. The
+    // window's own focus widget tells it, also when the refusal was said in
+    // a box that took the activation and has not given it back yet.
+    return !from || window->focusWidget() != from;
+}
+
 int vbShiftState(const QKeyEvent* e)
 {
     int s = 0;
@@ -127,6 +144,41 @@ bool Form::event(QEvent* e)
 
 namespace {
 
+// A function key's command on a window: the control that has the focus is
+// left first, with the focus on the window itself. When the command has not
+// placed the focus anywhere (it is still on the window), the focus goes back
+// to that control, or, when it has been hidden or disabled meanwhile, to the
+// nearest of its parents that takes the focus: the user stays where the key
+// was pressed.
+class KeyCommand {
+public:
+    explicit KeyCommand(QWidget* window) : window_(window), from_(window->focusWidget())
+    {
+        left_ = LeaveFocusedControl(window);
+    }
+    bool left() const { return left_; }
+    void giveBack()
+    {
+        if (!window_ || !from_ || from_ == window_ || window_->focusWidget() != window_)
+            return;
+        QWidget* w = from_;
+        while (w && w != window_ && !(w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus))
+            w = w->parentWidget();
+        if (w && w != window_)
+            w->setFocus(Qt::OtherFocusReason);
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QPointer<QWidget> from_;
+    bool left_ = true;
+};
+
+bool isFunctionKey(int code)
+{
+    return code >= vbKeyF1 && code <= vbKeyF12;
+}
+
 // The key preview of a window (a Form or a DialogForm): the first widget of
 // the window that a keystroke reaches is the one it is meant for: the focus
 // widget, or the window itself. The window sees the key there, once; then
@@ -148,7 +200,14 @@ bool previewKey(W* window, QEvent*& forwarding, QObject* watched, QEvent* event)
     QPointer<QWidget> receiver(w);
     bool consumed = false;
     int code = vbKeyCode(ke);
-    if (code != 0) {
+    if (code != 0 && isFunctionKey(code)) {
+        KeyCommand command(window);
+        if (command.left() && self)
+            window->Form_KeyDown(code, vbShiftState(ke));
+        if (self)
+            command.giveBack();
+        consumed = code == 0;
+    } else if (code != 0) {
         window->Form_KeyDown(code, vbShiftState(ke));
         consumed = code == 0;
     }

@@ -30,6 +30,17 @@ enum VbShift : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
 int vbKeyCode(const QKeyEvent* e);
 int vbShiftState(const QKeyEvent* e);
 
+// The leave step of a command. Before a command acts, the control that has
+// the focus in the window of `to` is left: the focus moves to `to` (the
+// command button pressed, or the window itself for a function key), so every
+// leave step of that control runs as on any other move of the focus (a box's
+// focus-out, the screens' focus-change watchers, the grid's commit of the cell
+// being typed). False when the control kept the focus: a leave step refused
+// to let go (a cell whose value the grid refused, a box whose text is too
+// long) and has said why; the command must then not run. Nothing moves when
+// `to` cannot take the focus or its window is not the active one.
+bool LeaveFocusedControl(QWidget* to, Qt::FocusReason reason = Qt::OtherFocusReason);
+
 class Form : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +55,12 @@ public:
     // for (the focus widget when the key was pressed). Setting keyCode to 0
     // consumes the key; otherwise it still reaches that control afterwards,
     // even when the handler moved the focus or opened a modal window.
+    // A function key (F1 to F12) is a command: the control that has the
+    // focus is left first (LeaveFocusedControl with the form itself), and
+    // when it keeps the focus the handler does not see the key. When the
+    // handler places the focus nowhere itself, the focus goes back to that
+    // control afterwards (a line inserted from the grid leaves the user in
+    // the grid).
     virtual void Form_KeyDown(int& keyCode, int shift) {}
     // Key preview of typed characters (keyAscii 0 discards the character).
     virtual void Form_KeyPress(int& keyAscii) {}
@@ -85,7 +102,8 @@ public:
     ~DialogForm() override;
 
     // As Form's: each key-down and typed character seen once, before the
-    // control it is meant for; 0 consumes it.
+    // control it is meant for; 0 consumes it. Function keys leave the
+    // focused control first, as on a Form.
     virtual void Form_KeyDown(int& keyCode, int shift) {}
     virtual void Form_KeyPress(int& keyAscii) {}
 

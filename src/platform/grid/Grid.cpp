@@ -1080,17 +1080,18 @@ bool Grid::commitEdit()
         committing_ = false;
         return true;
     }
-    if (cancel) {
-        committing_ = false;
-        editor_->setFocus();
-        return false;
-    }
     const QVariant nv = pendingValue();
-    if (cols_.at(col).isNumeric() && nv.typeId() == QMetaType::QString) {
-        committing_ = false;
-        vk::sys::Beep();
+    const bool noNumber = cols_.at(col).isNumeric() && (isNullValue(nv) || nv.typeId() == QMetaType::QString);
+    if (cancel || (noNumber && !isNullValue(nv))) {
+        // Refused: the cell keeps the focus with its editor open. A number
+        // cell left without a number (the grid's own rule for a text, a
+        // handler's for an empty cell too) says so where it happens.
         editor_->setFocus();
-        editor_->selectAll();
+        if (!cancel)
+            editor_->selectAll();
+        if (noNumber)
+            refuseNumber(col);
+        committing_ = false;
         return false;
     }
     // The editor closes before the write, so the handlers see a settled grid.
@@ -1118,6 +1119,17 @@ bool Grid::commitEdit()
     committing_ = false;
     raiseAfterUpdate(col);
     return true;
+}
+
+void Grid::refuseNumber(int col)
+{
+    // "単　価" names its column as 単価.
+    QString what = cols_.at(col).caption;
+    what.remove(QChar(u' ')).remove(QChar(u'\u3000'));
+    if (what.isEmpty())
+        what = cols_.at(col).field;
+    vk::dlg::MsgBox(what + QString::fromUtf8("が数値ではありません。数値を指定してください"),
+                    vk::dlg::vbOKOnly | vk::dlg::vbExclamation, QString::fromUtf8("入力注意"));
 }
 
 void Grid::raiseAfterUpdate(int col)
@@ -1641,12 +1653,13 @@ void Grid::focusChanged(QWidget* old, QWidget* now)
                 onGotFocus();
         }
     } else if (wasIn && !nowIn && now) {
-        hadFocus_ = false;
         QPointer<Grid> self(this);
-        if (!committing_)
-            commitEdit();
+        // A refused cell takes the focus back: the grid has not lost it.
+        if (!committing_ && !commitEdit() && self && editActive())
+            return;
         if (!self)
             return;
+        hadFocus_ = false;
         closeDropDown();
         if (onLostFocus)
             onLostFocus();

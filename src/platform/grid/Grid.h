@@ -26,7 +26,13 @@
 // once, onAfterColUpdate, onAfterColEdit. Esc drops the edit. An empty text
 // is stored as Null; in a numeric column (one with a number format, or set
 // numeric) the text is stored as a number, and a text that is not a number
-// is refused unless onBeforeColUpdate changed or refused it first.
+// is refused unless onBeforeColUpdate changed or refused it first. A numeric
+// cell refused while it holds no number (a text, or an empty cell that
+// onBeforeColUpdate refused) is refused visibly: a warning box, title
+// "入力注意", says that the column needs a number. A refused cell keeps the
+// focus: focus leaving the grid commits the edit, and when the commit is
+// refused the focus comes back to the cell (a command's leave step then
+// stops the command, vk::LeaveFocusedControl).
 //
 // Keys: onKeyDown sees every key first with its Windows key code (setting it
 // to 0 swallows the key), onKeyPress every typed character. Enter then moves
@@ -269,6 +275,9 @@ protected:
 private:
     // After a value was written: repaint, then the after-update and after-edit events.
     void raiseAfterUpdate(int col);
+    // The warning of a number cell refused without a number (through the
+    // message-box seam): "<column>が数値ではありません。数値を指定してください".
+    void refuseNumber(int col);
     friend class CellDelegate;
     friend class DropDown;
     SplitView* viewOfSplit(int split) const;

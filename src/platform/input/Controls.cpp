@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace vk::input {
 
@@ -27,6 +28,23 @@ CmdButton::CmdButton(const QString& caption, QWidget* parent) : QPushButton(capt
 {
     setAutoDefault(false);
     setBackColor(kPanelGrey);
+    // The press takes the focus itself (below), after the leave step.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void CmdButton::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && (focusPolicy() & Qt::TabFocus) && !hasFocus()) {
+        QPointer<CmdButton> self(this);
+        const bool left = vk::LeaveFocusedControl(this, Qt::MouseFocusReason);
+        if (!self)
+            return;
+        if (!left) {
+            e->accept();  // the control kept the focus and has said why
+            return;
+        }
+    }
+    QPushButton::mousePressEvent(e);
 }
 
 void CmdButton::setBackColor(quint32 winRgb)

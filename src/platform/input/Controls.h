@@ -32,6 +32,11 @@ private:
     quint32 back_ = kPanelGrey;
 };
 
+// A command button. It takes the focus by Tab and by a press of the mouse;
+// the press first leaves the control that has the focus (its leave steps run
+// before the command, vk::LeaveFocusedControl), and when that control keeps
+// the focus (a refused cell) the press does nothing: no click, no command.
+// A button made NoFocus (a button that types into a box) never takes it.
 class CmdButton : public QPushButton {
     Q_OBJECT
 public:
@@ -40,6 +45,9 @@ public:
     quint32 backColor() const { return back_; }
     // A picture instead of (or beside) the caption.
     void setPicture(const QPixmap& p);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     quint32 back_ = kPanelGrey;
