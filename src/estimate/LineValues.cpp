@@ -12,6 +12,16 @@ store::Money boxMoney(const vk::input::ImNumber* box)
     return vk::Currency::fromVariant(v);
 }
 
+int FirstUnnamedPricedLine(const QVector<store::EstimateLine>& lines)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        const store::EstimateLine& l = lines.at(i);
+        if (!l.小計 && !l.isStored() && (l.数量 || l.単価 || l.金額))
+            return i;
+    }
+    return -1;
+}
+
 EstimateTotals ComputeTotals(const QVector<const store::EstimateLine*>& lines, const TaxTerms& terms)
 {
     EstimateTotals t;

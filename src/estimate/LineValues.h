@@ -36,6 +36,12 @@ inline vk::Currency lineProfit(const QVariant& amount, const QVariant& quantity,
     return store::grossProfit(store::moneyOf(amount), store::moneyOf(quantity), store::moneyOf(cost));
 }
 
+// The first of the lines (an index) that holds a quantity, a unit price or
+// an amount but no name (or one of blanks only), -1 when none does. Such a
+// line counts in the totals and prints, but no save can store it: it is
+// refused before either. Subtotal lines are not asked.
+int FirstUnnamedPricedLine(const QVector<store::EstimateLine>& lines);
+
 // The totals of an estimate's lines: subtotal lines never count; sums are
 // exact; with tax calculation on and an amount to tax, the consumption tax in
 // the tax class (外税: added; 内税: contained; any other class: none) at the

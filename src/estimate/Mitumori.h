@@ -94,6 +94,10 @@ public:
     // ---- storage and print (the estimate storage and print pipeline) ----
     void Read見積書();
     bool 見積書EntryCheck();
+    // A line that holds a quantity, price or amount but no name would count
+    // on the screen and on paper but not be stored: refused (true) with a
+    // message naming the line, which becomes the grid's current line.
+    bool RefuseUnnamedLine(const store::EstimateDocument& doc);
     // Another estimate stored under the number on the screen (one the screen
     // did not read) is replaced only when the user says so; false for No or
     // a failed read. A number confirmed once is not asked again.
@@ -175,6 +179,7 @@ private:
     void focusChanged(QWidget* old, QWidget* now);
 
     // Grid handlers.
+    void gridBeforeColEdit(int col, bool& cancel);
     void gridBeforeColUpdate(int col, const QVariant& oldValue, bool& cancel);
     void gridAfterColUpdate(int col);
     void gridDropDownChoose(int col, int ddRow);
@@ -183,6 +188,10 @@ private:
     void gridRowDrop(int fromRow, int toRow);
     void amountStep();
     void profitStep();
+    // A quantity or unit price of the current line rounded to the decimals
+    // its column shows (the setting 小数使用), so that the amount is made of
+    // the numbers shown and printed.
+    void roundToShown(int col);
     void fillLineFromCurSyohin();
     // Product entry: the amount rule and the gross profit of the current
     // line (never on a subtotal line).

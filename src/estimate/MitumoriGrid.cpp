@@ -7,6 +7,7 @@
 #include "core/ModVok.h"
 #include "core/msg.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/sys/Format.h"
 
 #include <cmath>
 
@@ -48,6 +49,7 @@ void showAmountRefusal()
 
 void Mitumori::connectGrid()
 {
+    Grid明細->onBeforeColEdit = [this](int col, bool& cancel) { gridBeforeColEdit(col, cancel); };
     Grid明細->onBeforeColUpdate = [this](int col, const QVariant& old, bool& cancel) {
         gridBeforeColUpdate(col, old, cancel);
     };
@@ -64,6 +66,18 @@ void Mitumori::connectGrid()
         vk::dlg::showError(QStringLiteral("明細行を書き込めませんでした。\n") + message,
                            QStringLiteral("データベースエラー"));
     };
+}
+
+void Mitumori::gridBeforeColEdit(int col, bool& cancel)
+{
+    Q_UNUSED(col);
+    // A subtotal line keeps the sum it was made with until it is deleted: a
+    // quantity or price typed on it would empty it, a name would print it as
+    // a product while the totals still leave it out.
+    if (vk::isTrue(Grid明細->value(c小計))) {
+        cancel = true;
+        ShowMsg("その他", "注意", QStringLiteral("小計行は変更できません。"));
+    }
 }
 
 void Mitumori::gridBeforeColUpdate(int col, const QVariant& oldValue, bool& cancel)
@@ -117,6 +131,7 @@ void Mitumori::gridAfterColUpdate(int col)
             Seek商品with商品名();
         }
         fillLineFromCurSyohin();
+        roundToShown(c単価);
         // A product with a price makes the amount follow it at once; one
         // without (not in the master, or priced 0) leaves the line's amount
         // as it was, so that retyping a name never loses it.
@@ -128,6 +143,7 @@ void Mitumori::gridAfterColUpdate(int col)
     case c数量:
     case c単価: {
         const double limit = col == c数量 ? kQtyLimit : kPriceLimit;
+        roundToShown(col);
         const QVariant v = Grid明細->value(col);
         if (!vk::isNullValue(v) && std::fabs(v.toDouble()) > limit) {
             Grid明細->setValue(col, QVariant());
@@ -168,8 +184,24 @@ void Mitumori::fillLineFromCurSyohin()
     Grid明細->setValue(cふりがな, textOrNull(CurSyohin.ふりがな));
 }
 
+void Mitumori::roundToShown(int col)
+{
+    const QVariant v = Grid明細->value(col);
+    if (!isNumber(v))
+        return;
+    const vk::Currency typed = vk::Currency::fromVariant(v);
+    const vk::Currency shown =
+        vk::sys::RoundHalfAway(typed, vk::sys::PatternDecimals(Grid明細->column(col).numberFormat));
+    if (shown != typed || v.toDouble() != typed.toDouble())
+        Grid明細->setValue(col, shown.toDouble());
+}
+
 void Mitumori::amountStep()
 {
+    // The amount is made of the quantity and the price as they show (and
+    // print), whatever more decimals came in.
+    roundToShown(c数量);
+    roundToShown(c単価);
     const QVariant q = Grid明細->value(c数量);
     const QVariant p = Grid明細->value(c単価);
     if (!isNumber(q) || !isNumber(p)) {

@@ -137,8 +137,16 @@ void Mitumori::connectHeader()
         onLeave(box, [this, box] { codeListLostFocus(box); });
     onLeave(cmb税区分, [this] { Calc明細(); });
     onLeave(cmb税端数, [this] { Calc明細(); });
+    // The tax rate follows the estimate's date: a new date (typed and left,
+    // or picked in the calendar) recomputes the totals, so that the screen,
+    // the paper and the stored estimate carry the tax of that date.
+    connect(txt日付, &ImDate::valueChanged, this, [this] { Calc明細(); });
     if (QLineEdit* le = cmb顧客名->lineEdit())
         connect(le, &QLineEdit::textEdited, this, [this] { lookupName_.clear(); });
+    // A name chosen in the list fills the header from the master at once,
+    // also while another control holds the focus (the name box then is
+    // never left, and a save would write an empty header over the customer).
+    connect(cmb顧客名, &QComboBox::activated, this, [this] { cmb顧客名_LostFocus(); });
 }
 
 void Mitumori::onLeave(QWidget* w, std::function<void()> handler)

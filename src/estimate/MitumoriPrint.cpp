@@ -17,5 +17,8 @@ void Mitumori::Exec見積印刷(bool preview)
         ReportDbError(QStringLiteral("印刷する明細を作成"), WorkDB);
         return;
     }
+    // The paper shows what a save stores: never a line without a name.
+    if (RefuseUnnamedLine(doc))
+        return;
     ::Exec見積印刷(doc, cmb見積書用紙->text(), preview);
 }

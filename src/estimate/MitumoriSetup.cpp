@@ -537,10 +537,15 @@ void Mitumori::Forminit()
         DD商品名->setColumnWidth(c, ddWidths[c]);
     for (int c : {4, 3, 2})
         DD商品名->setColumnNumberFormat(c, plain);
-    if (dec == QStringLiteral("数量＋単価") || dec == QStringLiteral("単価")) {
+    const bool decimalPrices = dec == QStringLiteral("数量＋単価") || dec == QStringLiteral("単価");
+    if (decimalPrices) {
         DD商品名->setColumnNumberFormat(3, standard);
         DD商品名->setColumnNumberFormat(2, standard);
     }
+    // The product detail panel takes the prices with the decimals the line's
+    // unit price shows.
+    for (ImNumber* n : {num単価, num仕入単価, num粗利})
+        n->setDisplayFormat(decimalPrices ? QStringLiteral("##,###,##0.00") : QStringLiteral("##,###,##0"));
     DD単位->setModel(dat単位);
     DD単位->setListField(QStringLiteral("sname"));
     DD単位->setColumnWidth(0, 1600);

@@ -223,6 +223,17 @@ bool Mitumori::見積書EntryCheck()
     }
     if (doc.storedLines().isEmpty())
         return refuse("商品未登録", Grid明細);
+    return !RefuseUnnamedLine(doc);
+}
+
+bool Mitumori::RefuseUnnamedLine(const store::EstimateDocument& doc)
+{
+    const int i = estimate::FirstUnnamedPricedLine(doc.lines);
+    if (i < 0)
+        return false;
+    ShowMsg("入力", "必須入力なし", QStringLiteral("%1行目の商品名が").arg(i + 1));
+    Grid明細->setFocus();
+    Grid明細->setCurrentCell(i, c商品名);
     return true;
 }
 
@@ -278,6 +289,8 @@ void Mitumori::Entry見積書(bool fresh)
         Grid明細->setFocus();
         return;
     }
+    if (RefuseUnnamedLine(doc))
+        return;
     if (!ConfirmNumberReplace())
         return;
     confirmedNo_.clear();

@@ -262,11 +262,13 @@ void TestJisyaInfo::halfWidthBoxesAndByteLimits_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("postal refuses full-width") << "txt郵便番号" << "１００ー0001" << "0001";
+    // Full-width digits and signs are taken as their half-width forms.
+    QTest::newRow("postal takes full-width digits") << "txt郵便番号" << "１００－0001" << "100-0001";
+    QTest::newRow("postal refuses kana") << "txt郵便番号" << "100ー0001" << "1000001";
     QTest::newRow("postal 10 bytes") << "txt郵便番号" << "100-0001-999" << "100-0001-9";
     QTest::newRow("phone refuses kanji") << "txt電話番号" << "電話03-1234" << "03-1234";
     QTest::newRow("phone 14 bytes") << "txt電話番号" << "03-1234-5678-90" << "03-1234-5678-9";
-    QTest::newRow("fax refuses full-width") << "txtFAX" << "０３ab" << "ab";
+    QTest::newRow("fax takes full-width digits") << "txtFAX" << "０３ab" << "03ab";
     QTest::newRow("name 40 bytes: 20 kanji") << "txt自社名" << QString(21, QChar(0x6F22)) << QString(20, QChar(0x6F22));
     QTest::newRow("name 40 bytes: mixed") << "txt自社名2" << QString("A") + QString(20, QChar(0x6F22))
                                           << QString("A") + QString(19, QChar(0x6F22));

@@ -39,6 +39,8 @@ private slots:
     void dateBoxFollowsTheLoadedEra_data();
     void dateBoxFollowsTheLoadedEra();
     void typedEraDateIsStored();
+    void typedRateIsTheNumberTypedOrRefused_data();
+    void typedRateIsTheNumberTypedOrRefused();
     void listOnlyCombosRefuseTyping_data();
     void listOnlyCombosRefuseTyping();
     void tabOrderAndFieldMoves();
@@ -321,6 +323,45 @@ void TestSettingInfo::typedEraDateIsStored()
     QCOMPARE(field("税実施").toString(), QString("2019-04-30 00:00:00"));
 }
 
+void TestSettingInfo::typedRateIsTheNumberTypedOrRefused_data()
+{
+    // The stored rate is 5; a rate typed and registered is stored as the
+    // number typed, or refused with a message and the 5 kept.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("8.0") << "8.0" << 8 << false;
+    QTest::newRow("8.5") << "8.5" << 5 << true;
+    QTest::newRow("1e1") << "1e1" << 10 << false;
+    QTest::newRow("-5") << "-5" << 5 << true;
+    QTest::newRow("１０ full-width") << "１０" << 10 << false;
+}
+
+void TestSettingInfo::typedRateIsTheNumberTypedOrRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, stored);
+    QFETCH(bool, refused);
+    QVERIFY(vktest::DataExec("update 自社情報 set 税率 = 5, 税率2 = 5"));
+    SettingInfo* f = open();
+    QVERIFY(f);
+    for (vk::input::ImNumber* box : {f->txt税率, f->txt税率2}) {
+        rec->clear();
+        focusAndSelect(box);
+        typeText(box, typed);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QVERIFY(!box->hasFocus());
+        QCOMPARE(box->text(), QString::number(stored));
+        QCOMPARE(rec->messages.size(), refused ? 1 : 0);
+        if (refused)
+            QVERIFY(rec->last().text.endsWith("0 から 99 までの整数を入力してください。"));
+    }
+    f->cmd登録->click();
+    QCOMPARE(field("税率").toDouble(), double(stored));
+    QCOMPARE(field("税率2").toDouble(), double(stored));
+    QCOMPARE(JisyaRec.税率, double(stored));
+}
+
 void TestSettingInfo::listOnlyCombosRefuseTyping_data()
 {
     QTest::addColumn<QString>("combo");
@@ -378,9 +419,11 @@ void TestSettingInfo::tabOrderAndFieldMoves()
                                "cmdHint",        "cmb行金額端数"};
     QCOMPARE(tabChain(f->txt税率, expected.size()), expected);
     f->txt税率->setFocus();
-    typeText(f->txt税率, "150");  // the third digit is refused
+    const QString rate = f->txt税率->text();
+    typeText(f->txt税率, "150");  // beyond 99: refused, the box keeps its rate
     QTest::keyClick(f->txt税率, Qt::Key_Return);
-    QCOMPARE(f->txt税率->text(), QString("15"));
+    QCOMPARE(f->txt税率->text(), rate);
+    QCOMPARE(rec->messages.size(), 1);
     QVERIFY(f->txt税実施->hasFocus());
     QTest::keyClick(f->txt税実施, Qt::Key_Down);
     QVERIFY(f->txt税率2->hasFocus());
@@ -388,11 +431,12 @@ void TestSettingInfo::tabOrderAndFieldMoves()
     QVERIFY(f->txt税実施->hasFocus());
     f->txt見積番号max->setFocus();
     f->txt見積番号max->selectAll();
-    typeText(f->txt見積番号max, "-123456");
+    typeText(f->txt見積番号max, "-12345");
     QTest::keyClick(f->txt見積番号max, Qt::Key_Return);
     QCOMPARE(f->txt見積番号max->text(), QString("-12345"));
     QVERIFY(f->Chk摘要登録->hasFocus());
     // The screen has no function keys.
+    rec->clear();
     QTest::keyClick(f->Chk摘要登録, Qt::Key_F5);
     QTest::keyClick(f->Chk摘要登録, Qt::Key_Escape);
     QVERIFY(rec->messages.isEmpty());

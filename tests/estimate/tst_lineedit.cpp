@@ -29,6 +29,8 @@ private slots:
     void gridKeys();
     void dragOnASubtotalLineDoesNothing();
     void subtotalLinesAreGrey();
+    void subtotalLineRefusesEditing_data();
+    void subtotalLineRefusesEditing();
 
 private:
     Mitumori* open();
@@ -229,6 +231,9 @@ void TestLineEdit::rangeChecks()
     QFETCH(QString, typed);
     QFETCH(QVariant, stored);
     QFETCH(bool, refusedWithMessage);
+    // The limits with the decimals they have shown (with 小数使用 "しない"
+    // 999,999.99 is taken as 1,000,000, beyond the limit).
+    QVERIFY(setSetting("小数使用", "数量＋単価"));
     Mitumori* f = open();
     QVERIFY(f);
     QVERIFY(vktest::WorkExec("update w見積明細 set 金額 = 500, 粗利 = 77, 仕入単価 = 1 where 行番号 = 1"));
@@ -413,6 +418,58 @@ void TestLineEdit::subtotalLinesAreGrey()
     QVERIFY(vk::isTrue(cell(f, 1, M::c小計)));
     QCOMPARE(f->Grid明細->rowStyle(1).backColor, QColor(0xE0, 0xE0, 0xE0));
     QVERIFY(!f->Grid明細->rowStyle(0).backColor.isValid());
+}
+
+void TestLineEdit::subtotalLineRefusesEditing_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("数量") << int(M::c数量) << "5";
+    QTest::newRow("単価") << int(M::c単価) << "100";
+    QTest::newRow("商品名") << int(M::c商品名) << "ネジ";
+    QTest::newRow("金額") << int(M::c金額) << "1";
+    QTest::newRow("摘要") << int(M::c備考) << "x";
+}
+
+void TestLineEdit::subtotalLineRefusesEditing()
+{
+    // A subtotal line keeps the sum it was made with until it is deleted:
+    // typing on it is refused with a notice, so it never loses its sum nor
+    // turns into a product that the totals leave out.
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QVERIFY(addProduct(5, "ネジ", "本", 1000, 0));
+    Mitumori* f = open();
+    QVERIFY(f);
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY(putLine(f, i, QString("品%1").arg(i), 1000));
+    vk::grid::Grid* g = f->Grid明細;
+    g->setCurrentRow(3);
+    QTest::mouseClick(f->cmd小計, Qt::LeftButton);
+    QCOMPARE(cell(f, 3, M::c金額).toDouble(), 3000.0);
+    QCOMPARE(f->txt合計->value().toInt(), 3300);
+
+    typeCell(f, 3, col, typed);
+    QVERIFY(!g->editActive());
+    QVERIFY(!env->rec->messages.isEmpty());  // one for each key that tried
+    for (const auto& m : env->rec->messages)
+        QCOMPARE(m.text, QString("小計行は変更できません。"));
+    // Nor by the drop-down of its column, nor by a double click.
+    g->setCurrentCell(3, col);
+    g->showDropDown();
+    QVERIFY(!g->editActive());
+    QWidget* vp = g->splitView(g->splitOf(col))->viewport();
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, vp->mapFrom(g, g->cellRect(3, col).center()));
+    QVERIFY(!g->editActive());
+    QCOMPARE(cell(f, 3, M::c商品名).toString(), QString(" 小 計"));
+    QVERIFY(cell(f, 3, M::c数量).isNull());
+    QVERIFY(cell(f, 3, M::c単価).isNull());
+    QCOMPARE(cell(f, 3, M::c金額).toDouble(), 3000.0);
+    QVERIFY(vk::isTrue(cell(f, 3, M::c小計)));
+    QCOMPARE(f->txt合計->value().toInt(), 3300);
+    // The lines around it are edited as before.
+    typeCell(f, 4, col, typed);
+    QVERIFY(!vk::isNullValue(cell(f, 4, col)));
 }
 
 QTEST_MAIN(TestLineEdit)

@@ -1,6 +1,7 @@
 // Totals, gross profit and consumption tax of the estimate screen, computed
 // from the lines of w見積明細 when the tax boxes are left.
 #include "EstimateTest.h"
+#include "print/PrintRecord.h"
 #include "support/ScreenTest.h"
 
 using namespace esttest;
@@ -22,6 +23,8 @@ private slots:
     void taxCases_data();
     void taxCases();
     void rateFollowsTheEstimateDate();
+    void typedDateCarriesItsRateToPaperAndStore_data();
+    void typedDateCarriesItsRateToPaperAndStore();
     void failedQueryShowsNoTotal();
 };
 
@@ -125,6 +128,67 @@ void TestTotals::rateFollowsTheEstimateDate()
     QTest::keyClick(f->cmb税区分, Qt::Key_Right);
     QCOMPARE(f->txt税計->value().toInt(), 100);
     QCOMPARE(f->txt合計->value().toInt(), 1100);
+}
+
+void TestTotals::typedDateCarriesItsRateToPaperAndStore_data()
+{
+    // Settings: 10% from 2019/10/01, 8% before. One line of 1,000, 外税.
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("taxBefore");
+    QTest::addColumn<int>("tax");
+    QTest::addColumn<QString>("printedDate");
+    QTest::addColumn<QString>("printedTotal");
+    QTest::newRow("onto the first day") << "2019/09/30" << "2019/10/01" << 80 << 100 << "2019年10月01日" << "1,100";
+    QTest::newRow("back from the first day") << "2019/10/01" << "2019/09/30" << 100 << 80 << "2019年09月30日"
+                                             << "1,080";
+}
+
+void TestTotals::typedDateCarriesItsRateToPaperAndStore()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, taxBefore);
+    QFETCH(int, tax);
+    QFETCH(QString, printedDate);
+    QFETCH(QString, printedTotal);
+    QVERIFY(setSetting("年号", "西暦"));
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    const QString number = f->txt伝票番号->text();
+    f->cmb顧客名->setEditText("客");
+    QVERIFY(putLine(f, 1, "品", 1000));
+    f->cmb税区分->setText("外税");
+    // A date typed and left by Tab, as a user does.
+    const auto typeDate = [&](const QString& date) {
+        f->txt日付->setFocus();
+        f->txt日付->selectAll();
+        typeText(f->txt日付, date);
+        QTest::keyClick(f->txt日付, Qt::Key_Tab);
+        QVERIFY(!f->txt日付->hasFocus());
+    };
+    typeDate(from);
+    QCOMPARE(f->txt税計->value().toInt(), taxBefore);
+    typeDate(to);
+    QCOMPARE(f->txt税計->value().toInt(), tax);
+    QCOMPARE(f->txt税抜計->value().toInt(), 1000);
+    QCOMPARE(f->txt合計->value().toInt(), 1000 + tax);
+
+    // The paper carries the date and its tax.
+    pressPreview(f);
+    QCOMPARE(env->rec->modalKinds, QStringList({"preview"}));
+    QCOMPARE(PrnMitumori.日付, printedDate);
+    QCOMPARE(PrnMitumori.消費税, QString::number(tax));
+    QCOMPARE(PrnMitumori.合計, printedTotal);
+    // So does the store, registered with printing.
+    env->rec->answers = {vk::dlg::vbYes};
+    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
+    QTest::mouseClick(f->cmd登録サブ[0], Qt::LeftButton);
+    QCOMPARE(env->rec->modalKinds, QStringList({"preview", "printer"}));
+    QCOMPARE(PrnMitumori.消費税, QString::number(tax));
+    QCOMPARE(vktest::Scalar("select 消費税 from 見積書ヘッダ where 伝票番号 = ?", {number}).toInt(), tax);
+    QCOMPARE(vktest::Scalar("select 金額 from 見積書ヘッダ where 伝票番号 = ?", {number}).toInt(), 1000 + tax);
+    QCOMPARE(vktest::Scalar("select 金額 from 見積書 where 伝票番号 = ? and 伝票区分 = 5", {number}).toInt(), tax);
 }
 
 void TestTotals::failedQueryShowsNoTotal()

@@ -3,8 +3,12 @@
 #include "../estimate/EstimateTest.h"
 #include "support/ScreenTest.h"
 
+#include "platform/report/Preview.h"
+#include "print/PrintRecord.h"
 #include "store/EstimateStore.h"
 
+#include <QAbstractItemView>
+#include <QClipboard>
 #include <QPushButton>
 
 using namespace esttest;
@@ -107,6 +111,14 @@ private slots:
     void checkTakesTheLinesToStore_data();
     void productListCopiedOnlyWhenChanged();
     void checkTakesTheLinesToStore();
+    void customerPickedFromTheListKeepsTheCustomer_data();
+    void customerPickedFromTheListKeepsTheCustomer();
+    void unnamedPricedLineIsRefused_data();
+    void unnamedPricedLineIsRefused();
+    void decimalsRoundedAtEntry_data();
+    void decimalsRoundedAtEntry();
+    void fullWidthNumberIsSavedAsTyped();
+    void pastedLineEndNeverStored();
 };
 
 void TestStorage::init()
@@ -141,8 +153,8 @@ void TestStorage::saveAndReadBack()
                          {2, "商品B", 1, 500, 500, 0, 0, true},
                          {3, " 小 計", {}, {}, 2500, {}, {}, false, true},
                          {5, "商品C", 3, 100, 300, {}, {}, false, false, {}, {}, {}, {}, "備考C"},
-                         // A line without a name is neither stored nor counted.
-                         {6, "   ", 1, 999, 999}}));
+                         // A line whose name is only blanks is not stored.
+                         {6, "   "}}));
     save(f);
     QVERIFY2(env->rec->messages.isEmpty(), qPrintable(env->rec->messages.value(0).text));
 
@@ -405,7 +417,7 @@ void TestStorage::registration()
                          {2, "新製品 ", 2, 1200, 2400, 0},  // the same new product; this line is visited last
                          {3, " 小 計", {}, {}, 3400, {}, {}, false, true},
                          {4, "既存品", 1, 350, 350, 100, {}, false, false, 0},
-                         {5, "  ", 1, 10, 10}}));
+                         {5, "  "}}));
     save(f);
     QVERIFY(env->rec->messages.isEmpty());
 
@@ -512,10 +524,10 @@ void TestStorage::numberBox()
     // Entering and leaving the box under the same number keeps the lines.
     typeNumber(f, "31");
     QCOMPARE(lineNames(f, 1), QString("打った品"));
-    // Only digits are taken.
+    // Only digits are taken, full-width ones as digits.
     f->txt伝票番号->setFocus();
     f->txt伝票番号->selectAll();
-    typeText(f->txt伝票番号, "1x２2");
+    typeText(f->txt伝票番号, "1x２");
     QCOMPARE(f->txt伝票番号->text(), QString("12"));
     // Leaving with another number reads it: a header without lines still
     // gives its customer code; a Null rank and Null conditions.
@@ -611,7 +623,12 @@ void TestStorage::checkTakesTheLinesToStore()
     QVERIFY(f);
     const QString number = f->txt伝票番号->text();
     fillHeader(f, "客");
-    QVERIFY(setLines(f, {{1, line1, 1, 10, 10}, {2, line2, 1, 20, 20}}));
+    // A line without a name holds no quantity, price or amount (such a line
+    // is refused: unnamedPricedLineIsRefused).
+    const auto line = [](int n, const QVariant& name, double amount) {
+        return name.isNull() ? L{n, name, {}, {}, {}} : L{n, name, 1, amount, amount};
+    };
+    QVERIFY(setLines(f, {line(1, line1, 10), line(2, line2, 20)}));
     if (staleFirstRow)
         QVERIFY(vktest::WorkExec("update w見積明細 set 商品名 = null where 行番号 = 1"));
     save(f);
@@ -663,6 +680,287 @@ void TestStorage::productListCopiedOnlyWhenChanged()
     QVERIFY(setLines(f, {{1, "新製品", 1, 100, 100, {}, {}, false, false, 6}}));
     save(f);
     QCOMPARE(vktest::WorkScalar("select count(*) from w見積商品 where 商品名 = '目印'").toInt(), 1);
+}
+
+// ---- what the screen shows, prints and stores ------------------------------------
+
+namespace {
+
+// The registration panel's ﾌﾟﾚﾋﾞｭｰ; the page model of the preview shown
+// (empty when none was).
+vk::rpt::Document previewPages(Mitumori* f, vk::dlg::Recorder* rec)
+{
+    vk::rpt::Document doc;
+    rec->modalHandlers = {{"preview", [&doc](QDialog* d) {
+                               if (auto* pv = dynamic_cast<vk::rpt::PreviewDialog*>(d))
+                                   doc = pv->document();
+                               return 0;
+                           }}};
+    pressPreview(f);
+    rec->modalHandlers.clear();
+    return doc;
+}
+
+QString customerRow(qint64 code)
+{
+    bool ok = false;
+    const auto rows = DataDB.rows("select * from 顧客マスタ where code = ?", {code}, &ok);
+    QStringList fields;
+    for (const vk::Row& r : rows)
+        for (int i = 0; i < r.size(); ++i)
+            fields << (vk::isNullValue(r.value(i)) ? QString("<null>") : r.value(i).toString());
+    return ok ? fields.join('|') : QString("<unreadable>");
+}
+
+}  // namespace
+
+void TestStorage::customerPickedFromTheListKeepsTheCustomer_data()
+{
+    QTest::addColumn<bool>("fromGrid");  // a cell of the line grid being typed in holds the focus
+    QTest::newRow("grid cell being edited") << true;
+    QTest::newRow("another box") << false;
+}
+
+void TestStorage::customerPickedFromTheListKeepsTheCustomer()
+{
+    // A name chosen in the name box's list while another control holds the
+    // focus (the box is never left) fills the header from the master at
+    // once; a save then writes the customer back as it was.
+    QFETCH(bool, fromGrid);
+    QVERIFY(addCustomer(11, "青木", "あおき", true));
+    QVERIFY(addCustomer(12, "井上", "いのうえ", true));
+    QVERIFY(addCustomer(13, "上田", "うえだ", true));
+    QVERIFY(addCustomer(14, "有限会社山田商店", "やまだしょうてん", true, "5300001", "大阪府大阪市北区梅田",
+                        "06-1111-2222", "外税", "切り捨て", "御中"));
+    QVERIFY(vktest::DataExec("update 顧客マスタ set 住所2 = '梅田ビル３F', FAX = '06-1111-2223' where code = 14"));
+    const QString before = customerRow(14);
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    QVERIFY(setLines(f, {{1, "品", 2, 500, 1000}}));
+    QCOMPARE(esttest::items(f->cmb顧客名), QStringList({"青木", "井上", "上田", "有限会社山田商店"}));
+    vk::grid::Grid* g = f->Grid明細;
+    if (fromGrid) {
+        g->setFocus();
+        g->setCurrentCell(0, M::c単価);
+        typeText(g->focusTarget(), "5");
+        QVERIFY(g->editActive());
+    } else {
+        f->txtFAX->setFocus();
+    }
+    QWidget* holder = focused();
+    QVERIFY(holder && holder != f->cmb顧客名 && !f->cmb顧客名->isAncestorOf(holder));
+
+    f->cmb顧客名->showPopup();
+    QAbstractItemView* view = f->cmb顧客名->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    view->setCurrentIndex(f->cmb顧客名->model()->index(0, 0));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(f->cmb顧客名->text(), QString("有限会社山田商店"));
+    // Filled at once, whoever has the focus.
+    QCOMPARE(f->txt顧客コード->text(), QString("14"));
+    QCOMPARE(f->txtふりがな->text(), QString("やまだしょうてん"));
+    QCOMPARE(f->txt郵便番号->text(), QString("5300001"));
+    QCOMPARE(f->txt住所1->text(), QString("大阪府大阪市北区梅田"));
+    QCOMPARE(f->txt住所2->text(), QString("梅田ビル３F"));
+    QCOMPARE(f->txt電話番号->text(), QString("06-1111-2222"));
+    QCOMPARE(f->txtFAX->text(), QString("06-1111-2223"));
+    QCOMPARE(f->cmb敬称->text(), QString("御中"));
+
+    // Esc in the cell, then F5 on the control that held the focus.
+    if (fromGrid)
+        QTest::keyClick(g->focusTarget(), Qt::Key_Escape);
+    env->rec->messages.clear();
+    QTest::keyClick(fromGrid ? g->focusTarget() : holder, Qt::Key_F5);
+    QVERIFY(f->Cn登録->isVisible());
+    QTest::mouseClick(f->cmd登録サブ[1], Qt::LeftButton);
+    QVERIFY2(env->rec->messages.isEmpty(), qPrintable(env->rec->messages.value(0).text));
+    QCOMPARE(vktest::Scalar("select 顧客コード from 見積書ヘッダ").toInt(), 14);
+    QCOMPARE(vktest::Scalar("select 住所1 from 見積書ヘッダ").toString(), QString("大阪府大阪市北区梅田"));
+    QCOMPARE(customerRow(14), before);
+}
+
+void TestStorage::unnamedPricedLineIsRefused_data()
+{
+    QTest::addColumn<bool>("nameDeleted");  // else never typed
+    QTest::newRow("no name typed") << false;
+    QTest::newRow("name deleted") << true;
+}
+
+void TestStorage::unnamedPricedLineIsRefused()
+{
+    // Line 1 A 1,000 x 1; line 2 without a name, 500 x 2. The screen counts
+    // both, so neither a save nor a print may leave line 2 out: both are
+    // refused with a message naming the line, until it has a name.
+    QFETCH(bool, nameDeleted);
+    QVERIFY(setSetting("税率", 5));
+    QVERIFY(setSetting("税率2", 5));
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    fillHeader(f, "客");
+    f->cmb税区分->setText("外税");
+    typeCell(f, 0, M::c商品名, "A");
+    typeCell(f, 0, M::c数量, "1");
+    typeCell(f, 0, M::c単価, "1000");
+    if (nameDeleted)
+        typeCell(f, 1, M::c商品名, "B");
+    typeCell(f, 1, M::c数量, "2");
+    typeCell(f, 1, M::c単価, "500");
+    vk::grid::Grid* g = f->Grid明細;
+    if (nameDeleted) {
+        g->setFocus();
+        g->setCurrentCell(1, M::c商品名);
+        QVERIFY(g->startEdit());
+        g->editor()->selectAll();
+        QTest::keyClick(g->editor(), Qt::Key_Backspace);
+        QTest::keyClick(g->editor(), Qt::Key_Return);
+        QVERIFY(cell(f, 1, M::c商品名).isNull());
+    }
+    QCOMPARE(boxValue(f->txt税抜計).toInt(), 2000);
+    QCOMPARE(boxValue(f->txt税計).toInt(), 100);
+    QCOMPARE(boxValue(f->txt合計).toInt(), 2100);
+    const QString refusal = "2行目の商品名が指定されていません。確認してください";
+
+    g->setCurrentCell(0, M::c数量);
+    save(f);
+    QCOMPARE(env->rec->messages.size(), 1);
+    QCOMPARE(env->rec->last().text, refusal);
+    QCOMPARE(vktest::Scalar("select count(*) from 見積書ヘッダ").toInt(), 0);
+    QCOMPARE(vktest::Scalar("select count(*) from 見積書").toInt(), 0);
+    QCOMPARE(g->currentRow(), 1);  // the line named is the current one
+    QCOMPARE(g->col(), int(M::c商品名));
+    // Nothing is printed either: preview, print, register and print.
+    const vk::rpt::Document pages = previewPages(f, env->rec.get());
+    QCOMPARE(pages.pageCount(), 0);
+    pressPrint(f);
+    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
+    QTest::mouseClick(f->cmd登録サブ[0], Qt::LeftButton);
+    QVERIFY(env->rec->modalKinds.isEmpty());
+    QCOMPARE(env->rec->messages.size(), 4);
+    for (const auto& m : env->rec->messages)
+        QCOMPARE(m.text, refusal);
+    QCOMPARE(vktest::Scalar("select count(*) from 見積書ヘッダ").toInt(), 0);
+
+    // Named, it is printed and stored with the totals the screen shows.
+    typeCell(f, 1, M::c商品名, "C");
+    env->rec->clear();
+    const vk::rpt::Document named = previewPages(f, env->rec.get());
+    QVERIFY(named.pageCount() > 0);
+    QCOMPARE(PrnMitumori.合計, QString("2,100"));
+    const QString number = f->txt伝票番号->text();
+    save(f);
+    QVERIFY(env->rec->messages.isEmpty());
+    QCOMPARE(storedNames(number), QStringList({"A", "C"}));
+    QCOMPARE(vktest::Scalar("select 金額 from 見積書ヘッダ").toInt(), 2100);
+    QCOMPARE(vktest::Scalar("select 消費税 from 見積書ヘッダ").toInt(), 100);
+}
+
+void TestStorage::decimalsRoundedAtEntry_data()
+{
+    // A quantity or price typed with more decimals than the setting 小数使用
+    // shows is taken rounded to what it shows: the amount is made of the
+    // numbers on the screen and on paper, and they are the numbers stored.
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<double>("qtyTaken");
+    QTest::addColumn<double>("priceTaken");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QStringList>("shown");  // 数量, 単価, 金額 on the screen
+    QTest::addColumn<QStringList>("printed");  // 数量, 単価, 金額 on paper
+    QTest::newRow("しない 1.5 x 1,000") << "しない" << "1.5" << "1000" << 2.0 << 1000.0 << 2000.0
+                                        << QStringList({"2", "1,000", "2,000"})
+                                        << QStringList({"2", "1,000", "2,000"});
+    QTest::newRow("しない 0.333 x 3,000") << "しない" << "0.333" << "3000" << 0.0 << 3000.0 << 0.0
+                                          << QStringList({"", "3,000", ""}) << QStringList({"", "3,000", "0"});
+    QTest::newRow("しない 1 x 1,000.5") << "しない" << "1" << "1000.5" << 1.0 << 1001.0 << 1001.0
+                                        << QStringList({"1", "1,001", "1,001"})
+                                        << QStringList({"1", "1,001", "1,001"});
+    QTest::newRow("数量＋単価 1.555 x 1,000") << "数量＋単価" << "1.555" << "1000" << 1.56 << 1000.0 << 1560.0
+                                             << QStringList({"1.56", "1,000.00", "1,560"})
+                                             << QStringList({"1.56", "1,000.00", "1,560"});
+    QTest::newRow("数量＋単価 1.5 x 1,000") << "数量＋単価" << "1.5" << "1000" << 1.5 << 1000.0 << 1500.0
+                                           << QStringList({"1.50", "1,000.00", "1,500"})
+                                           << QStringList({"1.50", "1,000.00", "1,500"});
+    QTest::newRow("数量 1.555 x 1,000.5") << "数量" << "1.555" << "1000.5" << 1.56 << 1001.0 << 1562.0
+                                         << QStringList({"1.56", "1,001", "1,562"})
+                                         << QStringList({"1.56", "1,001", "1,562"});
+    QTest::newRow("単価 1.5 x 1,000.555") << "単価" << "1.5" << "1000.555" << 2.0 << 1000.56 << 2001.0
+                                         << QStringList({"2", "1,000.56", "2,001"})
+                                         << QStringList({"2", "1,000.56", "2,001"});
+}
+
+void TestStorage::decimalsRoundedAtEntry()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, qty);
+    QFETCH(QString, price);
+    QFETCH(double, qtyTaken);
+    QFETCH(double, priceTaken);
+    QFETCH(double, amount);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, printed);
+    QVERIFY(setSetting("小数使用", setting));
+    QVERIFY(setSetting("行金額端数", "四捨五入"));
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    const QString number = f->txt伝票番号->text();
+    fillHeader(f, "客");
+    typeCell(f, 0, M::c商品名, "品");
+    typeCell(f, 0, M::c数量, qty);
+    typeCell(f, 0, M::c単価, price);
+    vk::grid::Grid* g = f->Grid明細;
+    QCOMPARE(cell(f, 0, M::c数量).toDouble(), qtyTaken);
+    QCOMPARE(cell(f, 0, M::c単価).toDouble(), priceTaken);
+    QCOMPARE(cell(f, 0, M::c金額).toDouble(), amount);
+    g->setCurrentCell(0, M::c商品名);
+    QCOMPARE(QStringList({g->text(M::c数量), g->text(M::c単価), g->text(M::c金額)}), shown);
+
+    const vk::rpt::Document pages = previewPages(f, env->rec.get());
+    QVERIFY(pages.pageCount() > 0);
+    QCOMPARE(QStringList({pages.text(0, "txt数量"), pages.text(0, "txt単価"), pages.text(0, "txt金額")}), printed);
+
+    save(f);
+    QVERIFY(env->rec->messages.isEmpty());
+    const auto rows = DataDB.rows("select 数量, 単価, 金額 from 見積書 where 伝票番号 = ? and 伝票区分 = 1", {number});
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].value(0).toDouble(), qtyTaken);
+    QCOMPARE(rows[0].value(1).toDouble(), priceTaken);
+    QCOMPARE(rows[0].value(2).toDouble(), amount);
+}
+
+void TestStorage::fullWidthNumberIsSavedAsTyped()
+{
+    // Full-width digits typed through the input method are the digits.
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    typeNumber(f, "４２");
+    QCOMPARE(f->txt伝票番号->text(), QString("42"));
+    fillHeader(f, "客");
+    QVERIFY(setLines(f, {{1, "品", 1, 10, 10}}));
+    save(f);
+    QVERIFY(env->rec->messages.isEmpty());
+    QCOMPARE(storedNames("42"), QStringList({"品"}));
+    QCOMPARE(vktest::Scalar("select count(*) from 見積書ヘッダ").toInt(), 1);
+}
+
+void TestStorage::pastedLineEndNeverStored()
+{
+    // A customer name copied with its line end from a mail and pasted.
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    fillHeader(f, "");
+    f->cmb顧客名->setFocus();
+    QApplication::clipboard()->setText("有限会社\n山田商店\r\n");
+    QTest::keySequence(f->cmb顧客名->lineEdit(), QKeySequence::Paste);
+    QCOMPARE(f->cmb顧客名->text(), QString("有限会社山田商店"));
+    leaveTo(f->txtふりがな);
+    QVERIFY(setLines(f, {{1, "品", 1, 10, 10}}));
+    save(f);
+    QVERIFY(env->rec->messages.isEmpty());
+    QCOMPARE(vktest::Scalar("select 顧客名 from 見積書ヘッダ").toString(), QString("有限会社山田商店"));
+    QCOMPARE(vktest::Scalar("select count(*) from 顧客マスタ where 顧客名 = '有限会社山田商店'").toInt(), 1);
 }
 
 QTEST_MAIN(TestStorage)

@@ -800,11 +800,12 @@ void TestKokyaku::codeBoxProposesTheNextCode()
     keyOn(f, Qt::Key_Down);
     QCOMPARE(f->txt顧客コード->text(), QString("13"));
     QCOMPARE(f->txt顧客名->text(), QString());
-    // The code box takes half-width characters, nine at most.
+    // The code box takes half-width characters (a full-width digit as its
+    // digit), nine at most.
     f->txt顧客コード->setFocus();
     f->txt顧客コード->setText(QString());
     typeText(f->txt顧客コード, "１2345678901");
-    QCOMPARE(f->txt顧客コード->text(), QString("234567890"));
+    QCOMPARE(f->txt顧客コード->text(), QString("123456789"));
 }
 
 void TestKokyaku::commandsLeaveTheBoxFirst_data()

@@ -100,30 +100,37 @@ private slots:
     void dateCalendarCaptionAndPick();
     void timeBox();
     void comboKeyFilters();
+    void comboTakesNoLineEnds();
     void comboTextOutsideListAndClearing();
 };
 
 void TestInput::textCharacterSet_data()
 {
-    QTest::addColumn<bool>("halfOnly");
+    QTest::addColumn<int>("set");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("half: ascii") << true << "abc-123" << "abc-123";
-    QTest::newRow("half: half-width kana") << true << "ｱｲｳﾞ" << "ｱｲｳﾞ";
-    QTest::newRow("half: kanji refused") << true << "a漢b字c" << "abc";
-    QTest::newRow("half: full-width digits refused") << true << "１２3" << "3";
-    QTest::newRow("half: ideographic space refused") << true << "a　b" << "ab";
-    QTest::newRow("any: mixed kept") << false << "a漢ｱ１" << "a漢ｱ１";
+    const int half = int(CharSet::HalfWidth), digits = int(CharSet::Digits), any = int(CharSet::Any);
+    QTest::newRow("half: ascii") << half << "abc-123" << "abc-123";
+    QTest::newRow("half: half-width kana") << half << "ｱｲｳﾞ" << "ｱｲｳﾞ";
+    QTest::newRow("half: kanji refused") << half << "a漢b字c" << "abc";
+    // A full-width letter, digit or sign is taken as its half-width form,
+    // never dropped so that the digits around it run together.
+    QTest::newRow("half: full-width digits taken") << half << "１２3" << "123";
+    QTest::newRow("half: full-width telephone") << half << "０６－１１１１" << "06-1111";
+    QTest::newRow("half: ideographic space refused") << half << "a　b" << "ab";
+    QTest::newRow("digits: full-width digits taken") << digits << "４２" << "42";
+    QTest::newRow("digits: others refused") << digits << "4a－2" << "42";
+    QTest::newRow("any: mixed kept") << any << "a漢ｱ１" << "a漢ｱ１";
 }
 
 void TestInput::textCharacterSet()
 {
-    QFETCH(bool, halfOnly);
+    QFETCH(int, set);
     QFETCH(QString, typed);
     QFETCH(QString, expected);
     Window win;
     auto* t = win.add<ImText>();
-    t->setCharSet(halfOnly ? CharSet::HalfWidth : CharSet::Any);
+    t->setCharSet(CharSet(set));
     QVERIFY(win.show());
     t->setFocus();
     typeText(t, typed);
@@ -131,6 +138,11 @@ void TestInput::textCharacterSet()
     // The same text committed at once by the input method.
     t->setText(QString());
     commitText(t, typed);
+    QCOMPARE(t->text(), expected);
+    // And pasted.
+    t->setText(QString());
+    QApplication::clipboard()->setText(typed);
+    QTest::keySequence(t, QKeySequence::Paste);
     QCOMPARE(t->text(), expected);
 }
 
@@ -323,22 +335,38 @@ void TestInput::numberEmptyIsNotZero()
 
 void TestInput::numberRangeAndFormat_data()
 {
+    // The box holds 7 when the text is typed over it and the box is left.
+    // A text is taken as the number typed or refused with a message (the
+    // box keeps 7): a character the box cannot use never drops out so that
+    // the rest makes another number.
     QTest::addColumn<double>("min");
     QTest::addColumn<double>("max");
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");  // after leaving the box
     QTest::addColumn<QVariant>("value");
-    QTest::newRow("0-99: third digit refused") << 0.0 << 99.0 << "##" << "150" << "15" << QVariant(15);
-    QTest::newRow("0-99: minus refused") << 0.0 << 99.0 << "##" << "-5" << "5" << QVariant(5);
-    QTest::newRow("0-99: letters refused") << 0.0 << 99.0 << "##" << "8a" << "8" << QVariant(8);
-    QTest::newRow("0-99: full-width digits") << 0.0 << 99.0 << "##" << "４２" << "42" << QVariant(42);
-    QTest::newRow("counter: negative") << -99999.0 << 99999.0 << "####0" << "-123456" << "-12345"
-                                       << QVariant(-12345);
-    QTest::newRow("counter: lone minus is empty") << -99999.0 << 99999.0 << "####0" << "-" << ""
-                                                  << QVariant();
-    QTest::newRow("thousands") << 0.0 << 1e9 << "#,##0" << "1234567" << "1,234,567" << QVariant(1234567);
-    QTest::newRow("two decimals") << 0.0 << 1e9 << "#,##0.00" << "1234.567" << "1,234.56" << QVariant(1234.56);
+    QTest::addColumn<QString>("refusal");  // the message; empty: none
+    const QString whole99 = "0 から 99 までの整数を入力してください。";
+    QTest::newRow("0-99: 8.0 is 8") << 0.0 << 99.0 << "##" << "8.0" << "8" << QVariant(8) << "";
+    QTest::newRow("0-99: 1e1 is 10") << 0.0 << 99.0 << "##" << "1e1" << "10" << QVariant(10) << "";
+    QTest::newRow("0-99: 8.5 refused") << 0.0 << 99.0 << "##" << "8.5" << "7" << QVariant(7) << whole99;
+    QTest::newRow("0-99: 150 refused") << 0.0 << 99.0 << "##" << "150" << "7" << QVariant(7) << whole99;
+    QTest::newRow("0-99: minus refused") << 0.0 << 99.0 << "##" << "-5" << "7" << QVariant(7) << whole99;
+    QTest::newRow("0-99: letters refused") << 0.0 << 99.0 << "##" << "8a" << "7" << QVariant(7) << whole99;
+    QTest::newRow("0-99: full-width digits") << 0.0 << 99.0 << "##" << "４２" << "42" << QVariant(42) << "";
+    QTest::newRow("0-99: full-width point") << 0.0 << 99.0 << "##" << "８．０" << "8" << QVariant(8) << "";
+    QTest::newRow("counter: negative") << -99999.0 << 99999.0 << "####0" << "-12345" << "-12345"
+                                       << QVariant(-12345) << "";
+    QTest::newRow("counter: too low") << -99999.0 << 99999.0 << "####0" << "-123456" << "7" << QVariant(7)
+                                      << "-99999 から 99999 までの整数を入力してください。";
+    QTest::newRow("counter: lone minus is empty") << -99999.0 << 99999.0 << "####0" << "-" << "" << QVariant()
+                                                  << "";
+    QTest::newRow("thousands") << 0.0 << 1e9 << "#,##0" << "1234567" << "1,234,567" << QVariant(1234567) << "";
+    QTest::newRow("two decimals") << 0.0 << 1e9 << "#,##0.00" << "1234.56" << "1,234.56" << QVariant(1234.56)
+                                  << "";
+    QTest::newRow("two decimals: a third refused") << 0.0 << 1e9 << "#,##0.00" << "1234.567" << "7.00"
+                                                   << QVariant(7)
+                                                   << "0 から 1000000000 までの数値を入力してください（小数は2桁まで）。";
 }
 
 void TestInput::numberRangeAndFormat()
@@ -349,19 +377,43 @@ void TestInput::numberRangeAndFormat()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(QVariant, value);
+    QFETCH(QString, refusal);
+    vk::dlg::Recorder rec;
     Window win;
     auto* n = win.add<ImNumber>();
     auto* other = win.add<ImText>();
     n->setRange(min, max);
     n->setDisplayFormat(format);
+    n->setValue(7);
     QVERIFY(win.show());
     n->setFocus();
+    n->selectAll();
     typeText(n, typed);
+    QCOMPARE(n->text(), typed.normalized(QString::NormalizationForm_KC));  // as typed
     other->setFocus();
     QCOMPARE(n->text(), shown);
     QCOMPARE(n->value().isNull(), value.isNull());
     if (!value.isNull())
         QCOMPARE(n->value().toDouble(), value.toDouble());
+    if (refusal.isEmpty()) {
+        QVERIFY(rec.messages.isEmpty());
+    } else {
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.last().title, QString("入力注意"));
+        QCOMPARE(rec.last().icon(), int(vk::dlg::vbExclamation));
+        QCOMPARE(rec.last().text, "「" + typed.normalized(QString::NormalizationForm_KC) + "」は入力できません。\n" + refusal);
+    }
+
+    // Enter takes the text the same way and moves on.
+    rec.clear();
+    n->setValue(7);
+    n->setFocus();
+    n->selectAll();
+    typeText(n, typed);
+    QTest::keyClick(n, Qt::Key_Return);
+    QVERIFY(other->hasFocus());
+    QCOMPARE(n->text(), shown);
+    QCOMPARE(rec.messages.size(), refusal.isEmpty() ? 0 : 1);
 }
 
 void TestInput::typedValueCountsWhenTheWindowLosesTheFocus_data()
@@ -804,6 +856,27 @@ void TestInput::comboKeyFilters()
     QTest::keyClick(plain, Qt::Key_F5);
     QTest::keyClick(plain, Qt::Key_A);
     QCOMPARE(seen, (QList<int>{vk::vbKeyF5, 'A'}));
+}
+
+void TestInput::comboTakesNoLineEnds()
+{
+    // A name copied with its line end (or a tab) from another program and
+    // pasted: the one-line text keeps neither, as the text boxes do.
+    Window win;
+    auto* c = win.add<ComboBox>();
+    c->setItems({"山田商店"});
+    QVERIFY(win.show());
+    c->setFocus();
+    c->lineEdit()->selectAll();
+    QApplication::clipboard()->setText(QString::fromUtf8("有限会社\n山田\t商店\r\n"));
+    QTest::keySequence(c->lineEdit(), QKeySequence::Paste);
+    QCOMPARE(c->text(), QString::fromUtf8("有限会社山田商店"));
+    c->setEditText(QString::fromUtf8("一行\n二行"));
+    QCOMPARE(c->text(), QString::fromUtf8("一行二行"));
+    // Other text passes as typed.
+    c->lineEdit()->selectAll();
+    typeText(c, "a漢ｱ１ ");
+    QCOMPARE(c->text(), QString::fromUtf8("a漢ｱ１ "));
 }
 
 void TestInput::comboTextOutsideListAndClearing()

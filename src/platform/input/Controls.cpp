@@ -1,6 +1,7 @@
 #include "platform/input/Controls.h"
 
 #include "platform/forms/Form.h"
+#include "platform/input/ImText.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -66,6 +67,8 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     lineEdit()->installEventFilter(this);
+    // A pasted tab or line end never enters the one-line text.
+    lineEdit()->setValidator(new TextFilter(lineEdit()));
 }
 
 void ComboBox::setItems(const QStringList& items)

@@ -55,7 +55,8 @@ private:
 
 // A drop-down combo box with an editable text. Key handlers see key-downs
 // (Windows key codes; 0 discards) and typed characters (0 discards) before
-// the box does.
+// the box does. Tabs and line ends (pasted, or set by the program) never
+// enter its one-line text.
 class ComboBox : public QComboBox {
     Q_OBJECT
 public:

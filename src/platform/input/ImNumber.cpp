@@ -1,5 +1,6 @@
 #include "platform/input/ImNumber.h"
 
+#include "platform/dialogs/Dialogs.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Sys.h"
 #include "platform/sys/TextFit.h"
@@ -27,50 +28,44 @@ QVariant boxValue(double d, const QString& format)
     return qlonglong(std::llround(d));
 }
 
+// A sign or a point alone: a number begun and given up, which leaves the box
+// empty.
+bool partialEntry(const QString& t)
+{
+    static const QRegularExpression re(QStringLiteral("^[-+]?\\.?$"));
+    return re.match(t.normalized(QString::NormalizationForm_KC).trimmed()).hasMatch();
+}
+
+// Whether a number has no more decimals than the box shows.
+bool fitsDecimals(double d, int decimals)
+{
+    const double scaled = d * std::pow(10.0, decimals);
+    return std::fabs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, std::fabs(scaled));
+}
+
 }  // namespace
 
-// Keeps typing to what can still become a number of the range.
+// Takes what is typed as it stands, so that a refused character never joins
+// the digits around it into another number ("8.0" is never 80): full-width
+// digits, signs and points count as their half-width forms; grouping commas
+// and control characters (a pasted line end) are left out. Whether the text
+// is a number the box takes is decided when the box is left.
 class ImNumber::Check : public QValidator {
 public:
-    explicit Check(ImNumber* box) : QValidator(box), box_(box) {}
+    explicit Check(ImNumber* box) : QValidator(box) {}
     bool bypass = false;
     State validate(QString& input, int& pos) const override
     {
         if (bypass)
             return Acceptable;
-        // Full-width digits and signs typed through the input method.
         QString t = input.normalized(QString::NormalizationForm_KC);
-        t.remove(',');
+        t.removeIf([](QChar c) { return c == QLatin1Char(',') || c.unicode() < 0x20 || c.unicode() == 0x7F; });
         if (t != input) {
             pos = std::min<int>(pos, int(t.size()));
             input = t;
         }
-        if (t.isEmpty())
-            return Acceptable;
-        const int dec = vk::sys::PatternDecimals(box_->format_);
-        const QString re = dec > 0 ? QString("^-?\\d*(\\.\\d{0,%1})?$").arg(dec) : QString("^-?\\d*$");
-        if (!QRegularExpression(re).match(t).hasMatch()) {
-            vk::sys::Beep();
-            return Invalid;
-        }
-        if (t.startsWith('-') && box_->min_ >= 0) {
-            vk::sys::Beep();
-            return Invalid;
-        }
-        double v = 0;
-        if (!vk::sys::ParseNumber(t, &v))
-            return Intermediate;  // "-", "." alone
-        if ((v > box_->max_ && v > 0) || (v < box_->min_ && v < 0)) {
-            vk::sys::Beep();
-            return Invalid;  // more digits only go further out
-        }
-        if (v < box_->min_ || v > box_->max_)
-            return Intermediate;
         return Acceptable;
     }
-
-private:
-    ImNumber* box_;
 };
 
 ImNumber::ImNumber(QWidget* parent) : FieldBox(parent)
@@ -135,7 +130,8 @@ QVariant ImNumber::parse(const QString& t, bool* ok) const
     if (t.trimmed().isEmpty())
         return {};
     double d = 0;
-    *ok = vk::sys::ParseNumber(t, &d) && d >= min_ && d <= max_;
+    *ok = vk::sys::ParseNumber(t, &d) && d >= min_ && d <= max_ &&
+          fitsDecimals(d, vk::sys::PatternDecimals(format_));
     if (!*ok)
         return {};
     return boxValue(d, format_);
@@ -147,10 +143,9 @@ QVariant ImNumber::pendingValue() const
     const QVariant v = parse(text(), &ok);
     if (ok)
         return v;
-    // A partial entry ("-", ".") leaves the box empty; a number outside the
-    // range keeps the value the box had.
-    double d = 0;
-    return vk::sys::ParseNumber(text(), &d) ? value_ : QVariant();
+    // A sign or point alone leaves the box empty; any other text that is not
+    // a number the box takes keeps the value the box had.
+    return partialEntry(text()) ? QVariant() : value_;
 }
 
 QVariant ImNumber::value() const
@@ -159,13 +154,29 @@ QVariant ImNumber::value() const
     return typing() ? pendingValue() : value_;
 }
 
+QString ImNumber::refusal() const
+{
+    const int dec = vk::sys::PatternDecimals(format_);
+    const QString range = vk::sys::PlainNumber(min_) + QStringLiteral(" から ") + vk::sys::PlainNumber(max_);
+    if (dec == 0)
+        return range + QStringLiteral(" までの整数を入力してください。");
+    return range + QStringLiteral(" までの数値を入力してください（小数は%1桁まで）。").arg(dec);
+}
+
 void ImNumber::commit()
 {
     bool ok = false;
-    parse(text(), &ok);
-    if (!ok && !text().trimmed().isEmpty() && pendingValue() == value_ && !value_.isNull())
-        vk::sys::Beep();
-    setValue(pendingValue());
+    const QString typed = text();
+    parse(typed, &ok);
+    if (ok || partialEntry(typed)) {
+        setValue(pendingValue());
+        return;
+    }
+    // Not a number the box takes: refused with a message, and the box
+    // keeps the value it had.
+    showValue();
+    vk::dlg::MsgBox(QStringLiteral("「") + typed.trimmed() + QStringLiteral("」は入力できません。\n") + refusal(),
+                    vk::dlg::vbExclamation, QStringLiteral("入力注意"));
 }
 
 void ImNumber::focusInEvent(QFocusEvent* e)

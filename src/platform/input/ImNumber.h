@@ -8,10 +8,13 @@
 //   n->setValue(5);                // value() == 5; setValue(QVariant()) empties
 //   n->value().isNull()            // true while the box is empty
 //
-// While the box has the focus it shows the bare number; typing is limited to
-// what can still be a number of the range (digits, a minus sign where the
-// range allows one, the decimal point where the format has decimals).
-// Leaving the box (or Enter) formats it; a partial entry ("-") leaves it empty.
+// While the box has the focus it shows the bare number and takes what is
+// typed as it stands (full-width digits as digits). Leaving the box (or
+// Enter) takes the text as the box's number and formats it: a number of the
+// range with no more decimals than the format shows ("8.0" is 8 in a box of
+// whole numbers); a sign or point alone leaves the box empty; any other text
+// ("8.5" or "-5" in a box of whole numbers 0 to 99, "5OO") is refused with a
+// message that gives the range, and the box keeps the number it had.
 // The box shows its value through the program's one formatter
 // (platform/sys/Format.h), a zero with at least one digit; a number wider
 // than the box is drawn whole, condensed to the box's width.
@@ -61,6 +64,8 @@ private:
     QVariant parse(const QString& t, bool* ok) const;
     // The value the text in the box stands for (what leaving it would keep).
     QVariant pendingValue() const;
+    // What the box takes, for the refusal message.
+    QString refusal() const;
 
     Check* check_ = nullptr;
     double min_ = -999999999.0, max_ = 999999999.0;

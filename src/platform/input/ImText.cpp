@@ -14,12 +14,20 @@ vk::sys::TextMeasure measureOf(LengthUnit unit)
     return unit == LengthUnit::Bytes ? vk::sys::TextMeasure::Cp932Bytes : vk::sys::TextMeasure::Chars;
 }
 
+// The half-width form of a full-width letter, digit or sign (U+FF01 to
+// U+FF5E); any other character as it is.
+QChar halfWidthForm(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u >= 0xFF01 && u <= 0xFF5E ? QChar(char16_t(u - 0xFF01 + 0x21)) : c;
+}
+
 QString keepSet(const QString& s, CharSet set)
 {
     QString out;
     out.reserve(s.size());
     for (int i = 0; i < s.size(); ++i) {
-        const QChar c = s.at(i);
+        const QChar c = set == CharSet::Any ? s.at(i) : halfWidthForm(s.at(i));
         if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
             if (set == CharSet::Any)
                 out += s.mid(i, 2);
@@ -76,42 +84,40 @@ QString filterEdit(const QString& before, const QString& after, CharSet set, int
     return head + inserted + tail;
 }
 
-// The validator rewrites each user edit to what the box accepts.
-class ImText::Filter : public QValidator {
-public:
-    explicit Filter(ImText* box) : QValidator(box), box_(box) {}
-    bool bypass = false;
-    State validate(QString& input, int& pos) const override
-    {
-        if (bypass || input == box_->last_)
-            return Acceptable;
-        int end = 0;
-        const QString kept = filterEdit(box_->last_, input, box_->set_, box_->limit_, box_->unit_, &end);
-        if (kept != input) {
-            vk::sys::Beep();
-            if (kept == box_->last_)
-                return Invalid;  // nothing of the edit is kept
-            input = kept;
-            pos = end;
-        }
-        return Acceptable;
-    }
+TextFilter::TextFilter(QLineEdit* edit) : QValidator(edit), last_(edit->text())
+{
+    QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { last_ = t; });
+}
 
-private:
-    ImText* box_;
-};
+QValidator::State TextFilter::validate(QString& input, int& pos) const
+{
+    if (bypass || input == last_)
+        return Acceptable;
+    int end = 0;
+    const QString kept = filterEdit(last_, input, set, limit, unit, &end);
+    if (kept != input) {
+        // A character taken in its half-width form is no refusal; one left
+        // out or cut is.
+        if (kept.size() != input.size())
+            vk::sys::Beep();
+        if (kept == last_)
+            return Invalid;  // nothing of the edit is kept
+        input = kept;
+        pos = end;
+    }
+    return Acceptable;
+}
 
 ImText::ImText(QWidget* parent) : FieldBox(parent)
 {
-    filter_ = new Filter(this);
+    filter_ = new TextFilter(this);
     setValidator(filter_);
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { last_ = t; });
 }
 
 void ImText::setLengthLimit(int limit, LengthUnit unit)
 {
-    limit_ = limit;
-    unit_ = unit;
+    filter_->limit = limit;
+    filter_->unit = unit;
 }
 
 void ImText::setImeMode(ImeMode m)
@@ -131,7 +137,6 @@ void ImText::setText(const QString& t)
     filter_->bypass = true;
     QLineEdit::setText(t);
     filter_->bypass = false;
-    last_ = QLineEdit::text();
 }
 
 void ImText::focusInEvent(QFocusEvent* e)

@@ -7,8 +7,11 @@
 //   t->setLengthLimit(10);                          // CP932 bytes
 //   t->setImeMode(vk::input::ImeMode::Disabled);
 //
-// Typed, pasted and composed input is filtered: characters outside the
-// box's set are dropped and input beyond the limit is cut (with a beep).
+// Typed, pasted and composed input is filtered: control characters (a pasted
+// tab or line end) never enter; in a box of half-width characters or digits
+// a full-width letter, digit or sign counts as its half-width form ("４２" is
+// 42); other characters outside the box's set are dropped and input beyond
+// the limit is cut (with a beep).
 // Text set by the program (setText) is taken as it is. Enter and Down move
 // the focus to the next field in tab order, Up to the previous one; the
 // keystroke still reaches the box first (returnPressed is emitted).
@@ -16,10 +19,11 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QValidator>
 
 namespace vk::input {
 
-enum class CharSet { Any, HalfWidth, Digits };  // Digits: 0-9 only
+enum class CharSet { Any, HalfWidth, Digits };  // Digits: 0-9 only (full-width ones taken as these)
 enum class LengthUnit { Bytes, Chars };  // Bytes: CP932 bytes
 
 // The part of an edit that a box keeps: 'after' is the text an edit of
@@ -29,17 +33,34 @@ QString filterEdit(const QString& before, const QString& after, CharSet set, int
                    int* insertEnd = nullptr);
 int measureText(const QString& s, LengthUnit unit);
 
+// Keeps the user's edits of a one-line edit to what its box takes
+// (filterEdit with the set and limit below; a beep when something was left
+// out). Text set while `bypass` is on passes as it is. The text boxes use it,
+// and so does the edit part of the kit's combo box (no control characters).
+class TextFilter : public QValidator {
+public:
+    explicit TextFilter(QLineEdit* edit);
+    CharSet set = CharSet::Any;
+    int limit = 0;  // <= 0: none
+    LengthUnit unit = LengthUnit::Bytes;
+    bool bypass = false;
+    State validate(QString& input, int& pos) const override;
+
+private:
+    QString last_;  // the edit's text before the edit being validated
+};
+
 class ImText : public FieldBox {
     Q_OBJECT
 public:
     explicit ImText(QWidget* parent = nullptr);
 
-    void setCharSet(CharSet s) { set_ = s; }
-    CharSet charSet() const { return set_; }
+    void setCharSet(CharSet s) { filter_->set = s; }
+    CharSet charSet() const { return filter_->set; }
     // limit <= 0: no limit.
     void setLengthLimit(int limit, LengthUnit unit = LengthUnit::Bytes);
-    int lengthLimit() const { return limit_; }
-    LengthUnit lengthUnit() const { return unit_; }
+    int lengthLimit() const { return filter_->limit; }
+    LengthUnit lengthUnit() const { return filter_->unit; }
 
     void setImeMode(ImeMode m);
     ImeMode imeMode() const { return ime_; }
@@ -59,15 +80,9 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
 
 private:
-    class Filter;
-    Filter* filter_ = nullptr;
-    CharSet set_ = CharSet::Any;
-    int limit_ = 0;
-    LengthUnit unit_ = LengthUnit::Bytes;
+    TextFilter* filter_ = nullptr;
     ImeMode ime_ = ImeMode::NoControl;
     quint32 back_ = 0xFFFFFF;
-    QString last_;
-    friend class Filter;
 };
 
 // Several lines; Enter starts a new line. Read-only toggle, back colour and
