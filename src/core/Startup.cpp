@@ -153,10 +153,21 @@ bool ownPlainFile(const struct stat& st)
     return S_ISREG(st.st_mode) && st.st_nlink == 1;
 }
 
-bool plainFileBehind(const QString& path)
+// What a name leads to once links are followed: a plain file, nothing that
+// can hold a file's content (a link to nothing, a pipe, a device, a
+// folder), or what cannot be told now (the system could not look).
+enum class Behind { PlainFile, Nothing, Unknown };
+Behind whatIsBehind(const QString& path)
 {
     struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        return S_ISREG(st.st_mode) ? Behind::PlainFile : Behind::Nothing;
+    return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? Behind::Nothing : Behind::Unknown;
+}
+
+QString cannotRead(const QString& path)
+{
+    return QString::fromUtf8("%1 を読み込めません。").arg(QDir::toNativeSeparators(path));
 }
 
 // ---- the names SQLite opens beside a database ---------------------------------------
@@ -226,10 +237,15 @@ bool makeSideFilesSafe(const QString& database, QString* error)
     for (const Found& f : unsafe) {
         // What a link leads to (a second name: the file itself), when it is
         // a plain file that no connection of this process holds (a file of
-        // its own is no journal of this database).
+        // its own is no journal of this database). What cannot be read now
+        // is not taken for nothing: it may be a journal SQLite needs.
         const QString source = vk::sys::FileBehindLinks(f.name);
-        const bool keep = f.mayHoldContent && plainFileBehind(source) && !held.contains(vk::sys::IdOf(source)) &&
-                          vk::BeginsAsJournalOrLog(source);
+        const Behind behind = f.mayHoldContent ? whatIsBehind(source) : Behind::Nothing;
+        bool keep = false, readable = true;
+        if (behind == Behind::PlainFile && !held.contains(vk::sys::IdOf(source)))
+            keep = vk::BeginsAsJournalOrLog(source, &readable);
+        if (behind == Behind::Unknown || !readable)
+            return refused(f, cannotRead(source), QString::fromUtf8("リンク先のファイルを確認してから起動してください。"));
         QString why;
         if (keep ? replaceByOwnCopy(f.name, source, &why) : vk::sys::RemoveFile(f.name, &why)) {
             LogDbDetail(f.name, keep ? QStringLiteral("a link or second name, replaced by a copy of what it held")
@@ -519,12 +535,20 @@ bool takeBackDataFile(QString* error, QString* notice)
     QString whyNew, whyBak;
     auto ownFile = [](const QString& name, QString* why) {
         struct stat st {};
-        if (::lstat(QFile::encodeName(name).constData(), &st) != 0)
+        if (::lstat(QFile::encodeName(name).constData(), &st) != 0) {
+            if (errno != ENOENT)
+                *why = cannotRead(name);
             return false;
+        }
         if (ownPlainFile(st))
             return true;
-        if (S_ISDIR(st.st_mode) || !plainFileBehind(name))
+        if (S_ISDIR(st.st_mode))
             return false;
+        if (const Behind behind = whatIsBehind(name); behind != Behind::PlainFile) {
+            if (behind == Behind::Unknown)
+                *why = cannotRead(name);
+            return false;
+        }
         if (!replaceByOwnCopy(name, vk::sys::FileBehindLinks(name), why))
             return false;
         LogDbDetail(name, QStringLiteral("a link or second name, replaced by a copy of the file it led to"));

@@ -72,17 +72,24 @@ void TestSideFaults::killedAndFailedAtEachStep_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("fault");  // strace's inject action
+    QTest::addColumn<QString>("calls");
+    QTest::addColumn<bool>("onTheLinkOnly");  // only the calls on the file the link reaches
     QStringList faults = qEnvironmentVariable("VOK_FAULTS").split(' ', Qt::SkipEmptyParts);
     if (faults.isEmpty())
         faults = QStringList{"signal=SIGKILL", "error=EIO"};
     for (const char* kind : {"journal symlink", "log hardlink", "index hardlink to the data file"})
         for (const QString& fault : faults)
-            QTest::addRow("%s, %s", kind, qPrintable(fault)) << kind << fault;
+            QTest::addRow("%s, %s", kind, qPrintable(fault)) << kind << fault << faultCalls() << false;
+    // What the link leads to cannot be read at one moment or another: a
+    // journal or log is never taken for nothing then.
+    for (const char* kind : {"journal symlink", "log hardlink"})
+        QTest::addRow("%s, the file it reaches unreadable", kind) << kind << "error=EIO" << "openat" << true;
 }
 
 // A start with a link at a side name is killed, or has a call fail, at each
 // of its flushes, renames and removals in turn (strace counts each call on
-// its own). After each: the next start goes through (nobody locked out),
+// its own), or cannot open the file the link reaches at each of the times
+// it opens it. After each: the next start goes through (nobody locked out),
 // the data is whole with every committed row (nothing lost), nothing
 // outside the data folder changed, and a save the dead start said it made
 // is there (no failure told as success).
@@ -90,9 +97,18 @@ void TestSideFaults::killedAndFailedAtEachStep()
 {
     QFETCH(QString, kind);
     QFETCH(QString, fault);
+    QFETCH(QString, calls);
+    QFETCH(bool, onTheLinkOnly);
     const QString strace = QStandardPaths::findExecutable("strace");
     QVERIFY2(!strace.isEmpty(), "strace is not installed (the set-up installs it)");
-    const QString calls = faultCalls();
+    // The calls traced (and so counted and failed): all of them, or only
+    // those on the file the link reaches.
+    auto traced = [&](const Folder& f, const InUse& files) {
+        QStringList options{"-e", "trace=" + calls};
+        if (onTheLinkOnly)
+            options << "-P" << (kind == "journal symlink" ? f.path("outside/journal") : files.work + "-wal");
+        return options;
+    };
     // A folder in use as the kind leaves it, with the file of the user's
     // the link leads to.
     auto prepare = [&](Folder& f, InUse* files) {
@@ -119,7 +135,7 @@ void TestSideFaults::killedAndFailedAtEachStep()
         QVERIFY(prepare(f, &files));
         const QString log = f.path("calls.log");
         QProcess p;
-        QVERIFY(vktest::StartChildUnderStrace(strace, f.places, {"-e", "trace=" + calls, "-o", log}, p));
+        QVERIFY(vktest::StartChildUnderStrace(strace, f.places, traced(f, files) + QStringList{"-o", log}, p));
         QCOMPARE(p.exitCode(), 0);
         QVERIFY(p.readAllStandardOutput().contains("SAVED data\nSAVED work"));
         steps = vktest::CallSteps(log, calls);
@@ -134,7 +150,7 @@ void TestSideFaults::killedAndFailedAtEachStep()
         const QMap<QString, QByteArray> outsideBefore = filesOutside(f);
         QProcess p;
         const QString inject = QString("inject=%1:%2:when=%3").arg(call, fault).arg(n);
-        QVERIFY2(vktest::StartChildUnderStrace(strace, f.places, {"-e", "trace=" + calls, "-e", inject}, p),
+        QVERIFY2(vktest::StartChildUnderStrace(strace, f.places, traced(f, files) + QStringList{"-e", inject}, p),
                  qPrintable(at));
         const QByteArray said = p.readAllStandardOutput();
         if (p.exitStatus() == QProcess::CrashExit || p.exitCode() == 128 + SIGKILL)

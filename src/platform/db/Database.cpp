@@ -209,14 +209,15 @@ private:
 
 }  // namespace
 
-QByteArray ReadFileHead(const QString& path, int n)
+QByteArray ReadFileHead(const QString& path, int n, bool* ok)
 {
     const LayerFile f(path);
     const qint64 size = f.size();
-    if (size < 0)
-        return {};
-    QByteArray head(int(std::min<qint64>(n, size)), '\0');
-    return f.read(0, head.data(), int(head.size())) ? head : QByteArray();
+    QByteArray head(int(std::min<qint64>(n, std::max<qint64>(size, 0))), '\0');
+    const bool read = size >= 0 && f.read(0, head.data(), int(head.size()));
+    if (ok)
+        *ok = read;
+    return read ? head : QByteArray();
 }
 
 bool CopyFileThroughSqlite(const QString& from, const QString& to, vk::sys::WriteFailure* why)
@@ -254,13 +255,13 @@ QStringList SqliteSideFiles(const QString& path)
     return {path + QStringLiteral("-journal"), path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
 }
 
-bool BeginsAsJournalOrLog(const QString& path)
+bool BeginsAsJournalOrLog(const QString& path, bool* readable)
 {
     // A journal's header begins with these eight bytes (a journal whose
     // header was wiped holds nothing to play back); a log's with a magic
     // number, big-endian, whose last bit tells the byte order of its sums.
     static const QByteArray journal("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
-    const QByteArray head = ReadFileHead(path, 8);
+    const QByteArray head = ReadFileHead(path, 8, readable);
     if (head == journal)
         return true;
     if (head.size() < 4)

@@ -248,8 +248,8 @@ bool BeginsAsSqlite(const QString& path);
 // connection or delete its write-ahead log.
 //
 // The first n bytes of a file (fewer when it is shorter); empty when it
-// cannot be read.
-QByteArray ReadFileHead(const QString& path, int n);
+// cannot be read (*ok then false).
+QByteArray ReadFileHead(const QString& path, int n, bool* ok = nullptr);
 // Copies a file into a new file at `to` (vk::sys::NewFile), flushed to the
 // disk. False with *why set to the cause of a failed write (None when
 // `from` could not be read).
@@ -261,8 +261,9 @@ QStringList SqliteSideFiles(const QString& path);
 // Whether the file at path holds what SQLite must still play back into a
 // database: it begins as a rollback journal or a write-ahead log does. A
 // journal whose header was wiped, an empty file, any other file: no. Read
-// through SQLite's own file layer (see above).
-bool BeginsAsJournalOrLog(const QString& path);
+// through SQLite's own file layer (see above); *readable false when the file
+// could not be read, so that nobody can tell.
+bool BeginsAsJournalOrLog(const QString& path, bool* readable = nullptr);
 // Whether another process holds a lock on the database file at path: a
 // connection in the middle of a read or a write, or any connection of a
 // database in write-ahead-log mode, which keeps its lock while it is open.
