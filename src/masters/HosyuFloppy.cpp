@@ -146,19 +146,22 @@ QString shown(const QString& path)
 // link (what is read is what stands at the name), elsewhere as named.
 enum class Links { Followed, Refused };
 
-// A plain file opened to be read, or -1: a pipe, a device or a socket put at
-// a name of the set is not read (opening a pipe to read it would wait for
-// ever), nor is a folder.
-int openPlainFile(const QString& path, Links links)
+// Opens a plain file of the set to be read into `f`; false for anything
+// else: a pipe, a device or a socket put at a name of the set is not read
+// (opening a pipe to read it would wait for ever), nor is a folder.
+bool openPlainFile(const QString& path, Links links, QFile* f)
 {
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::Refused ? O_NOFOLLOW : 0));
+    if (fd < 0)
+        return false;
     struct stat st {};
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !f->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return -1;
+        return false;
     }
-    return fd;
+    return true;
 }
 
 // The cause for a name of the set where something stands that is no plain
@@ -173,13 +176,9 @@ QString notAPlainFile(const QFileInfo& file)
 // Reads a file of the set whole; one larger than a part is not read at all.
 bool readWhole(const QString& path, QByteArray* bytes, QString* error, Links links = Links::Followed)
 {
-    const int fd = openPlainFile(path, links);
     QFile f;
-    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0)
-            ::close(fd);
+    if (!openPlainFile(path, links, &f))
         return setError(error, QStringLiteral("%1 を読み込めません。").arg(shown(path)));
-    }
     const qint64 size = f.size();
     if (size > kPartSize)
         return setError(error, QStringLiteral("%1 の大きさ（%2 バイト）が違います。").arg(QFileInfo(path).fileName()).arg(size));
@@ -250,13 +249,9 @@ bool writeParts(const QString& archive, const QString& dir, int n, QString* erro
 // anything above the limit as the limit plus one.
 int diskCount(const QString& path)
 {
-    const int fd = openPlainFile(path, Links::Followed);
     QFile f;
-    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0)
-            ::close(fd);
+    if (!openPlainFile(path, Links::Followed, &f))
         return 0;
-    }
     const QString text = QString::fromLatin1(f.read(100));
     int i = int(kControlKey.size());
     while (i < text.size() && text.at(i) == ' ')
