@@ -99,7 +99,7 @@ bool CheckDataFile(const QString& path, const QString& shownName, QString* error
 
 QStringList DatabaseSideFiles(const QString& path)
 {
-    return {path + QStringLiteral("-journal"), path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
+    return vk::SqliteSideFiles(path);
 }
 
 void RemoveDatabaseFile(const QString& path)
@@ -203,6 +203,12 @@ bool TakeInDataFile(const QString& source, QString* error, const QString& shownN
     if (replaced)
         *replaced = false;
     const QString name = shownName.isEmpty() ? source : shownName;
+    // Only a plain file is read: opening a pipe, a device or a socket to
+    // read it waits for ever or reads what is no file.
+    if (const QFileInfo chosen(source); !chosen.isFile())
+        return fail(error, chosen.exists()
+                               ? QStringLiteral("%1 は通常のファイルではありません。読み込むことはできません。").arg(shown(name))
+                               : QStringLiteral("%1 が見つかりません。").arg(shown(name)));
     if (sameFile(source, DataFile))
         return fail(error, QStringLiteral("%1 は使用中のデータファイルです。読み込むことはできません。").arg(shown(name)));
     // The work file, the dictionary and the program's other files are no

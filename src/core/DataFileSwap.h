@@ -44,8 +44,9 @@ bool SnapshotDataFile(const QString& dest, QString* error);
 bool CopyDataFileTo(const QString& path, QString* error);
 
 // Replaces the data file in use (DataFile, or the file it leads to when it
-// is a link, which stays) by a copy of source; a data file that may not be
-// written is refused at once (DataFileNotWritable). The copy is made beside
+// is a link, which stays) by a copy of source; a source that is no plain
+// file (a pipe, a device: never opened) and a data file that may not be
+// written are refused at once (DataFileNotWritable). The copy is made beside
 // the data file as DataFile + ".new", checked (the data file
 // itself, a Jet file and a file that is no data file of this system are
 // refused) and written to the disk; the connection is closed and the data

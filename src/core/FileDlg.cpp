@@ -82,8 +82,10 @@ QStringList FileDlgNameFilters(const QString& filter)
 long OpenFileDlg(QWidget* owner, FileDlgInfo& info)
 {
     const QString path = vk::dlg::getOpenFileName(owner, makeCall(info, false));
-    // The chosen file and its folder must exist.
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    // The chosen file and its folder must exist. What the file is (a pipe,
+    // a device) is for the caller to check and tell before it opens it.
+    const QFileInfo chosen(path);
+    if (path.isEmpty() || !chosen.exists() || chosen.isDir()) {
         info.FullPath.clear();
         return 0;
     }

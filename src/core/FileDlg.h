@@ -20,7 +20,9 @@ struct FileDlgInfo {
 // become blank-separated. A final vertical bar adds no piece.
 QStringList FileDlgNameFilters(const QString& filter);
 
-// Nonzero when the user chose a file and confirmed, 0 for a cancel.
+// Nonzero when the user chose a file and confirmed, 0 for a cancel (or a
+// path that names nothing, or a folder). A pipe or a device is handed on:
+// the caller tells why it does not read it.
 long OpenFileDlg(QWidget* owner, FileDlgInfo& info);
 // As OpenFileDlg; asks before an existing file is replaced (No gives 0).
 long SaveFileDlg(QWidget* owner, FileDlgInfo& info);

@@ -41,9 +41,10 @@ inline QString SwapOld(const QString& dataFile)
 }
 
 // The name under which a file of the system is made, in its own folder
-// (".<name>.<process id>.tmp"), and what such a name (and SQLite's files
-// beside it) looks like: captured(1) is the file's own name, captured(2)
-// the process id.
+// (".<name>.<process id>.tmp"), and what such a name looks like: the data
+// or work file's, or that of a file SQLite keeps beside one of them (a copy
+// that is to replace a link there), and SQLite's files beside it;
+// captured(1) is the data or work file's name, captured(2) the process id.
 inline QString BirthName(const QString& fileName, qint64 pid)
 {
     return QStringLiteral(".%1.%2.tmp").arg(fileName).arg(pid);
@@ -51,7 +52,7 @@ inline QString BirthName(const QString& fileName, qint64 pid)
 inline const QRegularExpression& BirthPattern()
 {
     static const QRegularExpression birth(
-        QStringLiteral("^\\.(%1|%2)\\.(\\d+)\\.tmp(-journal|-wal|-shm)?$")
+        QStringLiteral("^\\.(%1|%2)(?:-journal|-wal|-shm)?\\.(\\d+)\\.tmp(-journal|-wal|-shm)?$")
             .arg(QRegularExpression::escape(kDataFile), QRegularExpression::escape(kWorkFile)),
         QRegularExpression::CaseInsensitiveOption);
     return birth;

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -119,6 +120,143 @@ void removeBirthsOfDeadRuns(const QString& folder, bool folderLocked)
         if (m.hasMatch() && (folderLocked || !vk::sys::ProcessRunning(m.captured(2).toLongLong())))
             QFile::remove(dir.filePath(name));
     }
+}
+
+// Puts a copy of the file at `source` in the place of `name` (a link, a
+// second name of another file): written whole under a birth name beside
+// it, flushed, then renamed over the name itself, so the file `source`
+// keeps every byte. Read through SQLite's file layer: `source` may be a
+// file a connection of this process holds.
+bool replaceByOwnCopy(const QString& name, const QString& source, QString* why)
+{
+    const QString copy = birthName(name);
+    vk::sys::WriteFailure failure = vk::sys::WriteFailure::None;
+    if (!vk::CopyFileThroughSqlite(source, copy, &failure)) {
+        if (why)
+            *why = QString::fromUtf8("%1 を %2 にコピーできません。%3")
+                       .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(copy),
+                            vk::sys::WriteFailureText(failure));
+        return false;
+    }
+    bool renamed = false;
+    if (!vk::sys::ReplaceFile(copy, name, why, &renamed) && !renamed) {
+        QFile::remove(copy);
+        return false;
+    }
+    return true;
+}
+
+// Whether the thing at path is a plain file of its own: no link, no second
+// name of another file, no folder, pipe or device.
+bool ownPlainFile(const struct stat& st)
+{
+    return S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+
+// What a name leads to once links are followed: a plain file, nothing that
+// can hold a file's content (a link to nothing, a pipe, a device, a
+// folder), or what cannot be told now (the system could not look).
+enum class Behind { PlainFile, Nothing, Unknown };
+Behind whatIsBehind(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        return S_ISREG(st.st_mode) ? Behind::PlainFile : Behind::Nothing;
+    return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? Behind::Nothing : Behind::Unknown;
+}
+
+QString cannotRead(const QString& path)
+{
+    return QString::fromUtf8("%1 を読み込めません。").arg(QDir::toNativeSeparators(path));
+}
+
+// ---- the names SQLite opens beside a database ---------------------------------------
+//
+// SQLite opens its journal, its write-ahead log and the log's index under
+// fixed names beside a database and writes through whatever stands there:
+// a hard link at "-shm" has it cut the file the link shares to the index's
+// size, one at "-wal" or "-journal" has it write pages over that file, and
+// a symbolic link there (a dangling one too) it refuses, so that the file
+// does not open or no change can be saved. Before the start opens a
+// database, each of those names is looked at without following links; a
+// link, a second name of another file or anything else that is no plain
+// file of its own is never written through. What it holds that SQLite
+// still needs (a journal to play back, a log with committed changes) is
+// copied into a file of the program's own, which takes the name in one
+// rename; a name that holds nothing SQLite needs (the log's index, which
+// SQLite rebuilds; whatever is no journal or log) is removed as a name.
+// The file it led to keeps every byte. Where that cannot be done, the start
+// is refused naming the link and what to do.
+
+// What stands at a name that is no plain file of its own, in the user's words.
+QString whatStandsAt(const QString& name, const struct stat& st)
+{
+    const QString shown = QDir::toNativeSeparators(name);
+    if (S_ISLNK(st.st_mode))
+        return QString::fromUtf8("%1 はリンクです（リンク先 %2）。")
+            .arg(shown, QDir::toNativeSeparators(vk::sys::FileBehindLinks(name)));
+    if (S_ISREG(st.st_mode))
+        return QString::fromUtf8("%1 はほかのファイルの別名（ハードリンク）です。").arg(shown);
+    return QString::fromUtf8("%1 は通常のファイルではありません。").arg(shown);
+}
+
+bool makeSideFilesSafe(const QString& database, QString* error)
+{
+    const QString file = vk::sys::FileBehindLinks(database);
+    const QStringList sides = DatabaseSideFiles(file);
+    struct Found {
+        QString name;
+        struct stat st;
+        bool mayHoldContent;  // a journal or a log, not the log's index
+    };
+    QList<Found> unsafe;
+    for (int i = 0; i < sides.size(); ++i) {
+        struct stat st {};
+        // A folder there SQLite cannot open either (the start says so).
+        if (::lstat(QFile::encodeName(sides.at(i)).constData(), &st) != 0 || S_ISDIR(st.st_mode) || ownPlainFile(st))
+            continue;
+        unsafe << Found{sides.at(i), st, i < 2};
+    }
+    if (unsafe.isEmpty())
+        return true;
+    // A file this process holds already is its connections' to use: the
+    // file layer refuses a link put there since.
+    const QList<vk::sys::FileId> held = vk::sys::OpenFileIds();
+    if (held.contains(vk::sys::IdOf(file)))
+        return true;
+    auto refused = [&](const Found& f, const QString& why, const QString& todo) {
+        if (error)
+            *error = msgCannotUse(database, whatStandsAt(f.name, f.st) + why + '\n' + todo);
+        return false;
+    };
+    // Another program at work on the database may be writing what stands
+    // there: nothing of it is touched until that program ends.
+    if (vk::LockedByAnotherProcess(file))
+        return refused(unsafe.first(), QString::fromUtf8("ほかのプログラムがこのデータベースを使用中のため、置き換えられません。"),
+                       QString::fromUtf8("ほかのプログラムを終了してから起動してください。"));
+    for (const Found& f : unsafe) {
+        // What a link leads to (a second name: the file itself), when it is
+        // a plain file that no connection of this process holds (a file of
+        // its own is no journal of this database). What cannot be read now
+        // is not taken for nothing: it may be a journal SQLite needs.
+        const QString source = vk::sys::FileBehindLinks(f.name);
+        const Behind behind = f.mayHoldContent ? whatIsBehind(source) : Behind::Nothing;
+        bool keep = false, readable = true;
+        if (behind == Behind::PlainFile && !held.contains(vk::sys::IdOf(source)))
+            keep = vk::BeginsAsJournalOrLog(source, &readable);
+        if (behind == Behind::Unknown || !readable)
+            return refused(f, cannotRead(source), QString::fromUtf8("リンク先のファイルを確認してから起動してください。"));
+        QString why;
+        if (keep ? replaceByOwnCopy(f.name, source, &why) : vk::sys::RemoveFile(f.name, &why)) {
+            LogDbDetail(f.name, keep ? QStringLiteral("a link or second name, replaced by a copy of what it held")
+                                     : QStringLiteral("a link or second name, removed as a name"));
+            continue;
+        }
+        return refused(f, why,
+                       keep ? QString::fromUtf8("中身を失わないよう、中身をコピーした通常のファイルに置き換えてから起動してください。")
+                            : QString::fromUtf8("このリンクを削除してから起動してください。"));
+    }
+    return true;
 }
 
 // ---- notices that outlast the start -----------------------------------------------
@@ -223,6 +361,10 @@ bool createFile(const QString& path, const QString& kind, QString* error, const 
     };
     if (QFileInfo::exists(path))
         return failed(QStringLiteral("file exists"), cannotCreate);
+    // Checked on the name it takes: the name it is made under is longer.
+    const int birthLonger = int(QFile::encodeName(birth).size() - QFile::encodeName(path).size());
+    if (const QString tooLong = vk::PathTooLongCause(path, birthLonger); !tooLong.isEmpty())
+        return failed(QStringLiteral("path too long"), tooLong);
     {
         vk::Database db;
         if (!db.createNew(birth))
@@ -384,8 +526,36 @@ bool takeBackDataFile(QString* error, QString* notice)
     const QString file = vk::sys::FileBehindLinks(DataFile);
     const QString fresh = files::SwapNew(file);
     const QString bak = files::SwapOld(file);
-    const bool haveNew = QFileInfo(fresh).isFile(), haveBak = QFileInfo(bak).isFile();
-    if (!haveNew && !haveBak)
+    // Only a file of the swap's own becomes the data file. A ".new" or
+    // ".bak" that is a link, or a second name of a file elsewhere, would make
+    // the data file a name of that file, and every save would write into
+    // it: what it leads to is copied into a file of the program's own that
+    // takes its name first (the file elsewhere keeps every byte). A name
+    // that leads to no plain file is no candidate.
+    QString whyNew, whyBak;
+    auto ownFile = [](const QString& name, QString* why) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(name).constData(), &st) != 0) {
+            if (errno != ENOENT)
+                *why = cannotRead(name);
+            return false;
+        }
+        if (ownPlainFile(st))
+            return true;
+        if (S_ISDIR(st.st_mode))
+            return false;
+        if (const Behind behind = whatIsBehind(name); behind != Behind::PlainFile) {
+            if (behind == Behind::Unknown)
+                *why = cannotRead(name);
+            return false;
+        }
+        if (!replaceByOwnCopy(name, vk::sys::FileBehindLinks(name), why))
+            return false;
+        LogDbDetail(name, QStringLiteral("a link or second name, replaced by a copy of the file it led to"));
+        return true;
+    };
+    const bool haveNew = ownFile(fresh, &whyNew), haveBak = ownFile(bak, &whyBak);
+    if (!haveNew && !haveBak && whyNew.isEmpty() && whyBak.isEmpty())
         return true;
     const QString shown = QDir::toNativeSeparators(DataFile);
     // Gives `from` the data file's name, the notice kept on the disk first;
@@ -403,7 +573,6 @@ bool takeBackDataFile(QString* error, QString* notice)
             *notice = unsettled.isEmpty() ? text : text + '\n' + unsettled;
         return true;
     };
-    QString whyNew, whyBak;
     if (haveNew && CheckDataFile(fresh, fresh, &whyNew)) {
         QString text = QString::fromUtf8("データファイル %1 がありませんでした。\n"
                                          "読込みの途中で終わった %2 をデータファイルにしました。")
@@ -699,6 +868,10 @@ bool OpenSystemFile(vk::Database& db, const QString& path, const QString& kind, 
         return refuse(db, path, db.lastError(), cause, error);
     };
     const QString cannotOpen = QString::fromUtf8("ファイルを開けません。");
+    if (const QString tooLong = vk::PathTooLongCause(path); !tooLong.isEmpty())
+        return refuse(db, path, QStringLiteral("path too long"), tooLong, error);
+    if (!makeSideFilesSafe(path, error))
+        return false;
     if (!db.openExisting(path))
         return refuseFailed(cannotOpen);
 

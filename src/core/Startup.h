@@ -42,7 +42,15 @@ using SetAsideQuestion = std::function<bool(const QString& question)>;
 // is kept whole under another name beside itself, a new file is made in its
 // place and `notice` names both. A data file this process may read but not
 // write (write-protected, on a read-only disk) is told in `notice`, and the
-// start goes on. Both files are checked whole when the copy
+// start goes on. Before either file is opened, the names SQLite keeps
+// beside it ("-journal", "-wal", "-shm") are looked at without following
+// links: a link there, or a second name of another file, is never written
+// through (what it holds that SQLite needs is copied into a file of the
+// program's own in its place, anything else removed as a name), and where
+// that cannot be done the start is refused naming it. A ".new" or ".bak"
+// that is a link is taken back only as a copy of its own. A path longer
+// than SQLite takes is refused with that cause. Both files are checked
+// whole when the copy
 // before ended without removing its lock file (or left a link or a second
 // name of another file as its lock file); otherwise only what a start
 // must check.
@@ -81,7 +89,9 @@ enum class FileCheck { Ordinary, Full };
 
 // Opens one of the system's files as an existing file, checks that it is a
 // database of this system (kind "data" or "work") and brings its tables up to
-// date.
+// date. The names SQLite keeps beside it are made safe first (see
+// StartupSystem); a file whose path is too long for SQLite is refused with
+// that cause.
 // Why a file that could be reached was refused for what it holds: a
 // damaged database (pages, cut short, no bytes at all), or a file that is
 // no database of this system. None for a file that cannot be reached now

@@ -146,17 +146,39 @@ QString shown(const QString& path)
 // link (what is read is what stands at the name), elsewhere as named.
 enum class Links { Followed, Refused };
 
+// Opens a plain file of the set to be read into `f`; false for anything
+// else: a pipe, a device or a socket put at a name of the set is not read
+// (opening a pipe to read it would wait for ever), nor is a folder.
+bool openPlainFile(const QString& path, Links links, QFile* f)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::Refused ? O_NOFOLLOW : 0));
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !f->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+// The cause for a name of the set where something stands that is no plain
+// file; empty where there is a plain file or nothing.
+QString notAPlainFile(const QFileInfo& file)
+{
+    if (file.isFile() || !(file.exists() || file.isSymLink()))
+        return {};
+    return QStringLiteral("\n%1 は通常のファイルではありません。").arg(shown(file.filePath()));
+}
+
 // Reads a file of the set whole; one larger than a part is not read at all.
 bool readWhole(const QString& path, QByteArray* bytes, QString* error, Links links = Links::Followed)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_CLOEXEC | (links == Links::Refused ? O_NOFOLLOW : 0));
     QFile f;
-    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0)
-            ::close(fd);
+    if (!openPlainFile(path, links, &f))
         return setError(error, QStringLiteral("%1 を読み込めません。").arg(shown(path)));
-    }
     const qint64 size = f.size();
     if (size > kPartSize)
         return setError(error, QStringLiteral("%1 の大きさ（%2 バイト）が違います。").arg(QFileInfo(path).fileName()).arg(size));
@@ -227,8 +249,8 @@ bool writeParts(const QString& archive, const QString& dir, int n, QString* erro
 // anything above the limit as the limit plus one.
 int diskCount(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!openPlainFile(path, Links::Followed, &f))
         return 0;
     const QString text = QString::fromLatin1(f.read(100));
     int i = int(kControlKey.size());
@@ -720,6 +742,13 @@ void Hosyu::FDDBuckUp(vk::Form* screen)
 void Hosyu::RestoreVO()
 {
     useFloppyFolderOfTheSettings();
+    // A data file the program may not write is refused before anything is
+    // asked or read, as a read-in refuses it.
+    if (const QString refused = DataFileNotWritable(DataFile); !refused.isEmpty()) {
+        failure(QStringLiteral("フロッピーディスクから読み込めませんでした。データファイルは変更されていません。\n%1").arg(refused),
+                kReadTitle);
+        return;
+    }
     if (driveFolderRefused(kReadTitle))
         return;
     if (!ask(QStringLiteral("Vok見積書Proをバックアップしたフロッピーディスクの「1」をセットしてださい。"), kReadTitle))
@@ -730,13 +759,13 @@ void Hosyu::RestoreVO()
     // The first disk of a set: its control file names 1 to 999 disks.
     int n = 0;
     while (true) {
-        const QString control = floppyDir() + kControl;
-        if (QFileInfo(control).isFile()) {
-            n = diskCount(control);
+        const QFileInfo control(floppyDir() + kControl);
+        if (control.isFile()) {
+            n = diskCount(control.filePath());
             if (n >= 1 && n <= kMaxDisks)
                 break;
         }
-        if (!ask(kWrongDisk, kCheckTitle))
+        if (!ask(kWrongDisk + notAPlainFile(control), kCheckTitle))
             return;
     }
     if (!ask(QStringLiteral("フロッピーディスクは %1 枚です。よろしいですか。").arg(n), kCheckTitle))
@@ -762,7 +791,8 @@ void Hosyu::RestoreVO()
             const QString name = n > 1 ? partName(k) : kArchive;
             const QFileInfo part(disk + name);
             if (!part.isFile()) {
-                if (!ask(QStringLiteral("これは %1 枚目のフロッピーディスクではありません。確認してください。").arg(k),
+                if (!ask(QStringLiteral("これは %1 枚目のフロッピーディスクではありません。確認してください。").arg(k) +
+                             notAPlainFile(part),
                          kCheckTitle))
                     return;
                 continue;

@@ -84,19 +84,6 @@ bool prepare(const Folder& f, const QString& kind)
     return file.write(QByteArray(file.size() - 4096, char(0x5a))) > 0;
 }
 
-// Starts the program on the folders as a child under strace, with the
-// strace options given; false when it did not end within two minutes.
-bool startUnderStrace(const QString& strace, const Folder& f, const QStringList& options, QProcess& p)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(env);
-    p.start(strace, QStringList{"-f", "-qq", "-o", "/dev/null"} + options +
-                        QStringList{"--", QCoreApplication::applicationFilePath(), "--child", f.places.programDir,
-                                    f.places.homeDir});
-    return p.waitForFinished(120000);
-}
-
 }  // namespace
 
 class TestStartNotices : public QObject {
@@ -133,7 +120,7 @@ void TestStartNotices::toldWhateverEndsTheStart()
     const QString strace = QStandardPaths::findExecutable("strace");
     QVERIFY2(!strace.isEmpty(), "strace is not installed (the set-up installs it)");
     auto runStart = [&](const Folder& f, const QStringList& options, QProcess& p) {
-        return startUnderStrace(strace, f, QStringList{"-e", "trace=" + calls} + options, p);
+        return vktest::StartChildUnderStrace(strace, f.places, QStringList{"-e", "trace=" + calls} + options, p);
     };
     // How many of each call the start makes: it is killed at each in turn
     // (strace counts each call on its own).
@@ -205,7 +192,7 @@ void TestStartNotices::noticeOnlyForTheFileItTellsOf()
         QVERIFY(prepare(trial, "missing"));
         const QString log = trial.path("renames.log");
         QProcess p;
-        QVERIFY(startUnderStrace(strace, trial, {"-e", "trace=" + calls, "-o", log}, p));
+        QVERIFY(vktest::StartChildUnderStrace(strace, trial.places, {"-e", "trace=" + calls, "-o", log}, p));
         QCOMPARE(p.exitCode(), 0);
         QFile file(log);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -227,7 +214,7 @@ void TestStartNotices::noticeOnlyForTheFileItTellsOf()
     }
     QVERIFY2(atRename > 0, "no rename of a new data file");
     QProcess p;
-    QVERIFY(startUnderStrace(strace, f, {"-e", "trace=" + calls, "-e",
+    QVERIFY(vktest::StartChildUnderStrace(strace, f.places, {"-e", "trace=" + calls, "-e",
                                          QString("inject=%1:signal=SIGKILL:when=%2").arg(atCall).arg(atRename)},
                              p));
     QVERIFY(p.exitStatus() == QProcess::CrashExit || p.exitCode() == 128 + SIGKILL);

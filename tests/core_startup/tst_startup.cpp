@@ -108,11 +108,7 @@ void leaveLockOfADeadCopy(const QString& dataDir)
 // A data file with enough customers to fill many pages.
 void addCustomers(const QString& dataFile, int n)
 {
-    vk::Database db;
-    QVERIFY(db.openExisting(dataFile));
-    QVERIFY(db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                    "INSERT INTO 顧客マスタ (code, 顧客名, 住所1) SELECT i, '顧客' || i, '東京都港区芝公園' || i FROM n",
-                    {n}));
+    QVERIFY(vktest::AddCustomers(dataFile, n));
 }
 
 // Waits until the process holds the lock of a data folder.

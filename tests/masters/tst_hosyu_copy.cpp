@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <optional>
+#include <sys/stat.h>
 
 using namespace hosyutest;
 
@@ -234,6 +236,7 @@ void TestHosyuCopy::readInRefused_data()
     QTest::newRow("damaged database") << "damaged" << "壊れています";
     QTest::newRow("the data file itself") << "self" << "使用中のデータファイル";
     QTest::newRow("the work file") << "work" << "このプログラムが使用中のファイル";
+    QTest::newRow("a named pipe") << "pipe" << "candidate.mdb は通常のファイルではありません。読み込むことはできません。";
 }
 
 void TestHosyuCopy::readInRefused()
@@ -265,6 +268,8 @@ void TestHosyuCopy::readInRefused()
         QVERIFY(writeBytes(source, bytes));
     } else if (kind == "work") {
         source = WorkFile;
+    } else if (kind == "pipe") {
+        QVERIFY(::mkfifo(QFile::encodeName(source).constData(), 0644) == 0);
     } else {
         source = DataFile;
     }
@@ -274,7 +279,15 @@ void TestHosyuCopy::readInRefused()
     const QByteArray before = fileBytes(DataFile);
     const QStringList content = dump(DataDB);
     rec->filePaths = {source};
-    click(f, f->cmdHD読込);
+    {
+        // A pipe is never opened to be read: it would wait for a writer
+        // for ever (the guard gives it one after a while).
+        std::optional<vktest::PipeGuard> pipe;
+        if (kind == "pipe")
+            pipe.emplace(source);
+        click(f, f->cmdHD読込);
+        QVERIFY(!pipe || !pipe->unblocked());
+    }
     QCOMPARE(rec->messages.size(), 1);
     QVERIFY2(rec->last().text.contains(reason), qPrintable(rec->last().text));
     QVERIFY(rec->last().text.contains("使用中のデータファイルは変更されていません"));

@@ -21,6 +21,8 @@
 #include <sys/resource.h>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace hosyutest;
@@ -301,6 +303,7 @@ private slots:
     void backupWriteFailureOffersRetry();
     void restoreRefused_data();
     void restoreRefused();
+    void restoreOntoAReadOnlyDataFile();
     void restoreRefusesOversizedSets_data();
     void restoreRefusesOversizedSets();
     void fullDiskToldAsFull_data();
@@ -731,6 +734,8 @@ void TestHosyuFloppy::restoreRefused_data()
     QTest::newRow("count 0") << "count 0" << "フロッピーディスクが違います。確認してください。";
     QTest::newRow("count 5000") << "count 5000" << "フロッピーディスクが違います。確認してください。";
     QTest::newRow("count 12 after another key") << "count 12" << "フロッピーディスクは 12 枚です。よろしいですか。";
+    QTest::newRow("control file is a named pipe") << "pipe vokctl" << "vokctl は通常のファイルではありません。";
+    QTest::newRow("archive is a named pipe") << "pipe vokdata.lzh" << "vokdata.lzh は通常のファイルではありません。";
 }
 
 void TestHosyuFloppy::restoreRefused()
@@ -793,7 +798,16 @@ void TestHosyuFloppy::restoreRefused()
         QVERIFY(writeBytes(fdd->disk(1) + "vokctl", "VoamddNum = 5000"));
     } else if (kind == "count 12") {
         QVERIFY(writeBytes(fdd->disk(1) + "vokctl", "Anzahl:     12 Disketten"));
+    } else if (kind.startsWith("pipe")) {
+        if (kind != "pipe vokctl")
+            QVERIFY(writeBytes(fdd->disk(1) + "vokctl", "VoamddNum = 1"));
+        QVERIFY(::mkfifo(QFile::encodeName(fdd->disk(1) + kind.mid(5)).constData(), 0644) == 0);
     }
+    // A pipe is never opened to be read: it would wait for a writer for
+    // ever (the guard gives it one after a while).
+    std::optional<vktest::PipeGuard> pipe;
+    if (kind.startsWith("pipe"))
+        pipe.emplace(fdd->disk(1) + kind.mid(5));
     Hosyu* f = open();
     QVERIFY(f);
     const QByteArray before = fileBytes(DataFile);
@@ -801,11 +815,13 @@ void TestHosyuFloppy::restoreRefused()
     // Retries and the question for twelve disks are cancelled; everything
     // else is OK.
     script([&](const MessageBoxCall& c) {
-        if (c.text.contains("違います") || c.text.contains("読み込めませんでした。確認") || c.text.contains("12 枚です"))
+        if (c.text.contains("違います") || c.text.contains("読み込めませんでした。確認") || c.text.contains("12 枚です") ||
+            c.text.contains("通常のファイルではありません"))
             return int(vk::dlg::vbCancel);
         return 0;
     });
     click(f, f->cmdFD読込);
+    QVERIFY(!pipe || !pipe->unblocked());
     const QStringList texts = rec->texts();
     QVERIFY2(!texts.filter(shown).isEmpty(), qPrintable(texts.join("\n---\n")));
     QVERIFY(!texts.contains("読込が終了しました。"));
@@ -824,6 +840,40 @@ void TestHosyuFloppy::restoreRefused()
     }
     if (kind == "text" || kind == "jet")
         QVERIFY(texts.filter("[書庫解凍 ＯＫ]").size() == 1);
+}
+
+// A restore onto a data file the program may not write is refused before
+// anything is asked or unpacked, saying why, as a read-in is; the data file
+// stays as it was, in use.
+void TestHosyuFloppy::restoreOntoAReadOnlyDataFile()
+{
+    script();
+    backup();
+    QVERIFY(rec->texts().contains("保存が終了しました。"));
+    QString why;
+    if (!vktest::MakeReadOnly(DataFile, &why))
+        QSKIP(qPrintable(why));
+    const QString data = DataFile;
+    const auto writable = qScopeGuard([&] {
+        DataDB.close();
+        vktest::WritableAgain(data);
+    });
+    const QByteArray before = fileBytes(DataFile);
+    const QStringList content = dump(DataDB);
+    rec->clear();
+    Hosyu* f = open();
+    QVERIFY(f);
+    click(f, f->cmdFD読込);
+    QCOMPARE(rec->messages.size(), 1);
+    QCOMPARE(rec->last().title, kReadTitle);
+    QCOMPARE(rec->last().icon(), int(vk::dlg::vbExclamation));
+    QCOMPARE(rec->last().text, QString("フロッピーディスクから読み込めませんでした。データファイルは変更されていません。\n"
+                                      "データファイル %1 に書き込めません。書き込みが禁止されています。")
+                                  .arg(QDir::toNativeSeparators(DataFile)));
+    QCOMPARE(fileBytes(DataFile), before);
+    QCOMPARE(dump(DataDB), content);
+    QVERIFY(!QFile::exists(DataDir + "vokdata.lzh"));
+    QVERIFY(QDir(DataDir).entryList({"vokrestore-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 void TestHosyuFloppy::restoreRefusesOversizedSets_data()

@@ -12,6 +12,8 @@
 #include <QtTest>
 #include <atomic>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestDb : public QObject {
     Q_OBJECT
@@ -31,6 +33,8 @@ private slots:
     void attachTakesPathAsParameter();
     void likeLiteralMatchesOnlyItself_data();
     void likeLiteralMatchesOnlyItself();
+    void journalNeverOpenedThroughASecondName_data();
+    void journalNeverOpenedThroughASecondName();
 };
 
 void TestDb::openExistingNeverCreates()
@@ -375,6 +379,59 @@ void TestDb::readersKeepTheLocksOfAHeldFile()
         QVERIFY(db.exec("COMMIT"));
         QCOMPARE(db.scalar("select count(*) from t").toInt(), 1);
     }
+}
+
+void TestDb::journalNeverOpenedThroughASecondName_data()
+{
+    QTest::addColumn<QString>("mode");  // the file's journal mode
+    QTest::addColumn<QString>("side");
+    QTest::addColumn<QString>("there");
+    QTest::newRow("a journal that is a second name of a file of the user's") << "delete" << "-journal" << "hardlink";
+    QTest::newRow("a log that is a second name of a file of the user's") << "wal" << "-wal" << "hardlink";
+    QTest::newRow("a journal that is a named pipe") << "delete" << "-journal" << "pipe";
+}
+
+// What stands at a database's journal or log as a second name of another
+// file, or as a pipe, is never opened by SQLite's file layer: the statement
+// that would write through it (or read a pipe, waiting for ever) fails,
+// and the other file keeps every byte. With the name gone, the same
+// statement goes through.
+void TestDb::journalNeverOpenedThroughASecondName()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, side);
+    QFETCH(QString, there);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.db"), other = dir.filePath("利用者のファイル.txt");
+    {
+        vk::Database db;
+        QVERIFY(db.createNew(path));
+        QCOMPARE(db.scalar("PRAGMA journal_mode = " + mode).toString(), mode);
+        QVERIFY(db.exec("create table t (v TEXT)"));
+        QVERIFY(db.exec("insert into t values ('1')"));
+    }
+    QFile f(other);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("利用者のメモ\n").repeated(2000));
+    f.close();
+    const QByteArray sum = vktest::FileSha1(other);
+    const QByteArray name = QFile::encodeName(path + side);
+    QVERIFY(there == "pipe" ? ::mkfifo(name.constData(), 0644) == 0
+                            : ::link(QFile::encodeName(other).constData(), name.constData()) == 0);
+
+    vk::Database db;
+    {
+        vktest::PipeGuard pipe(path + side);
+        const bool wrote = db.openExisting(path) && db.exec("insert into t values (?)", {QString(3000, 'x')});
+        QVERIFY(!wrote);
+        QVERIFY(!pipe.unblocked());
+    }
+    db.close();
+    QCOMPARE(vktest::FileSha1(other), sum);
+    QVERIFY(QFile::remove(path + side));
+    QVERIFY(db.openExisting(path));
+    QVERIFY(db.exec("insert into t values (?)", {QString(3000, 'x')}));
+    QCOMPARE(db.scalar("select count(*) from t").toInt(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestDb)

@@ -27,6 +27,11 @@
 #include <QProcess>
 #include <QTimer>
 #include <QElapsedTimer>
+#include <QCryptographicHash>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <thread>
 #include <cerrno>
 #include <csignal>
 #include <cmath>
@@ -153,6 +158,76 @@ QList<QPair<QString, int>> CallSteps(const QString& straceLog, const QString& ca
         for (int n = 1; n <= counts.value(call); ++n)
             steps << qMakePair(call, n);
     return steps;
+}
+
+bool AddCustomers(const QString& dataFile, int n)
+{
+    vk::Database db;
+    return db.openExisting(dataFile) &&
+           db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                   "INSERT INTO 顧客マスタ (code, 顧客名, 住所1) SELECT i, '顧客' || i, '東京都港区芝公園' || i FROM n",
+                   {n});
+}
+
+QByteArray FileSha1(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(&f);
+    return hash.result().toHex();
+}
+
+struct PipeGuard::State {
+    QByteArray path;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> unblocked{false};
+    std::thread thread;
+};
+
+PipeGuard::PipeGuard(const QString& path, int afterMs) : state_(std::make_shared<State>())
+{
+    state_->path = QFile::encodeName(path);
+    state_->thread = std::thread([s = state_, afterMs] {
+        QElapsedTimer clock;
+        clock.start();
+        while (!s->stop) {
+            if (clock.elapsed() >= afterMs) {
+                // Opens only while a reader waits (ENXIO otherwise).
+                const int fd = ::open(s->path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    s->unblocked = true;
+                    ::close(fd);
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+}
+
+PipeGuard::~PipeGuard()
+{
+    state_->stop = true;
+    state_->thread.join();
+}
+
+bool PipeGuard::unblocked() const
+{
+    return state_->unblocked;
+}
+
+bool StartChildUnderStrace(const QString& strace, const StartupPlaces& places, const QStringList& options,
+                           QProcess& p)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(strace, QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null")} +
+                        options +
+                        QStringList{QStringLiteral("--"), QCoreApplication::applicationFilePath(), QStringLiteral("--child"),
+                                    places.programDir, places.homeDir});
+    return p.waitForFinished(120000);
 }
 
 QString ShellChange(const QString& file, const QString& sql)

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QDialog;
+class QProcess;
 class QModelIndex;
 class QTableView;
 
@@ -92,11 +93,42 @@ QString RunTool(const QString& tool, const QStringList& args);
 // run that makes the same calls (strace counts each call on its own).
 QList<QPair<QString, int>> CallSteps(const QString& straceLog, const QString& calls);
 
+// Starts this test program again as a child under strace with the options
+// given, as "<program> --child PROG HOME" on the places (the test's main
+// runs the start there), the platform offscreen; false when it did not end
+// within two minutes.
+bool StartChildUnderStrace(const QString& strace, const StartupPlaces& places, const QStringList& options,
+                           QProcess& p);
+
 // Another program's change to a database file, as the user makes one with
 // the sqlite3 shell (the way the README gives to change a setting): the
 // statement runs in a process of its own, which then ends. Empty when it
 // went through, otherwise what the shell said.
 QString ShellChange(const QString& file, const QString& sql);
+
+// Adds customers 1 to n to a data file, with addresses long enough to fill
+// many pages.
+bool AddCustomers(const QString& dataFile, int n);
+// The SHA-1 of a file's bytes (empty when it cannot be read).
+QByteArray FileSha1(const QString& path);
+
+// A guard for a test that hands a named pipe to code that must not open it
+// to read: whatever waits there for a writer gets one after `afterMs` (a
+// writer opened and closed at once, so the reader sees the end of the file)
+// and the test goes on instead of hanging; unblocked() tells whether that
+// was needed.
+class PipeGuard {
+public:
+    explicit PipeGuard(const QString& path, int afterMs = 3000);
+    ~PipeGuard();
+    PipeGuard(const PipeGuard&) = delete;
+    PipeGuard& operator=(const PipeGuard&) = delete;
+    bool unblocked() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
 
 // Whether this process holds a record lock (fcntl, as SQLite takes them)
 // on the file at path, as the kernel lists them in /proc/locks.

@@ -29,6 +29,54 @@ namespace vk {
 namespace {
 std::atomic<int> g_connSeq{0};
 
+// SQLite's default file layer with one guard more (see the top of
+// Database.h): a journal or a write-ahead log that stands as a second name
+// of another file, or as no plain file, is not opened; the statement that
+// wanted it fails instead of writing through it.
+sqlite3_vfs* g_baseLayer = nullptr;
+sqlite3_vfs g_guardedLayer;
+
+int openGuarded(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+{
+    if (name && (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL | SQLITE_OPEN_SUPER_JOURNAL))) {
+        struct stat st {};
+        // A symbolic link SQLite refuses itself; a folder it cannot open.
+        if (::lstat(name, &st) == 0 && !S_ISLNK(st.st_mode) && !S_ISDIR(st.st_mode) &&
+            (!S_ISREG(st.st_mode) || st.st_nlink > 1)) {
+            qWarning().noquote() << "PrjVok:" << QDir::toNativeSeparators(QFile::decodeName(name))
+                                 << ": not opened, it is no file of its own (a link or no plain file)";
+            file->pMethods = nullptr;
+            return SQLITE_CANTOPEN;
+        }
+    }
+    return g_baseLayer->xOpen(g_baseLayer, name, file, flags, outFlags);
+}
+
+// Makes the guarded layer the one every new connection uses.
+void guardFileLayer()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        g_baseLayer = sqlite3_vfs_find(nullptr);
+        if (!g_baseLayer)
+            return;
+        g_guardedLayer = *g_baseLayer;
+        g_guardedLayer.zName = "vk-guarded";
+        g_guardedLayer.pNext = nullptr;
+        g_guardedLayer.xOpen = openGuarded;
+        sqlite3_vfs_register(&g_guardedLayer, 1);
+    });
+}
+
+// The path SQLite opens for path: absolute, its links resolved.
+QString pathAsSqliteOpensIt(const QString& path)
+{
+    const QString file = vk::sys::FileBehindLinks(QFileInfo(path).absoluteFilePath());
+    const QFileInfo fi(file);
+    const QString folder = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? fi.absoluteFilePath() : QDir(folder).filePath(fi.fileName());
+}
+
 QString urlFor(const QString& path, const char* mode)
 {
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
@@ -69,6 +117,8 @@ QString DbFailureCause(DbFailure failure, const QString& otherwise)
 
 QString FileFailureCause(const Database& db, const QString& path, const QString& otherwise)
 {
+    if (const QString tooLong = PathTooLongCause(path); !tooLong.isEmpty())
+        return tooLong;
     // Every SQLite file begins with these 16 bytes; a file that has them but
     // does not open is a damaged database, not a foreign file.
     if (db.lastFailure() == DbFailure::NotADatabase && !BeginsAsSqlite(path))
@@ -159,20 +209,21 @@ private:
 
 }  // namespace
 
-QByteArray ReadFileHead(const QString& path, int n)
+QByteArray ReadFileHead(const QString& path, int n, bool* ok)
 {
     const LayerFile f(path);
     const qint64 size = f.size();
-    if (size < 0)
-        return {};
-    QByteArray head(int(std::min<qint64>(n, size)), '\0');
-    return f.read(0, head.data(), int(head.size())) ? head : QByteArray();
+    QByteArray head(int(std::min<qint64>(n, std::max<qint64>(size, 0))), '\0');
+    const bool read = size >= 0 && f.read(0, head.data(), int(head.size()));
+    if (ok)
+        *ok = read;
+    return read ? head : QByteArray();
 }
 
-bool CopyFileThroughSqlite(const QString& from, const QString& to, bool* full)
+bool CopyFileThroughSqlite(const QString& from, const QString& to, vk::sys::WriteFailure* why)
 {
-    if (full)
-        *full = false;
+    if (why)
+        *why = vk::sys::WriteFailure::None;
     const LayerFile source(from);
     const qint64 size = source.size();
     if (size < 0)
@@ -189,14 +240,73 @@ bool CopyFileThroughSqlite(const QString& from, const QString& to, bool* full)
         ok = copy.write(block.constData(), n);
     }
     ok = ok && copy.finish();
-    if (!ok && full)
-        *full = copy.failure() == vk::sys::WriteFailure::DiskFull;
+    if (!ok && why)
+        *why = copy.failure();
     return ok;
 }
 
 bool BeginsAsSqlite(const QString& path)
 {
     return ReadFileHead(path, 16) == QByteArray("SQLite format 3", 16);
+}
+
+QStringList SqliteSideFiles(const QString& path)
+{
+    return {path + QStringLiteral("-journal"), path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
+}
+
+bool BeginsAsJournalOrLog(const QString& path, bool* readable)
+{
+    // A journal's header begins with these eight bytes (a journal whose
+    // header was wiped holds nothing to play back); a log's with a magic
+    // number, big-endian, whose last bit tells the byte order of its sums.
+    static const QByteArray journal("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    const QByteArray head = ReadFileHead(path, 8, readable);
+    if (head == journal)
+        return true;
+    if (head.size() < 4)
+        return false;
+    const quint32 magic = quint32(quint8(head.at(0))) << 24 | quint32(quint8(head.at(1))) << 16 |
+                          quint32(quint8(head.at(2))) << 8 | quint32(quint8(head.at(3)));
+    return (magic & 0xfffffffe) == 0x377f0682;
+}
+
+bool LockedByAnotherProcess(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(vk::sys::FileBehindLinks(path)).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // SQLite's lock bytes: the pending byte, the reserved byte and the
+    // range of shared locks, from 1 GiB on.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000000;
+    lock.l_len = 512;
+    const bool locked = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
+int LongestDatabasePath()
+{
+    const sqlite3_vfs* layer = sqlite3_vfs_find(nullptr);
+    // The journal's suffix, "-journal", must fit too.
+    return (layer ? layer->mxPathname : 512) - 8;
+}
+
+QString PathTooLongCause(const QString& path, int extra)
+{
+    if (path.isEmpty())
+        return {};
+    const int bytes = int(QFile::encodeName(pathAsSqliteOpensIt(path)).size());
+    const int longest = LongestDatabasePath() - extra;
+    if (bytes <= longest)
+        return {};
+    return QStringLiteral("ファイルの場所のパスが長すぎます（%1 バイト）。%2 バイト以内のパスの場所に置いてください。")
+        .arg(bytes)
+        .arg(longest);
 }
 
 QString NotThisSystemsDatabase()
@@ -251,6 +361,7 @@ static bool openWith(const QString& connName, const QString& path, const char* m
                      int& systemErrno)
 {
     systemErrno = 0;
+    guardFileLayer();
     if (QSqlDatabase::contains(connName)) {
         QSqlDatabase::database(connName, false).close();
         QSqlDatabase::removeDatabase(connName);
@@ -292,6 +403,10 @@ bool Database::openExisting(const QString& path)
         setError(QStringLiteral("file not found: %1").arg(path));
         return false;
     }
+    if (!PathTooLongCause(path).isEmpty()) {
+        setError(QStringLiteral("path too long for SQLite: %1").arg(path));
+        return false;
+    }
     QSqlError err;
     int systemErrno = 0;
     if (!openWith(connName_, path, "rw", err, systemErrno)) {
@@ -310,6 +425,10 @@ bool Database::createNew(const QString& path)
     lastError_.clear();
     if (QFileInfo::exists(path)) {
         setError(QStringLiteral("file exists: %1").arg(path));
+        return false;
+    }
+    if (!PathTooLongCause(path).isEmpty()) {
+        setError(QStringLiteral("path too long for SQLite: %1").arg(path));
         return false;
     }
     QSqlError err;

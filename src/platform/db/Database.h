@@ -8,6 +8,15 @@
 // library, which costs a fraction of Qt's per-value work) when the driver
 // uses the very SQLite library the program links; otherwise through Qt's own
 // queries. Both store the same bytes and read back the same values.
+//
+// SQLite's file layer, as the program's connections use it, never opens a
+// journal or a write-ahead log through a second name of another file (a hard
+// link), nor one that is no plain file at all (a pipe): SQLite itself opens
+// them without following a symbolic link, but would write a journal into
+// whatever file a hard link at its name shares (the data file, a file of
+// the user's). Such a name put there while the program runs makes the write
+// that would go through it fail instead; what stands there before a
+// database is opened is for the opener to make safe (SqliteSideFiles).
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
@@ -19,6 +28,10 @@
 
 class QSqlError;
 struct sqlite3;
+
+namespace vk::sys {
+enum class WriteFailure;
+}
 
 namespace vk {
 
@@ -220,7 +233,8 @@ bool insertRows(Database& db, const QString& table, const QStringList& fields, c
 QString DbFailureCause(DbFailure failure, const QString& otherwise);
 // The same for the last failure on a connection to the file at `path`; a
 // file that SQLite takes for no database at all is not a database of this
-// system, unless it begins as a SQLite database does (then it is damaged).
+// system, unless it begins as a SQLite database does (then it is damaged);
+// a path longer than SQLite takes says so (PathTooLongCause).
 QString FileFailureCause(const Database& db, const QString& path, const QString& otherwise);
 // Whether the file begins as every SQLite database does (its first 16
 // bytes); a file that does but cannot be used is a damaged database.
@@ -234,11 +248,36 @@ bool BeginsAsSqlite(const QString& path);
 // connection or delete its write-ahead log.
 //
 // The first n bytes of a file (fewer when it is shorter); empty when it
-// cannot be read.
-QByteArray ReadFileHead(const QString& path, int n);
+// cannot be read (*ok then false).
+QByteArray ReadFileHead(const QString& path, int n, bool* ok = nullptr);
 // Copies a file into a new file at `to` (vk::sys::NewFile), flushed to the
-// disk. False with *full set when the disk had no room.
-bool CopyFileThroughSqlite(const QString& from, const QString& to, bool* full = nullptr);
+// disk. False with *why set to the cause of a failed write (None when
+// `from` could not be read).
+bool CopyFileThroughSqlite(const QString& from, const QString& to, vk::sys::WriteFailure* why = nullptr);
+// The names SQLite opens beside a database file at path while it writes
+// it: its rollback journal, its write-ahead log and the log's index
+// ("-journal", "-wal", "-shm"), in that order.
+QStringList SqliteSideFiles(const QString& path);
+// Whether the file at path holds what SQLite must still play back into a
+// database: it begins as a rollback journal or a write-ahead log does. A
+// journal whose header was wiped, an empty file, any other file: no. Read
+// through SQLite's own file layer (see above); *readable false when the file
+// could not be read, so that nobody can tell.
+bool BeginsAsJournalOrLog(const QString& path, bool* readable = nullptr);
+// Whether another process holds a lock on the database file at path: a
+// connection in the middle of a read or a write, or any connection of a
+// database in write-ahead-log mode, which keeps its lock while it is open.
+// The file is opened for the question: never ask it of a file this process
+// holds (closing the descriptor would drop that process's own locks).
+bool LockedByAnotherProcess(const QString& path);
+// The longest path, in bytes with its links resolved, at which SQLite opens
+// a database: its journal's name (the path and "-journal") must fit the
+// limit of SQLite's file layer. Why a database cannot be made or opened at
+// path for that, in the user's words naming its length and the longest it
+// may be (`extra`: the bytes the name it is first made under adds); empty
+// when it can.
+int LongestDatabasePath();
+QString PathTooLongCause(const QString& path, int extra = 0);
 // The cause of a file that is a database but not of this system (without
 // the tables it should have).
 QString NotThisSystemsDatabase();
