@@ -55,6 +55,8 @@ private slots:
     void refusedCellStopsEveryCommand_data();
     void refusedCellStopsEveryCommand();
     void registrationPanelStopsAtARefusedCell();
+    void productPanelStopsAtARefusedCell_data();
+    void productPanelStopsAtARefusedCell();
     void leaveStepsRunBeforeTheCommand_data();
     void leaveStepsRunBeforeTheCommand();
     void lineKeysLeaveTheUserInTheGrid();
@@ -160,6 +162,48 @@ void TestHurried::registrationPanelStopsAtARefusedCell()
     QTest::mouseClick(f->cmd登録サブ[1], Qt::LeftButton);
     QCOMPARE(vktest::Scalar("select 単価 from 見積書 where 伝票区分 = 1").toDouble(), 600.0);
     QCOMPARE(vktest::Scalar("select 税抜計 from 見積書ヘッダ").toDouble(), 1200.0);
+}
+
+void TestHurried::productPanelStopsAtARefusedCell_data()
+{
+    // The panel's commands reached without a press of the mouse (the
+    // button's own click, as a keyboard or the program gives it): the
+    // refused cell stops them as it stops a click.
+    QTest::addColumn<QString>("command");
+    QTest::newRow("商品詳細 opens no panel") << "商品詳細";
+    QTest::newRow("詳細登録 stores nothing") << "詳細登録";
+}
+
+void TestHurried::productPanelStopsAtARefusedCell()
+{
+    QFETCH(QString, command);
+    QVERIFY(addProduct(8, "ボルト", "本", 1000, 600, 400));
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    QVERIFY(vktest::WorkExec("update w見積明細 set 商品コード = 8, 商品名 = 'ボルト', 数量 = 1, 単価 = 1000, "
+                             "仕入単価 = 600 where 行番号 = 1"));
+    f->Grid明細->refresh();
+    vk::grid::Grid* g = f->Grid明細;
+    auto& rec = *env->rec;
+    if (command == "詳細登録") {
+        g->setCurrentCell(0, M::c商品名);
+        QTest::mouseClick(f->cmd商品詳細, Qt::LeftButton);
+        QVERIFY(f->Cn商品詳細->isVisible());
+        f->num単価->setValue(1500);  // a new price in the panel
+    }
+    typeAndEnter(f, 0, M::c単価, "5OO");
+    QVERIFY(g->editActive());
+    QCOMPARE(rec.messages.size(), 1);
+    (command == "詳細登録" ? f->cmd詳細登録 : f->cmd商品詳細)->click();
+    QCOMPARE(rec.messages.size(), 2);
+    QCOMPARE(rec.last().text, QString("単価が数値ではありません。数値を指定してください"));
+    QVERIFY(g->editActive());
+    QVERIFY(inGrid(f));
+    // Nothing stored, the line as it was, the panel as it was.
+    QCOMPARE(f->Cn商品詳細->isVisible(), command == "詳細登録");
+    QCOMPARE(vktest::Scalar("select 単価 from 商品マスタ where code = 8").toDouble(), 1000.0);
+    QCOMPARE(vktest::WorkScalar("select 単価 from w見積明細 where 行番号 = 1").toDouble(), 1000.0);
+    QCOMPARE(vktest::Scalar("select count(*) from 商品マスタ").toInt(), 1);
 }
 
 void TestHurried::leaveStepsRunBeforeTheCommand_data()
