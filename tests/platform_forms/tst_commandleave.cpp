@@ -14,6 +14,8 @@
 #include "../core_screens/ScreenTest.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -45,6 +47,7 @@ public:
         time = new vk::input::ImTime(this);
         time->setObjectName("time");
         time->setTime(QTime(8, 5));
+        check = new QCheckBox(QStringLiteral("非課税"), this);
         model = new vk::grid::ArrayModel({QStringLiteral("名称"), QStringLiteral("数量")}, this);
         model->resize(5);
         grid = new vk::grid::Grid(this);
@@ -54,7 +57,8 @@ public:
         button = new vk::input::CmdButton(QStringLiteral("登録"), this);
         button->setObjectName("cmd登録");
         for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(other), static_cast<QWidget*>(number),
-                           static_cast<QWidget*>(date), static_cast<QWidget*>(time), static_cast<QWidget*>(grid),
+                           static_cast<QWidget*>(date), static_cast<QWidget*>(time), static_cast<QWidget*>(check),
+                           static_cast<QWidget*>(grid),
                            static_cast<QWidget*>(button)})
             lay->addWidget(w);
         connect(box, &vk::input::FieldBox::focusLeft, this, [this] { log << "leave"; });
@@ -82,6 +86,7 @@ public:
     vk::input::ImNumber* number;
     vk::input::ImDate* date;
     vk::input::ImTime* time;
+    QCheckBox* check;
     vk::grid::ArrayModel* model;
     vk::grid::Grid* grid;
     vk::input::CmdButton* button;
@@ -351,6 +356,25 @@ void TestCommandLeave::refusedBoxKeepsTheFocusOnce()
     still("Enter");
     QTest::keyClick(f.number, Qt::Key_Down);
     still("Down");
+    // A click on another control does not act either: the box ticked, the
+    // grid's cell chosen, the other date box's calendar opened.
+    QTest::mouseClick(f.check, Qt::LeftButton, {}, QPoint(6, f.check->height() / 2));
+    still("a click on a check box");
+    QVERIFY(!f.check->isChecked());
+    QVERIFY(f.grid->setCurrentCell(0, 0));
+    const QRect cell = f.grid->cellRect(3, 1);
+    QVERIFY(cell.isValid());
+    QWidget* viewport = f.grid->childAt(cell.center());
+    QVERIFY(viewport);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->mapFrom(f.grid, cell.center()));
+    still("a click on a cell");
+    QCOMPARE(f.grid->currentRow(), 0);
+    QCOMPARE(f.grid->col(), 0);
+    auto* drop = f.date->findChild<QToolButton*>();
+    QVERIFY(drop);
+    QTest::mouseClick(drop, Qt::LeftButton);
+    still("a click on a date box's drop-down");
+    QVERIFY(!f.date->calendarPopup() || !f.date->calendarPopup()->isVisible());
     QCOMPARE(entered, 0);
     // Nothing more comes by itself.
     QTest::qWait(50);
@@ -364,6 +388,13 @@ void TestCommandLeave::refusedBoxKeepsTheFocusOnce()
     QCOMPARE(f.log, QStringList{"leave number"});
     QCOMPARE(entered, 1);
     QCOMPARE(rec->messages.size(), said);
+    // And the clicks act again.
+    QTest::mouseClick(f.check, Qt::LeftButton, {}, QPoint(6, f.check->height() / 2));
+    QVERIFY(f.check->isChecked());
+    QTest::mouseClick(drop, Qt::LeftButton);
+    QVERIFY(f.date->calendarPopup() && f.date->calendarPopup()->isVisible());
+    QTRY_VERIFY(f.date->hasFocus() || f.date->calendarPopup()->isAncestorOf(QApplication::focusWidget()));
+    f.date->calendarPopup()->hide();
 }
 
 void TestCommandLeave::focusAfterAFunctionKey()

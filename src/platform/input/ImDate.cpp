@@ -1,5 +1,6 @@
 #include "platform/input/ImDate.h"
 
+#include "platform/forms/Form.h"
 #include "platform/sys/Sys.h"
 
 #include <QAction>
@@ -290,6 +291,11 @@ void ImDate::setBackColor(quint32 winRgb)
 void ImDate::showCalendar()
 {
     if (isReadOnly() || !isEnabled())
+        return;
+    // The drop-down button takes no focus: the control that has it is left
+    // first, as a click on the box would leave it (a box that refuses its
+    // text keeps the focus, and no calendar opens).
+    if (!hasFocus() && !vk::LeaveFocusedControl(this, Qt::MouseFocusReason))
         return;
     if (!popup_)
         popup_ = new Popup(this);

@@ -4,9 +4,11 @@
 #include "platform/forms/Form.h"
 #include "platform/sys/Sys.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace vk::input {
@@ -56,6 +58,46 @@ void setBoxBackColor(QWidget* w, quint32 winRgb)
 {
     setWinColor(w, QPalette::Base, winRgb);
 }
+
+namespace {
+
+// A click that tried to take the focus from a box that refused its text
+// goes no further: the press that moved the focus (and its release) is
+// dropped before the control clicked sees it, so that the control does not
+// act (a check box ticked, a list's row chosen, a combo box's list opened).
+// Made once the refusal has been said, so the press still on its way is
+// the one dropped; it goes with the click's release, or when the event loop
+// runs again (a release alone does nothing).
+class ClickDrop : public QObject {
+public:
+    explicit ClickDrop(QWidget* box) : box_(box)
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] { deleteLater(); });
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const QEvent::Type t = e->type();
+        if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseButtonDblClick)
+            return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w == box_ || w->window() != (box_ ? box_->window() : nullptr))
+            return false;
+        if (t == QEvent::MouseButtonRelease) {
+            // The click is over: the next one counts again.
+            qApp->removeEventFilter(this);
+            deleteLater();
+        }
+        return true;
+    }
+
+private:
+    QPointer<QWidget> box_;
+};
+
+}  // namespace
 
 bool FieldBox::enteredAnew(const QFocusEvent* e) const
 {
@@ -117,6 +159,8 @@ void FieldBox::focusOutEvent(QFocusEvent* e)
             keeping_ = false;
             selectAll();
             sayRefused(typed);
+            if (self && e->reason() == Qt::MouseFocusReason)
+                new ClickDrop(this);
             return;
         }
         // The box went away under the text (its panel closed, its window
