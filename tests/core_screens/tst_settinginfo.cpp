@@ -427,13 +427,23 @@ void TestSettingInfo::refusedBoxStopsRegister()
         QCOMPARE(b->text(), typed);
         QCOMPARE(row(), before);
     }
+    // So does every other command of the screen (menu, clear, close, delete,
+    // hint).
+    if (!realBox) {
+        const QString why = PressEveryCommand(f, b, typed, *rec);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QCOMPARE(row(), before);
+        QCOMPARE(vk::Forms::get("SettingInfo"), static_cast<vk::Form*>(f));
+        QVERIFY(!vk::Forms::get("Hint"));
+    }
     // Mended, the same click asks and stores the number typed.
     b->selectAll();
     typeText(b, mended);
+    const qsizetype said = rec->messages.size();
     QTest::mouseClick(f->cmd登録, Qt::LeftButton);
     if (realBox)
         QVERIFY(activate(f));
-    QCOMPARE(rec->messages.size(), 3);
+    QCOMPARE(rec->messages.size(), said + 1);
     QVERIFY(rec->last().text.contains("登録"));
     QCOMPARE(field(fieldName.toUtf8().constData()), stored);
 }
