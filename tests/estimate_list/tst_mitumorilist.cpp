@@ -642,9 +642,9 @@ void TestMitumoriList::refusedDateStopsEveryCommand_data()
     QTest::newRow("終了 out of range") << "txt終了" << "2100/01/01";
 }
 
-// A period date the box refuses, then every function key and every command
-// button: each stops at the box and says why; nothing is searched, opened,
-// printed or deleted.
+// A period date the box refuses, then every function key, every command
+// button and Enter: each stops at the box and says why; nothing is searched,
+// opened, printed or deleted.
 void TestMitumoriList::refusedDateStopsEveryCommand()
 {
     QFETCH(QString, box);
@@ -661,6 +661,11 @@ void TestMitumoriList::refusedDateStopsEveryCommand()
     rec->clear();
     const QString why = PressEveryCommand(f, d, typed, *rec);
     QVERIFY2(why.isEmpty(), qPrintable(why));
+    // Enter, which searches from the end box, stops there too.
+    const qsizetype said = rec->messages.size();
+    QTest::keyClick(d, Qt::Key_Return);
+    QCOMPARE(rec->messages.size(), said + 1);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d));
     QCOMPARE(ListedNumbers(), QStringList({"102", "103", "106", "104"}));
     QCOMPARE(Marks(), QList<int>({0, 1, 0, 0}));
     QCOMPARE(vktest::Scalar("select count(*) from 見積書ヘッダ").toInt(), 6);
