@@ -102,6 +102,15 @@ void typeInto(vk::grid::Grid* g, const char* text)
         QTest::keyClick(g->focusTarget(), *c);
 }
 
+// The recorder of the message boxes; with realBox, each is shown as a real
+// modal box that takes the focus and gives it back when it closes.
+std::unique_ptr<vk::dlg::Recorder> recorder(bool realBox)
+{
+    if (realBox)
+        return std::make_unique<vktest::ModalRecorder>();
+    return std::make_unique<vk::dlg::Recorder>();
+}
+
 // Presses the command: the function key on the focused control, or a click.
 void press(CommandForm& f, bool byKey)
 {
@@ -178,8 +187,7 @@ void TestCommandLeave::refusedCellStopsTheCommand()
 {
     QFETCH(bool, byKey);
     QFETCH(bool, realBox);
-    std::unique_ptr<vk::dlg::Recorder> rec =
-        realBox ? std::make_unique<vktest::ModalRecorder>() : std::make_unique<vk::dlg::Recorder>();
+    const auto rec = recorder(realBox);
     CommandForm f;
     QVERIFY(screentest::activate(&f));
     f.grid->setFocus();
@@ -261,8 +269,7 @@ void TestCommandLeave::refusedBoxStopsTheCommand()
     QFETCH(QVariant, taken);
     QFETCH(bool, byKey);
     QFETCH(bool, realBox);
-    std::unique_ptr<vk::dlg::Recorder> rec =
-        realBox ? std::make_unique<vktest::ModalRecorder>() : std::make_unique<vk::dlg::Recorder>();
+    const auto rec = recorder(realBox);
     CommandForm f;
     QVERIFY(screentest::activate(&f));
     auto* b = f.findChild<vk::input::FieldBox*>(boxName);
@@ -313,8 +320,7 @@ void TestCommandLeave::refusedBoxKeepsTheFocusOnce()
     // nor left (its leave step does not run). No focus goes back and forth
     // on its own.
     QFETCH(bool, realBox);
-    std::unique_ptr<vk::dlg::Recorder> rec =
-        realBox ? std::make_unique<vktest::ModalRecorder>() : std::make_unique<vk::dlg::Recorder>();
+    const auto rec = recorder(realBox);
     CommandForm f;
     QVERIFY(screentest::activate(&f));
     int entered = 0;
@@ -348,14 +354,12 @@ void TestCommandLeave::refusedBoxKeepsTheFocusOnce()
     still("a click on another box");
     QTest::mouseClick(f.other, Qt::LeftButton);
     still("the click again");
-    QTest::keyClick(f.number, Qt::Key_Tab);
-    still("Tab");
-    QTest::keyClick(f.number, Qt::Key_Backtab);
-    still("Shift+Tab");
-    QTest::keyClick(f.number, Qt::Key_Return);
-    still("Enter");
-    QTest::keyClick(f.number, Qt::Key_Down);
-    still("Down");
+    const std::pair<Qt::Key, const char*> keys[] = {
+        {Qt::Key_Tab, "Tab"}, {Qt::Key_Backtab, "Shift+Tab"}, {Qt::Key_Return, "Enter"}, {Qt::Key_Down, "Down"}};
+    for (const auto& [key, how] : keys) {
+        QTest::keyClick(f.number, key);
+        still(how);
+    }
     // A click on another control does not act either: the box ticked, the
     // grid's cell chosen, the other date box's calendar opened.
     QTest::mouseClick(f.check, Qt::LeftButton, {}, QPoint(6, f.check->height() / 2));
