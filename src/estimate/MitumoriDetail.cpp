@@ -109,10 +109,13 @@ void Mitumori::Clear商品詳細()
 
 void Mitumori::cmd商品詳細_Click()
 {
+    // The panel shows the line as stored: a cell being typed is finished
+    // first, and a refused one (the grid has said why) keeps the panel shut.
+    if (!Grid明細->commitEdit())
+        return;
     Clear商品詳細();
     Cn商品詳細->show();
     Cn商品詳細->raise();
-    Grid明細->commitEdit();
     const QVariant lineCode = Grid明細->value(c商品コード);
     bool fromMaster = false;
     if (!vk::isNullValue(lineCode)) {
@@ -166,6 +169,11 @@ void Mitumori::粗利詳細()
 
 void Mitumori::Entry商品詳細()
 {
+    // The product goes into the current line: a cell being typed in the
+    // lines is finished first, and a refused one (the grid has said why)
+    // stops the entry before anything is stored.
+    if (!Grid明細->commitEdit())
+        return;
     // A product without a name could never be found again.
     const QString name = txt品名->text();
     if (name.trimmed().isEmpty()) {
@@ -173,7 +181,6 @@ void Mitumori::Entry商品詳細()
         txt品名->setFocus();
         return;
     }
-    Grid明細->commitEdit();
 
     const QString unit = cmb単位->text();
     const QString cls = cmb商品区分->text();

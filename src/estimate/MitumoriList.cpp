@@ -461,7 +461,10 @@ void MitumoriList::cmd読込_Click()
 
 void MitumoriList::txt終了_Enter()
 {
-    cmb顧客名->setFocus(Qt::TabFocusReason);  // leaving the box reads what was typed
+    // Leaving the box reads what was typed; a date the box refuses keeps the
+    // focus there (it has said why), and nothing is searched.
+    if (!vk::LeaveFocusedControl(cmb顧客名, Qt::TabFocusReason))
+        return;
     if (txt終了->isNull())
         txt終了->setDate(Get月末日());
     if (!txt開始->isNull() && !txt終了->isNull())

@@ -1,10 +1,13 @@
 #pragma once
 // Helpers for driving the screens with keys and the mouse.
 #include "platform/forms/Form.h"
+#include "platform/input/Controls.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <functional>
 #include <QtTest>
@@ -120,6 +123,58 @@ inline QString CheckEscAndClose(const std::function<vk::Form*()>& open, const QS
     if (vk::Forms::get("Hint"))
         return "the close button left the hint screen open";
     return {};
+}
+
+// A text typed over a box of a window that the box refuses when it is left,
+// then every command of the window pressed at once: each function key on a
+// window with key preview, and a click on each command button shown. Each
+// must stop at the box and say so once more (the warning
+// 「<typed>」は入力できません。…), the box keeping the focus and what was
+// typed. Answers what went wrong, or an empty text.
+template <class W>
+QString PressEveryCommand(W* window, QLineEdit* held, const QString& typed, vk::dlg::Recorder& rec)
+{
+    QPointer<W> alive(window);
+    held->setFocus(Qt::OtherFocusReason);
+    if (!QTest::qWaitFor([&] { return held->hasFocus(); }))
+        return "the box takes no focus";
+    held->selectAll();
+    typeText(held, typed);
+    const QString shown = held->text();
+    const QString said = "「" + typed.normalized(QString::NormalizationForm_KC) + "」は入力できません。\n";
+    auto stopped = [&](const QString& what, qsizetype before) -> QString {
+        if (!alive)
+            return what + ": the window went";
+        if (rec.messages.size() != before + 1)
+            return what + QString(": %1 messages").arg(rec.messages.size() - before);
+        if (!rec.last().text.startsWith(said))
+            return what + ": " + rec.last().text;
+        QWidget* f = QApplication::focusWidget();
+        if (f != held)
+            return what + ": the focus went to " + (f ? f->objectName() : QString("nothing"));
+        if (held->text() != shown)
+            return what + ": the box shows " + held->text();
+        return {};
+    };
+    if (window->keyPreview()) {
+        for (int k = Qt::Key_F1; k <= Qt::Key_F12; ++k) {
+            const qsizetype before = rec.messages.size();
+            QTest::keyClick(held, Qt::Key(k));
+            if (QString e = stopped(QString("F%1").arg(k - Qt::Key_F1 + 1), before); !e.isEmpty())
+                return e;
+        }
+    }
+    int clicked = 0;
+    for (vk::input::CmdButton* b : window->template findChildren<vk::input::CmdButton*>()) {
+        if (!b->isVisible() || !b->isEnabled() || !(b->focusPolicy() & Qt::TabFocus))
+            continue;
+        const qsizetype before = rec.messages.size();
+        QTest::mouseClick(b, Qt::LeftButton);
+        ++clicked;
+        if (QString e = stopped(b->objectName(), before); !e.isEmpty())
+            return e;
+    }
+    return clicked > 0 ? QString() : QString("no command button shown");
 }
 
 }  // namespace screentest

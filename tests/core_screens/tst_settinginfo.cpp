@@ -41,6 +41,8 @@ private slots:
     void typedEraDateIsStored();
     void typedRateIsTheNumberTypedOrRefused_data();
     void typedRateIsTheNumberTypedOrRefused();
+    void refusedBoxStopsRegister_data();
+    void refusedBoxStopsRegister();
     void listOnlyCombosRefuseTyping_data();
     void listOnlyCombosRefuseTyping();
     void tabOrderAndFieldMoves();
@@ -350,16 +352,100 @@ void TestSettingInfo::typedRateIsTheNumberTypedOrRefused()
         focusAndSelect(box);
         typeText(box, typed);
         QTest::keyClick(box, Qt::Key_Tab);
-        QVERIFY(!box->hasFocus());
-        QCOMPARE(box->text(), QString::number(stored));
+        // A refused rate keeps the box, as typed, until it is mended.
+        QCOMPARE(box->hasFocus(), refused);
+        QCOMPARE(box->text(), refused ? typed : QString::number(stored));
         QCOMPARE(rec->messages.size(), refused ? 1 : 0);
-        if (refused)
+        if (refused) {
             QVERIFY(rec->last().text.endsWith("0 から 99 までの整数を入力してください。"));
+            box->selectAll();
+            typeText(box, "5");
+            QTest::keyClick(box, Qt::Key_Tab);
+            QVERIFY(!box->hasFocus());
+            QCOMPARE(box->text(), QString("5"));
+            QCOMPARE(rec->messages.size(), 1);
+        }
     }
     f->cmd登録->click();
     QCOMPARE(field("税率").toDouble(), double(stored));
     QCOMPARE(field("税率2").toDouble(), double(stored));
     QCOMPARE(JisyaRec.税率, double(stored));
+}
+
+void TestSettingInfo::refusedBoxStopsRegister_data()
+{
+    // A value typed and 登録 clicked at once: the box is left first; a text
+    // it refuses is said once, keeps the box, and nothing is stored (no
+    // question, no old value stored under 登録).
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("mended");
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QVariant>("stored");  // after the mended text is registered
+    QTest::addColumn<bool>("realBox");     // the warning in a real modal box
+    QTest::newRow("税率 8.5") << "txt税率" << "8.5" << "8" << "税率" << QVariant(8.0) << false;
+    QTest::newRow("税率 8.5, real box") << "txt税率" << "8.5" << "8" << "税率" << QVariant(8.0) << true;
+    QTest::newRow("税率2 letters") << "txt税率2" << "5OO" << "3" << "税率2" << QVariant(3.0) << false;
+    QTest::newRow("税実施 no such day") << "txt税実施" << "2019/02/30" << "2019/10/01" << "税実施"
+                                     << QVariant("2019-10-01 00:00:00") << false;
+    QTest::newRow("見積書番号max too long") << "txt見積番号max" << "1234567" << "123" << "見積書番号max"
+                                       << QVariant(123) << false;
+}
+
+void TestSettingInfo::refusedBoxStopsRegister()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, mended);
+    QFETCH(QString, fieldName);
+    QFETCH(QVariant, stored);
+    QFETCH(bool, realBox);
+    if (realBox)
+        rec = std::make_unique<vktest::ModalRecorder>();
+    QVERIFY(vktest::DataExec("update 自社情報 set 税率 = 5, 税率2 = 5"));
+    const auto row = [] {
+        QStringList values;
+        for (const char* name : kOtherFields)
+            values << field(name).toString();
+        return values;
+    };
+    const QStringList before = row();
+    SettingInfo* f = open();
+    QVERIFY(f);
+    auto* b = f->findChild<vk::input::FieldBox*>(box);
+    QVERIFY(b);
+    focusAndSelect(b);
+    typeText(b, typed);
+    for (int click = 1; click <= 2; ++click) {
+        QTest::mouseClick(f->cmd登録, Qt::LeftButton);
+        if (realBox)
+            QVERIFY(activate(f));
+        QCOMPARE(rec->messages.size(), click);  // the refusal, once for each click
+        QVERIFY2(rec->last().text.startsWith("「" + typed + "」は入力できません。\n"), qPrintable(rec->last().text));
+        QCOMPARE(rec->last().title, QString("入力注意"));
+        QTRY_VERIFY(b->hasFocus());
+        QCOMPARE(b->text(), typed);
+        QCOMPARE(row(), before);
+    }
+    // So does every other command of the screen (menu, clear, close, delete,
+    // hint).
+    if (!realBox) {
+        const QString why = PressEveryCommand(f, b, typed, *rec);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QCOMPARE(row(), before);
+        QCOMPARE(vk::Forms::get("SettingInfo"), static_cast<vk::Form*>(f));
+        QVERIFY(!vk::Forms::get("Hint"));
+    }
+    // Mended, the same click asks and stores the number typed.
+    b->selectAll();
+    typeText(b, mended);
+    const qsizetype said = rec->messages.size();
+    QTest::mouseClick(f->cmd登録, Qt::LeftButton);
+    if (realBox)
+        QVERIFY(activate(f));
+    QCOMPARE(rec->messages.size(), said + 1);
+    QVERIFY(rec->last().text.contains("登録"));
+    QCOMPARE(field(fieldName.toUtf8().constData()), stored);
 }
 
 void TestSettingInfo::listOnlyCombosRefuseTyping_data()
@@ -420,9 +506,14 @@ void TestSettingInfo::tabOrderAndFieldMoves()
     QCOMPARE(tabChain(f->txt税率, expected.size()), expected);
     f->txt税率->setFocus();
     const QString rate = f->txt税率->text();
-    typeText(f->txt税率, "150");  // beyond 99: refused, the box keeps its rate
+    typeText(f->txt税率, "150");  // beyond 99: refused, the box keeps its rate and the focus
     QTest::keyClick(f->txt税率, Qt::Key_Return);
-    QCOMPARE(f->txt税率->text(), rate);
+    QCOMPARE(f->txt税率->text(), QString("150"));
+    QCOMPARE(f->txt税率->value().toString(), rate);
+    QCOMPARE(rec->messages.size(), 1);
+    QVERIFY(f->txt税率->hasFocus());
+    typeText(f->txt税率, rate);  // typed over the selected text
+    QTest::keyClick(f->txt税率, Qt::Key_Return);
     QCOMPARE(rec->messages.size(), 1);
     QVERIFY(f->txt税実施->hasFocus());
     QTest::keyClick(f->txt税実施, Qt::Key_Down);

@@ -5,6 +5,7 @@
 // product panel's prices run before a function key or a click on a command.
 #include "EstimateTest.h"
 #include "support/ScreenTest.h"
+#include "../core_screens/ScreenTest.h"
 
 #include <QPushButton>
 
@@ -55,6 +56,10 @@ private slots:
     void refusedCellStopsEveryCommand_data();
     void refusedCellStopsEveryCommand();
     void registrationPanelStopsAtARefusedCell();
+    void productPanelStopsAtARefusedCell_data();
+    void productPanelStopsAtARefusedCell();
+    void refusedBoxStopsEveryCommand_data();
+    void refusedBoxStopsEveryCommand();
     void leaveStepsRunBeforeTheCommand_data();
     void leaveStepsRunBeforeTheCommand();
     void lineKeysLeaveTheUserInTheGrid();
@@ -160,6 +165,91 @@ void TestHurried::registrationPanelStopsAtARefusedCell()
     QTest::mouseClick(f->cmd登録サブ[1], Qt::LeftButton);
     QCOMPARE(vktest::Scalar("select 単価 from 見積書 where 伝票区分 = 1").toDouble(), 600.0);
     QCOMPARE(vktest::Scalar("select 税抜計 from 見積書ヘッダ").toDouble(), 1200.0);
+}
+
+void TestHurried::productPanelStopsAtARefusedCell_data()
+{
+    // The panel's commands reached without a press of the mouse (the
+    // button's own click, as a keyboard or the program gives it): the
+    // refused cell stops them as it stops a click.
+    QTest::addColumn<QString>("command");
+    QTest::newRow("商品詳細 opens no panel") << "商品詳細";
+    QTest::newRow("詳細登録 stores nothing") << "詳細登録";
+}
+
+void TestHurried::productPanelStopsAtARefusedCell()
+{
+    QFETCH(QString, command);
+    QVERIFY(addProduct(8, "ボルト", "本", 1000, 600, 400));
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    QVERIFY(vktest::WorkExec("update w見積明細 set 商品コード = 8, 商品名 = 'ボルト', 数量 = 1, 単価 = 1000, "
+                             "仕入単価 = 600 where 行番号 = 1"));
+    f->Grid明細->refresh();
+    vk::grid::Grid* g = f->Grid明細;
+    auto& rec = *env->rec;
+    if (command == "詳細登録") {
+        g->setCurrentCell(0, M::c商品名);
+        QTest::mouseClick(f->cmd商品詳細, Qt::LeftButton);
+        QVERIFY(f->Cn商品詳細->isVisible());
+        f->num単価->setValue(1500);  // a new price in the panel
+    }
+    typeAndEnter(f, 0, M::c単価, "5OO");
+    QVERIFY(g->editActive());
+    QCOMPARE(rec.messages.size(), 1);
+    (command == "詳細登録" ? f->cmd詳細登録 : f->cmd商品詳細)->click();
+    QCOMPARE(rec.messages.size(), 2);
+    QCOMPARE(rec.last().text, QString("単価が数値ではありません。数値を指定してください"));
+    QVERIFY(g->editActive());
+    QVERIFY(inGrid(f));
+    // Nothing stored, the line as it was, the panel as it was.
+    QCOMPARE(f->Cn商品詳細->isVisible(), command == "詳細登録");
+    QCOMPARE(vktest::Scalar("select 単価 from 商品マスタ where code = 8").toDouble(), 1000.0);
+    QCOMPARE(vktest::WorkScalar("select 単価 from w見積明細 where 行番号 = 1").toDouble(), 1000.0);
+    QCOMPARE(vktest::Scalar("select count(*) from 商品マスタ").toInt(), 1);
+}
+
+void TestHurried::refusedBoxStopsEveryCommand_data()
+{
+    // A text that a box of the screen refuses, then every function key and
+    // every command button shown: each stops at the box and says why.
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("日付 no such day") << "txt日付" << "2026/02/30";
+    QTest::newRow("商品詳細の単価 letters") << "num単価" << "15OO";
+    QTest::newRow("商品詳細の仕入単価 decimals") << "num仕入単価" << "1.5";
+    QTest::newRow("商品詳細の粗利 full-width letters") << "num粗利" << "ａｂｃ";
+}
+
+void TestHurried::refusedBoxStopsEveryCommand()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QVERIFY(addProduct(8, "ボルト", "本", 1000, 600, 400));
+    Mitumori* f = openScreen();
+    QVERIFY(f);
+    QVERIFY(oneLine(f));
+    QVERIFY(vktest::WorkExec("update w見積明細 set 商品コード = 8 where 行番号 = 1"));
+    f->Grid明細->refresh();
+    const bool panel = box != "txt日付";
+    if (panel) {
+        f->Grid明細->setCurrentCell(0, M::c商品名);
+        QTest::mouseClick(f->cmd商品詳細, Qt::LeftButton);
+        QVERIFY(f->Cn商品詳細->isVisible());
+    }
+    auto* b = f->findChild<vk::input::FieldBox*>(box);
+    QVERIFY(b);
+    const QString why = screentest::PressEveryCommand(f, b, typed, *env->rec);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    // Nothing else happened: no other panel or screen, nothing stored.
+    QCOMPARE(f->Cn商品詳細->isVisible(), panel);
+    QVERIFY(!f->Cn登録->isVisible() && !f->Cn見積条件->isVisible());
+    QVERIFY(!vk::Forms::get("FrmMainMenu") && !vk::Forms::get("MitumoriList"));
+    QVERIFY(env->rec->modalKinds.isEmpty());
+    QCOMPARE(lineNames(f, 2), QString("A,"));
+    QCOMPARE(vktest::Scalar("select count(*) from 見積書ヘッダ").toInt(), 0);
+    QCOMPARE(vktest::Scalar("select 単価 || '/' || 仕入単価 || '/' || 粗利 from 商品マスタ where code = 8").toString(),
+             QString("1000.0/600.0/400.0"));
 }
 
 void TestHurried::leaveStepsRunBeforeTheCommand_data()

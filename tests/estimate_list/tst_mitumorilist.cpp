@@ -89,6 +89,8 @@ private slots:
     void monthButtons();
     void handOverFromTheEstimateScreen();
     void controlKeys();
+    void refusedDateStopsEveryCommand_data();
+    void refusedDateStopsEveryCommand();
     void previewAndPrintTheList();
 
 private:
@@ -630,6 +632,51 @@ void TestMitumoriList::controlKeys()
     // Esc closes the screen.
     keyOn(f, Qt::Key_Escape);
     QTRY_VERIFY(!vk::Forms::get("MitumoriList"));
+}
+
+void TestMitumoriList::refusedDateStopsEveryCommand_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("開始 no such day") << "txt開始" << "2024/02/30";
+    QTest::newRow("終了 out of range") << "txt終了" << "2100/01/01";
+}
+
+// A period date the box refuses, then every function key, every command
+// button and Enter: each stops at the box and says why; nothing is searched,
+// opened, printed or deleted.
+void TestMitumoriList::refusedDateStopsEveryCommand()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QVERIFY(AddMarch());
+    MitumoriList* f = searched(QString(), QDate(2024, 3, 1), QDate(2024, 3, 31));
+    QVERIFY(f);
+    vk::grid::Grid* g = f->Grid見積一覧;
+    QTest::mouseClick(viewport(g, 0), Qt::LeftButton, {}, cellCentre(g, 1, 0));
+    QCOMPARE(Marks(), QList<int>({0, 1, 0, 0}));
+    rec->answers = {vk::dlg::vbYes, vk::dlg::vbYes, vk::dlg::vbYes};
+    auto* d = f->findChild<vk::input::ImDate*>(box);
+    QVERIFY(d);
+    rec->clear();
+    const QString why = PressEveryCommand(f, d, typed, *rec);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    // Enter, which searches from the end box, stops there too.
+    const qsizetype said = rec->messages.size();
+    QTest::keyClick(d, Qt::Key_Return);
+    QCOMPARE(rec->messages.size(), said + 1);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d));
+    QCOMPARE(ListedNumbers(), QStringList({"102", "103", "106", "104"}));
+    QCOMPARE(Marks(), QList<int>({0, 1, 0, 0}));
+    QCOMPARE(vktest::Scalar("select count(*) from 見積書ヘッダ").toInt(), 6);
+    QCOMPARE(f->txt開始->date(), QDate(2024, 3, 1));
+    QCOMPARE(f->txt終了->date(), QDate(2024, 3, 31));
+    QVERIFY(MitumoriOpenNo.isEmpty());
+    QVERIFY(rec->modalKinds.isEmpty());
+    // Still here, and no estimate screen opened.
+    QCOMPARE(vk::Forms::get("MitumoriList"), static_cast<vk::Form*>(f));
+    QVERIFY(!vk::Forms::get("Mitumori"));
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(f));
 }
 
 void TestMitumoriList::previewAndPrintTheList()

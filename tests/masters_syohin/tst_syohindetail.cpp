@@ -64,6 +64,8 @@ private slots:
     void priceLeaveStep();
     void priceTypedThenSaved_data();
     void priceTypedThenSaved();
+    void refusedPriceStopsEveryCommand_data();
+    void refusedPriceStopsEveryCommand();
     void listsRegisterOnLeave();
     void keysWhileOpen();
 };
@@ -325,6 +327,45 @@ void TestSyohinDetail::priceTypedThenSaved()
         QTest::mouseClick(f->cmd詳細登録, Qt::LeftButton);
     QCOMPARE(storedValue(3, "単価").toDouble(), 1500.0);
     QCOMPARE(storedValue(3, "粗利").toDouble(), 900.0);
+}
+
+void TestSyohinDetail::refusedPriceStopsEveryCommand_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("単価 letters") << "num単価" << "15OO";
+    QTest::newRow("仕入単価 three decimals") << "num仕入単価" << "600.555";
+    QTest::newRow("粗利 too large") << "num粗利" << "9999999999";
+}
+
+// A price the panel's box refuses, then every function key and every
+// command button shown: each stops at the box and says why; the product
+// keeps its stored prices (never the old price stored under 登録).
+void TestSyohinDetail::refusedPriceStopsEveryCommand()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QVERIFY(addProduct(3, "ノート", "文具", "冊", 1000, 600, 400));
+    S* f = openScreen();
+    QVERIFY(f);
+    f->Grid商品マスタ->setCurrentCell(0, S::c商品名);
+    QTest::mouseClick(f->cmd詳細, Qt::LeftButton);
+    QVERIFY(f->Cn商品詳細->isVisible());
+    f->txt品名->setFocus();
+    typeText(f->txt品名, "大");  // a change the panel would store
+    auto* b = f->findChild<vk::input::ImNumber*>(box);
+    QVERIFY(b);
+    env->rec->clear();
+    const QString why = PressEveryCommand(f, b, typed, *env->rec);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QVERIFY(f->Cn商品詳細->isVisible());
+    QCOMPARE(productCount(), 1);
+    QCOMPARE(storedValue(3, "商品名").toString(), QString("ノート"));
+    QCOMPARE(storedValue(3, "単価").toDouble(), 1000.0);
+    QCOMPARE(storedValue(3, "仕入単価").toDouble(), 600.0);
+    QCOMPARE(storedValue(3, "粗利").toDouble(), 400.0);
+    QVERIFY(env->rec->modalKinds.isEmpty());
+    QCOMPARE(vk::Forms::get("syohin"), static_cast<vk::Form*>(f));
 }
 
 void TestSyohinDetail::listsRegisterOnLeave()

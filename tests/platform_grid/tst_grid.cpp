@@ -436,6 +436,20 @@ void TestGrid::typedTextKeepsToTheColumnLimit()
     markIme2.setCommitString(QString::fromUtf8("か\u3099"));
     QCoreApplication::sendEvent(s.target(), &markIme2);
     QCOMPARE(s.grid->editText(), QString::fromUtf8("abcか\u3099"));
+    QVERIFY(s.grid->commitEdit());
+
+    // A tab or line end never enters a cell, also in a column without a
+    // limit: the cells filter what comes in as the input boxes do.
+    for (int limit : {5, 0}) {
+        s.grid->setMaxLength(name, limit);
+        QVERIFY(s.grid->setCurrentCell(4, name));
+        QInputMethodEvent pasted(QString(), {});
+        pasted.setCommitString(QString::fromUtf8("a\tb\r\nc"));
+        QCoreApplication::sendEvent(s.target(), &pasted);
+        QCOMPARE(s.grid->editText(), QString("abc"));
+        QVERIFY(s.grid->commitEdit());
+        QCOMPARE(f.scalar("select 商品名 from w明細 where 行番号 = 5").toString(), QString("abc"));
+    }
 }
 
 void TestGrid::eventOrderOfAnEdit()

@@ -389,31 +389,51 @@ void TestInput::numberRangeAndFormat()
     n->setFocus();
     n->selectAll();
     typeText(n, typed);
-    QCOMPARE(n->text(), typed.normalized(QString::NormalizationForm_KC));  // as typed
+    const QString asTyped = typed.normalized(QString::NormalizationForm_KC);
+    QCOMPARE(n->text(), asTyped);  // as typed
+    const bool refused = !refusal.isEmpty();
+    // Leaving the box: a refused text stays as typed, selected, and the box
+    // keeps the focus and its number.
     other->setFocus();
-    QCOMPARE(n->text(), shown);
+    QCOMPARE(QApplication::focusWidget(), refused ? static_cast<QWidget*>(n) : static_cast<QWidget*>(other));
+    QCOMPARE(n->text(), refused ? asTyped : shown);
     QCOMPARE(n->value().isNull(), value.isNull());
     if (!value.isNull())
         QCOMPARE(n->value().toDouble(), value.toDouble());
-    if (refusal.isEmpty()) {
+    if (!refused) {
         QVERIFY(rec.messages.isEmpty());
     } else {
         QCOMPARE(rec.messages.size(), 1);
         QCOMPARE(rec.last().title, QString("入力注意"));
         QCOMPARE(rec.last().icon(), int(vk::dlg::vbExclamation));
-        QCOMPARE(rec.last().text, "「" + typed.normalized(QString::NormalizationForm_KC) + "」は入力できません。\n" + refusal);
+        QCOMPARE(rec.last().text, "「" + asTyped + "」は入力できません。\n" + refusal);
+        QCOMPARE(n->selectedText(), asTyped);
+        // Given up for the number the box had, the box is left as it shows it.
+        n->setValue(7);
+        other->setFocus();
+        QVERIFY(other->hasFocus());
+        QCOMPARE(n->text(), shown);
+        QCOMPARE(rec.messages.size(), 1);
     }
 
-    // Enter takes the text the same way and moves on.
-    rec.clear();
-    n->setValue(7);
-    n->setFocus();
-    n->selectAll();
-    typeText(n, typed);
-    QTest::keyClick(n, Qt::Key_Return);
-    QVERIFY(other->hasFocus());
-    QCOMPARE(n->text(), shown);
-    QCOMPARE(rec.messages.size(), refusal.isEmpty() ? 0 : 1);
+    // Enter and Tab take the text the same way and move on; a refused text
+    // keeps the box where it is, said once for each key.
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+        rec.clear();
+        n->setValue(7);
+        n->setFocus();
+        n->selectAll();
+        typeText(n, typed);
+        QTest::keyClick(n, key);
+        QCOMPARE(QApplication::focusWidget(), refused ? static_cast<QWidget*>(n) : static_cast<QWidget*>(other));
+        QCOMPARE(n->text(), refused ? asTyped : shown);
+        QCOMPARE(rec.messages.size(), refused ? 1 : 0);
+        if (refused) {
+            QTest::keyClick(n, key);
+            QVERIFY(n->hasFocus());
+            QCOMPARE(rec.messages.size(), 2);
+        }
+    }
 }
 
 void TestInput::typedValueCountsWhenTheWindowLosesTheFocus_data()
@@ -695,6 +715,7 @@ void TestInput::eraFirstAndLastDays()
 
 void TestInput::dateTypedRangeAndNoDate()
 {
+    vk::dlg::Recorder rec;
     Window win;
     auto* d = win.add<ImDate>();
     auto* other = win.add<ImText>();
@@ -714,10 +735,20 @@ void TestInput::dateTypedRangeAndNoDate()
     QVERIFY(other->hasFocus());  // Enter moved on
     QCOMPARE(d->text(), QString::fromUtf8("令和 08年12月16日"));
 
-    typeInto("1868/09/07");  // a day before the range
-    QCOMPARE(d->date(), QDate(2026, 12, 16));
-    typeInto("2100/01/01");
-    QCOMPARE(d->date(), QDate(2026, 12, 16));
+    // A day outside the range or no day at all: refused with a message that
+    // gives the range; the box keeps its date, the text and the focus.
+    for (const char* wrong : {"1868/09/07", "2100/01/01", "2026/02/30", "R"}) {
+        rec.clear();
+        typeInto(QString::fromUtf8(wrong));
+        QCOMPARE(d->date(), QDate(2026, 12, 16));
+        QVERIFY(d->hasFocus());
+        QCOMPARE(d->text(), QString::fromUtf8(wrong));
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.last().text, QString::fromUtf8("「%1」は入力できません。\n明治 01年09月08日 から 令和 81年12月31日 "
+                                                    "までの日付を入力してください。")
+                                      .arg(QString::fromUtf8(wrong)));
+        QCOMPARE(rec.last().title, QString("入力注意"));
+    }
     typeInto("1868/09/08");
     QCOMPARE(d->date(), QDate(1868, 9, 8));
     typeInto("2099/12/31");
@@ -733,6 +764,7 @@ void TestInput::dateTypedRangeAndNoDate()
     d->selectAll();
     QTest::keyClick(d, Qt::Key_Delete);
     other->setFocus();
+    QVERIFY(other->hasFocus());
     QVERIFY(d->value().isNull());
     QCOMPARE(d->text(), QString());
 
@@ -786,6 +818,7 @@ void TestInput::timeBox()
     QVERIFY(!parseTimeInput("25:00").isValid());
     QVERIFY(!parseTimeInput("12").isValid());
 
+    vk::dlg::Recorder rec;
     Window win;
     auto* t = win.add<ImTime>();
     auto* other = win.add<ImText>();
@@ -794,9 +827,13 @@ void TestInput::timeBox()
     QCOMPARE(t->text(), QString("08:05"));
     t->setFocus();
     t->selectAll();
-    typeText(t, "2399");  // no such time: refused, the box keeps 08:05
+    typeText(t, "2399");  // no such time: refused, the box keeps 08:05, the text and the focus
     other->setFocus();
     QCOMPARE(t->time(), QTime(8, 5));
+    QVERIFY(t->hasFocus());
+    QCOMPARE(t->text(), QString("2399"));
+    QCOMPARE(rec.messages.size(), 1);
+    QCOMPARE(rec.last().text, QString::fromUtf8("「2399」は入力できません。\n00:00 から 23:59 までの時刻を入力してください。"));
     t->setFocus();
     t->selectAll();
     typeText(t, "1430");

@@ -6,6 +6,7 @@
 #include "print/SetDenpyo.h"
 #include "print/SetPrn.h"
 #include "support/PrintTest.h"
+#include "../core_screens/ScreenTest.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -37,6 +38,8 @@ private slots:
     void colourPick();
     void wrongValuesAreRefused_data();
     void wrongValuesAreRefused();
+    void refusedNumberStopsEveryCommand_data();
+    void refusedNumberStopsEveryCommand();
     void failedRegisterIsShown();
     void members_data();
     void members();
@@ -456,6 +459,38 @@ void TestSettings::wrongValuesAreRefused()
         QCOMPARE(formRows(), 0);
         QVERIFY(d->isVisible());
     }
+}
+
+void TestSettings::refusedNumberStopsEveryCommand_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("MA4B 上余白 letters") << "SetPrnMA4B" << "numTM" << "1OO";
+    QTest::newRow("MA4 左余白 decimals") << "SetPrnMA4" << "numLM" << "2.5";
+    QTest::newRow("MA4C T1 too large") << "SetPrnMA4C" << "numT1" << "100000";
+}
+
+// A number the dialog's box refuses, typed, then every command button shown
+// (the dialogs have no function keys): each stops at the box and says why;
+// nothing is stored, read over or cleared.
+void TestSettings::refusedNumberStopsEveryCommand()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    SetPrn* d = openDialog(form);
+    QVERIFY(d);
+    QVERIFY(screentest::activate(d));
+    d->txtタイトル1->setText("新");
+    auto* b = d->findChild<ImNumber*>(box);
+    QVERIFY(b && b->isVisible());
+    rec_->answers = {vk::dlg::vbYes, vk::dlg::vbYes, vk::dlg::vbYes};
+    const QString why = screentest::PressEveryCommand(d, b, typed, *rec_);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QCOMPARE(formRows(), 0);
+    QCOMPARE(d->txtタイトル1->text(), QString("新"));
+    QVERIFY(d->isVisible());
 }
 
 void TestSettings::failedRegisterIsShown()

@@ -36,8 +36,9 @@ int vbShiftState(const QKeyEvent* e);
 // leave step of that control runs as on any other move of the focus (a box's
 // focus-out, the screens' focus-change watchers, the grid's commit of the cell
 // being typed). False when the control kept the focus: a leave step refused
-// to let go (a cell whose value the grid refused, a box whose text is too
-// long) and has said why; the command must then not run. Nothing moves when
+// to let go (a cell whose value the grid refused, a number, date or time box
+// whose text it refused, a box whose text is too long) and has said why; the
+// command must then not run. Nothing moves when
 // `to` cannot take the focus or its window is not the active one.
 bool LeaveFocusedControl(QWidget* to, Qt::FocusReason reason = Qt::OtherFocusReason);
 

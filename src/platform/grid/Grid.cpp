@@ -21,49 +21,12 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <QValidator>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
 
 namespace vk::grid {
-
-namespace {
-
-// Keeps what is typed, pasted or composed into a cell within its column's
-// length limit, counted in characters as the input boxes count them (a
-// surrogate pair is one character); input beyond it is cut, with a beep.
-class CellLimit : public QValidator {
-public:
-    CellLimit(QLineEdit* editor, std::function<int()> limit) : QValidator(editor), limit_(std::move(limit))
-    {
-        connect(editor, &QLineEdit::textChanged, this, [this](const QString& t) { last_ = t; });
-    }
-    State validate(QString& input, int& pos) const override
-    {
-        const int limit = limit_();
-        if (limit <= 0 || input == last_)
-            return Acceptable;
-        int end = 0;
-        const QString kept = vk::input::filterEdit(last_, input, vk::input::CharSet::Any, limit,
-                                                   vk::input::LengthUnit::Chars, &end);
-        if (kept != input) {
-            vk::sys::Beep();
-            if (kept == last_)
-                return Invalid;  // nothing of the edit is kept
-            input = kept;
-            pos = end;
-        }
-        return Acceptable;
-    }
-
-private:
-    std::function<int()> limit_;
-    QString last_;
-};
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Texts
@@ -268,9 +231,13 @@ Grid::Grid(QWidget* parent) : QWidget(parent)
     editor_->setFrame(false);
     editor_->hide();
     editor_->installEventFilter(this);
-    editor_->setValidator(new CellLimit(editor_, [this] {
-        return editCol_ >= 0 && editCol_ < cols_.size() ? cols_.at(editCol_).maxLength : 0;
-    }));
+    // What is typed, pasted or composed into a cell is filtered as the input
+    // boxes filter it: no control characters (a pasted line end), and input
+    // beyond the column's length limit (in characters, set when the edit
+    // starts) cut with a beep.
+    editFilter_ = new vk::input::TextFilter(editor_);
+    editFilter_->unit = vk::input::LengthUnit::Chars;
+    editor_->setValidator(editFilter_);
     connect(editor_, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (openDd_ && openDd_->isOpen())
             openDd_->positionOn(t);
@@ -1039,6 +1006,7 @@ bool Grid::beginEdit(const QString* replaceWith)
     if (editor_->parentWidget() != v->viewport())
         editor_->setParent(v->viewport());
     editor_->setAlignment((c.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+    editFilter_->limit = c.maxLength;
     editor_->setText(replaceWith ? *replaceWith : rawEditText(editCol_, editOld_));
     editor_->end(false);
     if (c.ime >= 0)

@@ -55,6 +55,10 @@ class QLineEdit;
 class QTableView;
 class QKeyEvent;
 
+namespace vk::input {
+class TextFilter;
+}
+
 namespace vk::grid {
 
 class DropDown;
@@ -318,6 +322,7 @@ private:
     QWidget* leftBox_ = nullptr;
     CellDelegate* delegate_ = nullptr;
     QLineEdit* editor_ = nullptr;
+    vk::input::TextFilter* editFilter_ = nullptr;
     int curRow_ = -1;
     int curCol_ = 0;
     int editCol_ = -1;

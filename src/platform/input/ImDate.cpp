@@ -1,5 +1,6 @@
 #include "platform/input/ImDate.h"
 
+#include "platform/forms/Form.h"
 #include "platform/sys/Sys.h"
 
 #include <QAction>
@@ -268,13 +269,17 @@ bool ImDate::commit()
         return true;
     }
     const QDate d = parseDateInput(t, eraBox());
-    if (!d.isValid() || d < min_ || d > max_) {
-        vk::sys::Beep();
-        showValue();  // the box keeps its date
-        return false;
-    }
+    if (!d.isValid() || d < min_ || d > max_)
+        return false;  // the box keeps its date
     setValue(d);
     return true;
+}
+
+QString ImDate::refusalText(const QString& typed) const
+{
+    return QStringLiteral("「") + typed.trimmed() + QStringLiteral("」は入力できません。\n") +
+           vk::sys::FormatDate(min_, input_) + QStringLiteral(" から ") + vk::sys::FormatDate(max_, input_) +
+           QStringLiteral(" までの日付を入力してください。");
 }
 
 void ImDate::setBackColor(quint32 winRgb)
@@ -286,6 +291,11 @@ void ImDate::setBackColor(quint32 winRgb)
 void ImDate::showCalendar()
 {
     if (isReadOnly() || !isEnabled())
+        return;
+    // The drop-down button takes no focus: the control that has it is left
+    // first, as a click on the box would leave it (a box that refuses its
+    // text keeps the focus, and no calendar opens).
+    if (!hasFocus() && !vk::LeaveFocusedControl(this, Qt::MouseFocusReason))
         return;
     if (!popup_)
         popup_ = new Popup(this);
@@ -329,7 +339,7 @@ void ImDate::focusInEvent(QFocusEvent* e)
 {
     applyImeMode(this, ImeMode::Disabled);
     QLineEdit::focusInEvent(e);
-    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+    if (enteredAnew(e))
         showValue();
 }
 
@@ -400,28 +410,26 @@ void ImTime::showValue()
     QLineEdit::setText(value_.toString(f));
 }
 
-void ImTime::commit()
+bool ImTime::commit()
 {
     const QString s = text().trimmed();
     if (s.isEmpty()) {
         setValue(QVariant());
-        return;
+        return true;
     }
     const QTime t = parseTimeInput(s);
-    if (!t.isValid()) {
-        vk::sys::Beep();
-        showValue();
-        return;
-    }
+    if (!t.isValid())
+        return false;  // the box keeps its time
     setValue(t);
+    return true;
 }
 
-void ImTime::focusOutEvent(QFocusEvent* e)
+QString ImTime::refusalText(const QString& typed) const
 {
-    QLineEdit::focusOutEvent(e);
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
-        return;
-    commit();
+    const bool seconds = format_.count(':') > 1;
+    return QStringLiteral("「") + typed.trimmed() + QStringLiteral("」は入力できません。\n") +
+           (seconds ? QStringLiteral("00:00:00 から 23:59:59") : QStringLiteral("00:00 から 23:59")) +
+           QStringLiteral(" までの時刻を入力してください。");
 }
 
 }  // namespace vk::input

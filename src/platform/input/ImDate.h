@@ -9,8 +9,9 @@
 // Formats are the system's date patterns (vk::sys::FormatDate). The box takes
 // dates from 1868/09/08 to 2099/12/31 unless setRange says otherwise. A typed
 // text is read when the box is left or Enter is pressed (parseDateInput);
-// a text that is no date of the range is refused (beep) and the box keeps its
-// date; an emptied box has no date. Alt+Down or the drop-down button opens a
+// a text that is no date of the range is refused with a message, and the box
+// keeps its date (the text stays as typed with the focus in the box, as
+// FieldBox says); an emptied box has no date. Alt+Down or the drop-down button opens a
 // calendar whose caption follows the caption format.
 #include "platform/input/InputCommon.h"
 
@@ -86,7 +87,8 @@ private:
     class Check;
     class Popup;
     bool commit();
-    void commitField() override { commit(); }
+    bool commitField() override { return commit(); }
+    QString refusalText(const QString& typed) const override;
     void showValue() override;
     bool eraBox() const;
 
@@ -102,7 +104,8 @@ private:
 };
 
 // The time box: "hh:nn" (hours and minutes); value() a QTime or Null.
-// Typed forms: "h:m", "hh:mm", "hmm", "hhmm".
+// Typed forms: "h:m", "hh:mm", "hmm", "hhmm"; another text is refused as the
+// date box refuses one.
 QTime parseTimeInput(const QString& text);
 
 class ImTime : public FieldBox {
@@ -120,13 +123,11 @@ public:
 signals:
     void valueChanged();
 
-protected:
-    void focusOutEvent(QFocusEvent* e) override;
-
 private:
-    void commit();
-    void commitField() override { commit(); }
-    void showValue();
+    bool commit();
+    bool commitField() override { return commit(); }
+    QString refusalText(const QString& typed) const override;
+    void showValue() override;
     QString format_ = QStringLiteral("hh:nn");
     QTime value_;
 };

@@ -1,6 +1,5 @@
 #include "platform/input/ImNumber.h"
 
-#include "platform/dialogs/Dialogs.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Sys.h"
 #include "platform/sys/TextFit.h"
@@ -154,36 +153,31 @@ QVariant ImNumber::value() const
     return typing() ? pendingValue() : value_;
 }
 
-QString ImNumber::refusal() const
+QString ImNumber::refusalText(const QString& typed) const
 {
     const int dec = vk::sys::PatternDecimals(format_);
     const QString range = vk::sys::PlainNumber(min_) + QStringLiteral(" から ") + vk::sys::PlainNumber(max_);
-    if (dec == 0)
-        return range + QStringLiteral(" までの整数を入力してください。");
-    return range + QStringLiteral(" までの数値を入力してください（小数は%1桁まで）。").arg(dec);
+    const QString what = dec == 0 ? QStringLiteral(" までの整数を入力してください。")
+                                  : QStringLiteral(" までの数値を入力してください（小数は%1桁まで）。").arg(dec);
+    return QStringLiteral("「") + typed.trimmed() + QStringLiteral("」は入力できません。\n") + range + what;
 }
 
-void ImNumber::commit()
+bool ImNumber::commit()
 {
     bool ok = false;
     const QString typed = text();
     parse(typed, &ok);
-    if (ok || partialEntry(typed)) {
-        setValue(pendingValue());
-        return;
-    }
-    // Not a number the box takes: refused with a message, and the box
-    // keeps the value it had.
-    showValue();
-    vk::dlg::MsgBox(QStringLiteral("「") + typed.trimmed() + QStringLiteral("」は入力できません。\n") + refusal(),
-                    vk::dlg::vbExclamation, QStringLiteral("入力注意"));
+    if (!ok && !partialEntry(typed))
+        return false;  // not a number the box takes: the box keeps the value it had
+    setValue(pendingValue());
+    return true;
 }
 
 void ImNumber::focusInEvent(QFocusEvent* e)
 {
     applyImeMode(this, ImeMode::Disabled);
     QLineEdit::focusInEvent(e);
-    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason) {
+    if (enteredAnew(e)) {
         showValue();
         selectAll();
     }

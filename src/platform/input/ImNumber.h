@@ -14,7 +14,9 @@
 // range with no more decimals than the format shows ("8.0" is 8 in a box of
 // whole numbers); a sign or point alone leaves the box empty; any other text
 // ("8.5" or "-5" in a box of whole numbers 0 to 99, "5OO") is refused with a
-// message that gives the range, and the box keeps the number it had.
+// message that gives the range: the box keeps the number it had, and the
+// text stays as typed with the focus in the box (FieldBox), so that a
+// command pressed meanwhile does not run.
 // The box shows its value through the program's one formatter
 // (platform/sys/Format.h), a zero with at least one digit; a number wider
 // than the box is drawn whole, condensed to the box's width.
@@ -57,15 +59,15 @@ protected:
 
 private:
     class Check;
-    void commit();
-    void commitField() override { commit(); }
+    bool commit();
+    bool commitField() override { return commit(); }
     void showValue() override;
     QString editText() const;
     QVariant parse(const QString& t, bool* ok) const;
     // The value the text in the box stands for (what leaving it would keep).
     QVariant pendingValue() const;
-    // What the box takes, for the refusal message.
-    QString refusal() const;
+    // Says what the box takes ("0 から 99 までの整数を…").
+    QString refusalText(const QString& typed) const override;
 
     Check* check_ = nullptr;
     double min_ = -999999999.0, max_ = 999999999.0;

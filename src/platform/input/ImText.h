@@ -36,7 +36,8 @@ int measureText(const QString& s, LengthUnit unit);
 // Keeps the user's edits of a one-line edit to what its box takes
 // (filterEdit with the set and limit below; a beep when something was left
 // out). Text set while `bypass` is on passes as it is. The text boxes use it,
-// and so does the edit part of the kit's combo box (no control characters).
+// and so do the edit part of the kit's combo box (no control characters) and
+// the grid's cell editor (the column's limit in characters).
 class TextFilter : public QValidator {
 public:
     explicit TextFilter(QLineEdit* edit);
