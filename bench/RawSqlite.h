@@ -148,6 +148,17 @@ public:
         return true;
     }
 
+    // The names of the statement's result columns; empty when it cannot
+    // be prepared.
+    std::vector<std::string> columnNames(const std::string& sql)
+    {
+        std::vector<std::string> out;
+        sqlite3_stmt* st = stmt(sql);
+        for (int c = 0; st && c < sqlite3_column_count(st); ++c)
+            out.emplace_back(sqlite3_column_name(st, c));
+        return out;
+    }
+
     // The statement's text with these values in place, as SQLite writes it
     // (sqlite3_expanded_sql); empty when it cannot be prepared.
     std::string expanded(const std::string& sql, const std::vector<RawValue>& values)

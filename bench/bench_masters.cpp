@@ -8,15 +8,19 @@
 // - the screen's model of the work table bound to a grid and the grid's
 //   window shown, to the grid's first paint: the model reads the rows'
 //   count and keys and the first rows it shows.
-// Each beside plain SQLite running the statements the program ran (see
-// StatementLog.h), the two sides in turn; the first paint's plain side
-// paints nothing (its line says so). Compared field by field: the rows of
-// the work table after each side's copy, and the rows the grid's model
-// holds after its paint beside those plain SQLite's reads gave. Prints
-// medians.
+// The copy beside plain SQLite running the statements the program ran (see
+// StatementLog.h); the first paint beside a yardstick in this process:
+// plain SQLite running the grid's statements and the rows they read shown
+// in a plain Qt table (TableWindow.h: the grid's columns, widths, font and
+// window size), to its first paint. The two sides in turn. Compared field
+// by field: the rows of the work table after each side's copy, the rows the
+// grid's model holds after its paint beside those plain SQLite's reads
+// gave, and the texts the grid shows in those rows beside the yardstick's.
+// Prints medians.
 #include "BenchSupport.h"
 #include "RawSqlite.h"
 #include "StatementLog.h"
+#include "TableWindow.h"
 #include "core/App.h"
 #include "core/ModVok.h"
 #include "masters/Kokyaku.h"
@@ -26,6 +30,8 @@
 #include "store/ProductStore.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
@@ -38,6 +44,8 @@ namespace {
 
 constexpr int kRows = 10000;
 constexpr int kRuns = 11;
+// The first paint's yardstick, in the figures and callgrind's counts.
+constexpr const char* kYardstick = "plain+Qt table";
 
 bool generate(bench::RawSqlite& raw)
 {
@@ -115,6 +123,37 @@ public:
         return out;
     }
     int listed() const { return model_ ? model_->rows() : -1; }
+    // How the grid looks now: its shown columns (field, caption, width,
+    // alignment), its font, its row and caption heights, its window's size.
+    bench::TableLook look() const
+    {
+        bench::TableLook out;
+        for (int c = 0; c < grid_->columnCount(); ++c) {
+            const vk::grid::Column& col = grid_->column(c);
+            if (col.visible)
+                out.columns.push_back({col.field.toStdString(), col.caption, grid_->columnPixels(c), col.alignment});
+        }
+        const QTableView* view = grid_->splitView(0);
+        out.font = view->font();
+        out.rowHeight = view->verticalHeader()->defaultSectionSize();
+        out.captionHeight = view->horizontalHeader()->height();
+        out.window = window_->size();
+        return out;
+    }
+    // The texts the grid shows in the rows the model has read, in its
+    // shown columns.
+    bench::RawRows texts() const
+    {
+        bench::RawRows out;
+        for (int r = 0; r < model_->rows() && r < vk::grid::WorkTableModel::kReadChunk; ++r) {
+            std::vector<bench::RawValue> row;
+            for (int c = 0; c < grid_->columnCount(); ++c)
+                if (grid_->column(c).visible)
+                    row.push_back(vk::grid::DisplayText(grid_->column(c), model_->value(r, c)).toStdString());
+            out.push_back(std::move(row));
+        }
+        return out;
+    }
     int unpainted = 0;
 
 private:
@@ -132,22 +171,57 @@ private:
     vk::grid::Grid* grid_ = nullptr;
 };
 
+// Whether a statement of the grid's reads the grid's rows (those begin
+// with the rowid; the others read the rows' count and keys).
+bool readsRows(const bench::LoggedStatement& s)
+{
+    return s.sql.rfind("select rowid, ", 0) == 0;
+}
+
 // The rows plain SQLite's replay of the grid's statements read for the
-// grid's rows (their statements begin with the rowid), in rowid order.
+// grid's rows, in rowid order.
 bench::RawRows rowsRead(const std::vector<bench::LoggedStatement>& statements, const std::vector<bench::RawRows>& rowsOf)
 {
     bench::RawRows out;
     for (size_t i = 0; i < statements.size() && i < rowsOf.size(); ++i)
-        if (statements[i].sql.rfind("select rowid, ", 0) == 0)
+        if (readsRows(statements[i]))
             out.insert(out.end(), rowsOf[i].begin(), rowsOf[i].end());
     std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.front() < b.front(); });
     return out;
 }
 
-// The grid's first paint beside plain SQLite running the statements it
-// ran: taken from one untimed paint, the rows compared, then the sides in
+// The yardstick of the grid's first paint: plain SQLite runs the grid's
+// statements (checked to be bound as the program bound them, with `check`)
+// and the rows of those that read the grid's rows are shown in a plain Qt
+// table, to its first paint. False (with a message) when a statement fails,
+// the table cannot show them or is not painted.
+bool shownPlainly(bench::TableWindow& table, const std::vector<bench::LoggedStatement>& statements,
+                  const bench::Pairing& sides, bool check)
+{
+    std::vector<bench::RawRows> rowsOf;
+    if (!bench::replay(statements, sides.plain, check, &rowsOf))
+        return false;
+    std::vector<bench::NamedRows> read;
+    for (size_t i = 0; i < statements.size(); ++i)
+        if (readsRows(statements[i]))
+            read.push_back({sides.plain[statements[i].side]->columnNames(statements[i].sql), &rowsOf[i]});
+    bench::PaintWatch watch(bench::TableWindow::viewName());
+    if (!table.fill(read)) {
+        std::fprintf(stderr, "the plain table does not find the grid's fields in the rows read\n");
+        return false;
+    }
+    if (watch.wait())
+        return true;
+    std::fprintf(stderr, "the plain table was not painted\n");
+    return false;
+}
+
+// The grid's first paint beside the yardstick: the grid's statements taken
+// from one untimed paint, the rows compared, the yardstick made to look as
+// the grid does and its texts compared with the grid's, then the sides in
 // turn (a new window made untimed before each paint). nullopt (with a
-// message) when they cannot be run plainly or the rows differ.
+// message) when the statements cannot be run plainly or rows or texts
+// differ.
 std::optional<bench::Sides> paintBesidePlain(const Master& m, bench::Plain& plain, size_t* statementCount)
 {
     const bench::Pairing sides = bench::pairing(plain);
@@ -165,10 +239,16 @@ std::optional<bench::Sides> paintBesidePlain(const Master& m, bench::Plain& plai
     if (!bench::replay(statements, sides.plain, true, &rowsOf) ||
         !bench::sameRows(m.title, shown.rows(), rowsRead(statements, rowsOf)))
         return std::nullopt;
+    bench::TableWindow table(shown.look());
+    table.prepare();
+    const QByteArray shownWhat = (m.table + QStringLiteral(", the texts shown")).toUtf8();
+    if (!shownPlainly(table, statements, sides, true) ||
+        !bench::sameRows(shownWhat.constData(), shown.texts(), table.texts()))
+        return std::nullopt;
     *statementCount = statements.size();
-    const bench::Sides s =
-        bench::alternate(kRuns, [&] { shown.show(); }, [&] { return bench::replay(statements, sides.plain); },
-                         [&] { shown.prepare(); }, {}, m.table.toStdString() + ", first paint");
+    const bench::Sides s = bench::alternate(
+        kRuns, [&] { shown.show(); }, [&] { return shownPlainly(table, statements, sides, false); },
+        [&] { shown.prepare(); }, [&] { table.prepare(); }, m.table.toStdString() + ", first paint", kYardstick);
     if (!s.ok || shown.unpainted) {
         std::fprintf(stderr, "%s: the grid was not painted in %d runs\n", qPrintable(m.table), shown.unpainted);
         return std::nullopt;
@@ -204,12 +284,15 @@ bool measure(const Master& m, bench::Plain& plain)
                        "(both: the data file attached read only, the old rows deleted, the list copied by one "
                        "INSERT … SELECT, in one transaction)");
     bench::printBeside("grid bound to the work table, to its first paint", paints->program, paints->plain,
-                       QStringLiteral("(both: the grid's %1 statements, its rows' count and keys and its first %2 rows; "
-                                      "plain paints nothing)")
+                       QStringLiteral("(program: the screen's model, the grid and its window; yardstick: plain "
+                                      "SQLite and the rows it read in a plain Qt table of the grid's columns, "
+                                      "widths, font and window size; both: the grid's %1 statements, its rows' count "
+                                      "and keys and its first %2 rows, shown to the first paint)")
                            .arg(statements)
                            .arg(vk::grid::WorkTableModel::kReadChunk)
                            .toUtf8()
-                           .constData());
+                           .constData(),
+                       kYardstick);
     bench::printAlone("the two together", copies->program + paints->program, "(budget 200 ms for a screen's open)");
     return true;
 }
