@@ -383,6 +383,8 @@ public:
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         return painted_;
     }
+    // Whether it has been painted so far (events not run).
+    bool painted() const { return painted_; }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -400,8 +402,6 @@ private:
     QString name_;
     bool painted_ = false;
 };
-
-using RawRows = std::vector<std::vector<RawValue>>;
 
 inline std::string valueText(const RawValue& v)
 {

@@ -16,6 +16,14 @@
 namespace bench {
 
 using RawValue = std::variant<std::monostate, long long, double, std::string>;
+using RawRows = std::vector<std::vector<RawValue>>;
+
+// Rows read by statements, with the names of their columns: pointers into
+// the rows of each statement as a replay gave them (the owner keeps those).
+struct RowsRead {
+    std::vector<std::string> names;
+    std::vector<const std::vector<RawValue>*> rows;
+};
 
 class RawSqlite {
 public:

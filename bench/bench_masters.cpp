@@ -18,9 +18,9 @@
 // gave, and the texts the grid shows in those rows beside the yardstick's.
 // Prints medians.
 #include "BenchSupport.h"
+#include "GridLook.h"
 #include "RawSqlite.h"
 #include "StatementLog.h"
-#include "TableWindow.h"
 #include "core/App.h"
 #include "core/ModVok.h"
 #include "masters/Kokyaku.h"
@@ -30,8 +30,6 @@
 #include "store/ProductStore.h"
 
 #include <QApplication>
-#include <QHeaderView>
-#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
@@ -79,7 +77,8 @@ struct Master {
 };
 
 // A grid in a window of its own, bound to the screen's model of the work
-// table and shown until its first paint; kept until the next one is made.
+// table and shown until its first paint; kept until it is closed or the
+// next one is made.
 class ShownGrid {
 public:
     explicit ShownGrid(const Master& m) : master_(m) {}
@@ -123,40 +122,23 @@ public:
         return out;
     }
     int listed() const { return model_ ? model_->rows() : -1; }
-    // How the grid looks now: its shown columns (field, caption, width,
-    // alignment), its font, its row and caption heights, its window's size.
+    // How the grid looks now, in a window of the size of the grid's, the
+    // table laid out in it as the grid is in its own.
     bench::TableLook look() const
     {
-        bench::TableLook out;
-        for (int c = 0; c < grid_->columnCount(); ++c) {
-            const vk::grid::Column& col = grid_->column(c);
-            if (col.visible)
-                out.columns.push_back({col.field.toStdString(), col.caption, grid_->columnPixels(c), col.alignment});
-        }
-        const QTableView* view = grid_->splitView(0);
-        out.font = view->font();
-        out.rowHeight = view->verticalHeader()->defaultSectionSize();
-        out.captionHeight = view->horizontalHeader()->height();
+        bench::TableLook out = bench::lookOf(*grid_);
         out.window = window_->size();
+        out.margin = -1;
         return out;
     }
-    // The texts the grid shows in the rows the model has read, in its
-    // shown columns.
+    // The texts the grid shows in the rows the model has read.
     bench::RawRows texts() const
     {
-        bench::RawRows out;
-        for (int r = 0; r < model_->rows() && r < vk::grid::WorkTableModel::kReadChunk; ++r) {
-            std::vector<bench::RawValue> row;
-            for (int c = 0; c < grid_->columnCount(); ++c)
-                if (grid_->column(c).visible)
-                    row.push_back(vk::grid::DisplayText(grid_->column(c), model_->value(r, c)).toStdString());
-            out.push_back(std::move(row));
-        }
-        return out;
+        return bench::textsOf(*grid_, std::min(model_->rows(), int(vk::grid::WorkTableModel::kReadChunk)));
     }
     int unpainted = 0;
 
-private:
+    // The window closed, the grid unbound.
     void close()
     {
         if (grid_)
@@ -165,51 +147,41 @@ private:
         model_.reset();
         grid_ = nullptr;
     }
+
+private:
     const Master& master_;
     std::unique_ptr<vk::grid::WorkTableModel> model_;
     std::unique_ptr<QWidget> window_;
     vk::grid::Grid* grid_ = nullptr;
 };
 
-// Whether a statement of the grid's reads the grid's rows (those begin
-// with the rowid; the others read the rows' count and keys).
-bool readsRows(const bench::LoggedStatement& s)
-{
-    return s.sql.rfind("select rowid, ", 0) == 0;
-}
-
 // The rows plain SQLite's replay of the grid's statements read for the
 // grid's rows, in rowid order.
-bench::RawRows rowsRead(const std::vector<bench::LoggedStatement>& statements, const std::vector<bench::RawRows>& rowsOf)
+bench::RawRows rowsRead(const std::vector<bench::LoggedStatement>& statements, const std::vector<bench::RawRows>& rowsOf,
+                        const bench::Pairing& sides)
 {
     bench::RawRows out;
-    for (size_t i = 0; i < statements.size() && i < rowsOf.size(); ++i)
-        if (readsRows(statements[i]))
-            out.insert(out.end(), rowsOf[i].begin(), rowsOf[i].end());
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.front() < b.front(); });
+    for (const auto* row : bench::rowsByRowid(statements, rowsOf, sides.plain).rows)
+        out.push_back(*row);
     return out;
 }
 
 // The yardstick of the grid's first paint: plain SQLite runs the grid's
 // statements (checked to be bound as the program bound them, with `check`)
-// and the rows of those that read the grid's rows are shown in a plain Qt
-// table, to its first paint. False (with a message) when a statement fails,
-// the table cannot show them or is not painted.
+// and the rows they read for the grid's rows are shown in a plain Qt table,
+// to its first paint. False (with a message) when a statement fails, the
+// table cannot show them or is not painted.
 bool shownPlainly(bench::TableWindow& table, const std::vector<bench::LoggedStatement>& statements,
                   const bench::Pairing& sides, bool check)
 {
     std::vector<bench::RawRows> rowsOf;
     if (!bench::replay(statements, sides.plain, check, &rowsOf))
         return false;
-    std::vector<bench::NamedRows> read;
-    for (size_t i = 0; i < statements.size(); ++i)
-        if (readsRows(statements[i]))
-            read.push_back({sides.plain[statements[i].side]->columnNames(statements[i].sql), &rowsOf[i]});
+    bench::RowsRead read = bench::rowsByRowid(statements, rowsOf, sides.plain);
     bench::PaintWatch watch(bench::TableWindow::viewName());
-    if (!table.fill(read)) {
-        std::fprintf(stderr, "the plain table does not find the grid's fields in the rows read\n");
+    if (!table.fill(std::move(rowsOf), std::move(read)))
         return false;
-    }
+    table.window()->show();
     if (watch.wait())
         return true;
     std::fprintf(stderr, "the plain table was not painted\n");
@@ -219,9 +191,9 @@ bool shownPlainly(bench::TableWindow& table, const std::vector<bench::LoggedStat
 // The grid's first paint beside the yardstick: the grid's statements taken
 // from one untimed paint, the rows compared, the yardstick made to look as
 // the grid does and its texts compared with the grid's, then the sides in
-// turn (a new window made untimed before each paint). nullopt (with a
-// message) when the statements cannot be run plainly or rows or texts
-// differ.
+// turn (the other side's window closed and a new window made untimed
+// before each paint). nullopt (with a message) when the statements cannot
+// be run plainly or rows or texts differ.
 std::optional<bench::Sides> paintBesidePlain(const Master& m, bench::Plain& plain, size_t* statementCount)
 {
     const bench::Pairing sides = bench::pairing(plain);
@@ -237,18 +209,29 @@ std::optional<bench::Sides> paintBesidePlain(const Master& m, bench::Plain& plai
     }
     std::vector<bench::RawRows> rowsOf;
     if (!bench::replay(statements, sides.plain, true, &rowsOf) ||
-        !bench::sameRows(m.title, shown.rows(), rowsRead(statements, rowsOf)))
+        !bench::sameRows(m.title, shown.rows(), rowsRead(statements, rowsOf, sides)))
         return std::nullopt;
+    // One window at a time: the other side's is closed before each side's
+    // paint, so that no paint of it falls into that side's time.
     bench::TableWindow table(shown.look());
+    const bench::RawRows texts = shown.texts();
+    shown.close();
     table.prepare();
     const QByteArray shownWhat = (m.table + QStringLiteral(", the texts shown")).toUtf8();
-    if (!shownPlainly(table, statements, sides, true) ||
-        !bench::sameRows(shownWhat.constData(), shown.texts(), table.texts()))
+    if (!shownPlainly(table, statements, sides, true) || !bench::sameRows(shownWhat.constData(), texts, table.texts()))
         return std::nullopt;
     *statementCount = statements.size();
     const bench::Sides s = bench::alternate(
         kRuns, [&] { shown.show(); }, [&] { return shownPlainly(table, statements, sides, false); },
-        [&] { shown.prepare(); }, [&] { table.prepare(); }, m.table.toStdString() + ", first paint", kYardstick);
+        [&] {
+            table.close();
+            shown.prepare();
+        },
+        [&] {
+            shown.close();
+            table.prepare();
+        },
+        m.table.toStdString() + ", first paint", kYardstick);
     if (!s.ok || shown.unpainted) {
         std::fprintf(stderr, "%s: the grid was not painted in %d runs\n", qPrintable(m.table), shown.unpainted);
         return std::nullopt;
