@@ -341,7 +341,8 @@ inline double medianMs(int runs, const std::function<void()>& f)
 // untimed before each run of the program, `beforePlain` before each run of
 // plain SQLite. The medians and the longest run of the program; ok false
 // when plain's run answered false (the runs stop there). Under callgrind
-// each run is counted under its side and `what` (see countedSpent).
+// each run is counted under its side and `what` (see countedSpent), the
+// other side named `otherSide` (plain SQLite, or a yardstick).
 struct Sides {
     double program = 0, plain = 0, programMax = 0;
     bool ok = true;
@@ -349,7 +350,7 @@ struct Sides {
 
 inline Sides alternate(int runs, const std::function<void()>& program, const std::function<bool()>& plain,
                        const std::function<void()>& before = {}, const std::function<void()>& beforePlain = {},
-                       const std::string& what = {})
+                       const std::string& what = {}, const std::string& otherSide = "plain")
 {
     std::vector<double> a, b;
     Sides s;
@@ -359,7 +360,7 @@ inline Sides alternate(int runs, const std::function<void()>& program, const std
         a.push_back(countedMs(program, "program: " + what));
         if (beforePlain)
             beforePlain();
-        b.push_back(countedMs([&] { s.ok = plain(); }, "plain: " + what));
+        b.push_back(countedMs([&] { s.ok = plain(); }, otherSide + ": " + what));
     }
     s.program = median(a);
     s.plain = median(b);
@@ -382,6 +383,8 @@ public:
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         return painted_;
     }
+    // Whether it has been painted so far (events not run).
+    bool painted() const { return painted_; }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -399,8 +402,6 @@ private:
     QString name_;
     bool painted_ = false;
 };
-
-using RawRows = std::vector<std::vector<RawValue>>;
 
 inline std::string valueText(const RawValue& v)
 {

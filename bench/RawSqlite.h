@@ -16,6 +16,14 @@
 namespace bench {
 
 using RawValue = std::variant<std::monostate, long long, double, std::string>;
+using RawRows = std::vector<std::vector<RawValue>>;
+
+// Rows read by statements, with the names of their columns: pointers into
+// the rows of each statement as a replay gave them (the owner keeps those).
+struct RowsRead {
+    std::vector<std::string> names;
+    std::vector<const std::vector<RawValue>*> rows;
+};
 
 class RawSqlite {
 public:
@@ -146,6 +154,17 @@ public:
             return false;
         }
         return true;
+    }
+
+    // The names of the statement's result columns; empty when it cannot
+    // be prepared.
+    std::vector<std::string> columnNames(const std::string& sql)
+    {
+        std::vector<std::string> out;
+        sqlite3_stmt* st = stmt(sql);
+        for (int c = 0; st && c < sqlite3_column_count(st); ++c)
+            out.emplace_back(sqlite3_column_name(st, c));
+        return out;
     }
 
     // The statement's text with these values in place, as SQLite writes it

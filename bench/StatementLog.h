@@ -17,8 +17,10 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -350,6 +352,65 @@ inline bool replay(const std::vector<LoggedStatement>& statements, const std::ve
             rowsOf->push_back(rows);
     }
     return true;
+}
+
+// The rows a grid's statements read for the rows of its work table (the
+// statements that begin with the rowid, "select rowid, …"; the others read
+// the rows' count and keys), each row once as it was read last, in rowid
+// order, with the names of their columns (plain SQLite's, from the side
+// each statement ran on). Empty names when the statements read no rows of a
+// work table or read them under other names.
+
+inline bool readsRowsByRowid(const LoggedStatement& s)
+{
+    return s.sql.rfind("select rowid, ", 0) == 0;
+}
+
+inline RowsRead rowsByRowid(const std::vector<LoggedStatement>& statements, const std::vector<RawRows>& rowsOf,
+                            const std::vector<RawSqlite*>& sides)
+{
+    RowsRead out;
+    std::map<long long, const std::vector<RawValue>*> byRowid;
+    for (size_t i = 0; i < statements.size() && i < rowsOf.size(); ++i) {
+        if (!readsRowsByRowid(statements[i]) || statements[i].side >= sides.size())
+            continue;
+        std::vector<std::string> names = sides[statements[i].side]->columnNames(statements[i].sql);
+        if (!out.names.empty() && names != out.names)
+            return {};
+        out.names = std::move(names);
+        for (const auto& row : rowsOf[i])
+            if (const auto* id = std::get_if<long long>(&row.front()))
+                byRowid[*id] = &row;
+    }
+    for (const auto& [id, row] : byRowid)
+        out.rows.push_back(row);
+    return out;
+}
+
+// The rows a grid shows from what its statements read: those read for
+// the rows of its work table (rowsByRowid), or else the rows of the last
+// statement whose columns hold every field named (the search whose rows
+// the program put into the grid's array). Empty names when there are none.
+inline RowsRead rowsShown(const std::vector<std::string>& fields, const std::vector<LoggedStatement>& statements,
+                          const std::vector<RawRows>& rowsOf, const std::vector<RawSqlite*>& sides)
+{
+    RowsRead out = rowsByRowid(statements, rowsOf, sides);
+    if (!out.names.empty())
+        return out;
+    for (size_t i = std::min(statements.size(), rowsOf.size()); i-- > 0;) {
+        if (statements[i].side >= sides.size())
+            continue;
+        std::vector<std::string> names = sides[statements[i].side]->columnNames(statements[i].sql);
+        if (std::all_of(fields.begin(), fields.end(), [&](const std::string& f) {
+                return std::find(names.begin(), names.end(), f) != names.end();
+            })) {
+            out.names = std::move(names);
+            for (const auto& row : rowsOf[i])
+                out.rows.push_back(&row);
+            return out;
+        }
+    }
+    return out;
 }
 
 // Gives a plain connection the temporary tables and triggers that the

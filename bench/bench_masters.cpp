@@ -8,13 +8,17 @@
 // - the screen's model of the work table bound to a grid and the grid's
 //   window shown, to the grid's first paint: the model reads the rows'
 //   count and keys and the first rows it shows.
-// Each beside plain SQLite running the statements the program ran (see
-// StatementLog.h), the two sides in turn; the first paint's plain side
-// paints nothing (its line says so). Compared field by field: the rows of
-// the work table after each side's copy, and the rows the grid's model
-// holds after its paint beside those plain SQLite's reads gave. Prints
-// medians.
+// The copy beside plain SQLite running the statements the program ran (see
+// StatementLog.h); the first paint beside a yardstick in this process:
+// plain SQLite running the grid's statements and the rows they read shown
+// in a plain Qt table (TableWindow.h: the grid's columns, widths, font and
+// window size), to its first paint. The two sides in turn. Compared field
+// by field: the rows of the work table after each side's copy, the rows the
+// grid's model holds after its paint beside those plain SQLite's reads
+// gave, and the texts the grid shows in those rows beside the yardstick's.
+// Prints medians.
 #include "BenchSupport.h"
+#include "GridLook.h"
 #include "RawSqlite.h"
 #include "StatementLog.h"
 #include "core/App.h"
@@ -38,6 +42,8 @@ namespace {
 
 constexpr int kRows = 10000;
 constexpr int kRuns = 11;
+// The first paint's yardstick, in the figures and callgrind's counts.
+constexpr const char* kYardstick = "plain+Qt table";
 
 bool generate(bench::RawSqlite& raw)
 {
@@ -71,7 +77,8 @@ struct Master {
 };
 
 // A grid in a window of its own, bound to the screen's model of the work
-// table and shown until its first paint; kept until the next one is made.
+// table and shown until its first paint; kept until it is closed or the
+// next one is made.
 class ShownGrid {
 public:
     explicit ShownGrid(const Master& m) : master_(m) {}
@@ -115,9 +122,23 @@ public:
         return out;
     }
     int listed() const { return model_ ? model_->rows() : -1; }
+    // How the grid looks now, in a window of the size of the grid's, the
+    // table laid out in it as the grid is in its own.
+    bench::TableLook look() const
+    {
+        bench::TableLook out = bench::lookOf(*grid_);
+        out.window = window_->size();
+        out.margin = -1;
+        return out;
+    }
+    // The texts the grid shows in the rows the model has read.
+    bench::RawRows texts() const
+    {
+        return bench::textsOf(*grid_, std::min(model_->rows(), int(vk::grid::WorkTableModel::kReadChunk)));
+    }
     int unpainted = 0;
 
-private:
+    // The window closed, the grid unbound.
     void close()
     {
         if (grid_)
@@ -126,6 +147,8 @@ private:
         model_.reset();
         grid_ = nullptr;
     }
+
+private:
     const Master& master_;
     std::unique_ptr<vk::grid::WorkTableModel> model_;
     std::unique_ptr<QWidget> window_;
@@ -133,21 +156,44 @@ private:
 };
 
 // The rows plain SQLite's replay of the grid's statements read for the
-// grid's rows (their statements begin with the rowid), in rowid order.
-bench::RawRows rowsRead(const std::vector<bench::LoggedStatement>& statements, const std::vector<bench::RawRows>& rowsOf)
+// grid's rows, in rowid order.
+bench::RawRows rowsRead(const std::vector<bench::LoggedStatement>& statements, const std::vector<bench::RawRows>& rowsOf,
+                        const bench::Pairing& sides)
 {
     bench::RawRows out;
-    for (size_t i = 0; i < statements.size() && i < rowsOf.size(); ++i)
-        if (statements[i].sql.rfind("select rowid, ", 0) == 0)
-            out.insert(out.end(), rowsOf[i].begin(), rowsOf[i].end());
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.front() < b.front(); });
+    for (const auto* row : bench::rowsByRowid(statements, rowsOf, sides.plain).rows)
+        out.push_back(*row);
     return out;
 }
 
-// The grid's first paint beside plain SQLite running the statements it
-// ran: taken from one untimed paint, the rows compared, then the sides in
-// turn (a new window made untimed before each paint). nullopt (with a
-// message) when they cannot be run plainly or the rows differ.
+// The yardstick of the grid's first paint: plain SQLite runs the grid's
+// statements (checked to be bound as the program bound them, with `check`)
+// and the rows they read for the grid's rows are shown in a plain Qt table,
+// to its first paint. False (with a message) when a statement fails, the
+// table cannot show them or is not painted.
+bool shownPlainly(bench::TableWindow& table, const std::vector<bench::LoggedStatement>& statements,
+                  const bench::Pairing& sides, bool check)
+{
+    std::vector<bench::RawRows> rowsOf;
+    if (!bench::replay(statements, sides.plain, check, &rowsOf))
+        return false;
+    bench::RowsRead read = bench::rowsByRowid(statements, rowsOf, sides.plain);
+    bench::PaintWatch watch(bench::TableWindow::viewName());
+    if (!table.fill(std::move(rowsOf), std::move(read)))
+        return false;
+    table.window()->show();
+    if (watch.wait())
+        return true;
+    std::fprintf(stderr, "the plain table was not painted\n");
+    return false;
+}
+
+// The grid's first paint beside the yardstick: the grid's statements taken
+// from one untimed paint, the rows compared, the yardstick made to look as
+// the grid does and its texts compared with the grid's, then the sides in
+// turn (the other side's window closed and a new window made untimed
+// before each paint). nullopt (with a message) when the statements cannot
+// be run plainly or rows or texts differ.
 std::optional<bench::Sides> paintBesidePlain(const Master& m, bench::Plain& plain, size_t* statementCount)
 {
     const bench::Pairing sides = bench::pairing(plain);
@@ -163,12 +209,29 @@ std::optional<bench::Sides> paintBesidePlain(const Master& m, bench::Plain& plai
     }
     std::vector<bench::RawRows> rowsOf;
     if (!bench::replay(statements, sides.plain, true, &rowsOf) ||
-        !bench::sameRows(m.title, shown.rows(), rowsRead(statements, rowsOf)))
+        !bench::sameRows(m.title, shown.rows(), rowsRead(statements, rowsOf, sides)))
+        return std::nullopt;
+    // One window at a time: the other side's is closed before each side's
+    // paint, so that no paint of it falls into that side's time.
+    bench::TableWindow table(shown.look());
+    const bench::RawRows texts = shown.texts();
+    shown.close();
+    table.prepare();
+    const QByteArray shownWhat = (m.table + QStringLiteral(", the texts shown")).toUtf8();
+    if (!shownPlainly(table, statements, sides, true) || !bench::sameRows(shownWhat.constData(), texts, table.texts()))
         return std::nullopt;
     *statementCount = statements.size();
-    const bench::Sides s =
-        bench::alternate(kRuns, [&] { shown.show(); }, [&] { return bench::replay(statements, sides.plain); },
-                         [&] { shown.prepare(); }, {}, m.table.toStdString() + ", first paint");
+    const bench::Sides s = bench::alternate(
+        kRuns, [&] { shown.show(); }, [&] { return shownPlainly(table, statements, sides, false); },
+        [&] {
+            table.close();
+            shown.prepare();
+        },
+        [&] {
+            shown.close();
+            table.prepare();
+        },
+        m.table.toStdString() + ", first paint", kYardstick);
     if (!s.ok || shown.unpainted) {
         std::fprintf(stderr, "%s: the grid was not painted in %d runs\n", qPrintable(m.table), shown.unpainted);
         return std::nullopt;
@@ -204,12 +267,15 @@ bool measure(const Master& m, bench::Plain& plain)
                        "(both: the data file attached read only, the old rows deleted, the list copied by one "
                        "INSERT … SELECT, in one transaction)");
     bench::printBeside("grid bound to the work table, to its first paint", paints->program, paints->plain,
-                       QStringLiteral("(both: the grid's %1 statements, its rows' count and keys and its first %2 rows; "
-                                      "plain paints nothing)")
+                       QStringLiteral("(program: the screen's model, the grid and its window; yardstick: plain "
+                                      "SQLite and the rows it read in a plain Qt table of the grid's columns, "
+                                      "widths, font and window size; both: the grid's %1 statements, its rows' count "
+                                      "and keys and its first %2 rows, shown to the first paint)")
                            .arg(statements)
                            .arg(vk::grid::WorkTableModel::kReadChunk)
                            .toUtf8()
-                           .constData());
+                           .constData(),
+                       kYardstick);
     bench::printAlone("the two together", copies->program + paints->program, "(budget 200 ms for a screen's open)");
     return true;
 }
