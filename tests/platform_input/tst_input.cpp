@@ -84,6 +84,7 @@ private slots:
     void numberEmptyIsNotZero();
     void numberRangeAndFormat_data();
     void numberRangeAndFormat();
+    void numberBoxKeepsAGivenNumberOutsideItsRange();
     void typedValueCountsWhenTheWindowLosesTheFocus_data();
     void typedValueCountsWhenTheWindowLosesTheFocus();
     void numberDisplayFormats_data();
@@ -434,6 +435,37 @@ void TestInput::numberRangeAndFormat()
             QCOMPARE(rec.messages.size(), 2);
         }
     }
+}
+
+// A number the box was given that could not be typed into it (a counter
+// raised past the box's range by a longer number saved elsewhere) is kept
+// when the box is passed through untouched: nothing is said and the focus
+// moves on. Typed over, it is refused as any typed text is.
+void TestInput::numberBoxKeepsAGivenNumberOutsideItsRange()
+{
+    vk::dlg::Recorder rec;
+    Window win;
+    auto* n = win.add<ImNumber>();
+    auto* other = win.add<ImText>();
+    n->setRange(-99999, 99999);
+    n->setDisplayFormat("####0");
+    QVERIFY(win.show());
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+        n->setValue(123456);
+        n->setFocus();
+        QTest::keyClick(n, key);
+        QVERIFY(other->hasFocus());
+        QCOMPARE(n->value().toDouble(), 123456.0);
+        QCOMPARE(n->text(), QString("123456"));
+        QVERIFY(rec.messages.isEmpty());
+    }
+    n->setFocus();
+    n->selectAll();
+    typeText(n, "123457");
+    other->setFocus();
+    QVERIFY(n->hasFocus());
+    QCOMPARE(rec.messages.size(), 1);
+    QCOMPARE(n->value().toDouble(), 123456.0);
 }
 
 void TestInput::typedValueCountsWhenTheWindowLosesTheFocus_data()

@@ -167,8 +167,18 @@ bool ImNumber::commit()
     bool ok = false;
     const QString typed = text();
     parse(typed, &ok);
-    if (!ok && !partialEntry(typed))
+    if (!ok && !partialEntry(typed)) {
+        // The number the box was given, left as it shows it, is kept even
+        // where it could not be typed (a stored counter raised past the
+        // range by a longer number saved elsewhere): only a typed text is
+        // refused.
+        if (!value_.isNull() &&
+            (typed == editText() || typed == vk::sys::FormatNumber(value_, format_, {.leadingDigit = true}))) {
+            showValue();
+            return true;
+        }
         return false;  // not a number the box takes: the box keeps the value it had
+    }
     setValue(pendingValue());
     return true;
 }
