@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <optional>
 #include <sys/stat.h>
@@ -341,14 +340,9 @@ void TestHosyuCopy::readInOntoAReadOnlyDataFile()
 {
     const QString other = outside().filePath("他社.mdb");
     QVERIFY(makeOtherDataFile(other, "読込先商事"));
-    QString why;
-    if (!vktest::MakeReadOnly(DataFile, &why))
-        QSKIP(qPrintable(why));
-    const QString data = DataFile;
-    const auto writable = qScopeGuard([&] {
-        DataDB.close();
-        vktest::WritableAgain(data);
-    });
+    const ReadOnlyDataFile readOnly;
+    if (!readOnly.ok())
+        QSKIP(qPrintable(readOnly.why));
     const QByteArray before = fileBytes(DataFile);
     const QStringList content = dump(DataDB);
     Hosyu* f = openHosyu();

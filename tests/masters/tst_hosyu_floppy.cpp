@@ -850,14 +850,9 @@ void TestHosyuFloppy::restoreOntoAReadOnlyDataFile()
     script();
     backup();
     QVERIFY(rec->texts().contains("保存が終了しました。"));
-    QString why;
-    if (!vktest::MakeReadOnly(DataFile, &why))
-        QSKIP(qPrintable(why));
-    const QString data = DataFile;
-    const auto writable = qScopeGuard([&] {
-        DataDB.close();
-        vktest::WritableAgain(data);
-    });
+    const ReadOnlyDataFile readOnly;
+    if (!readOnly.ok())
+        QSKIP(qPrintable(readOnly.why));
     const QByteArray before = fileBytes(DataFile);
     const QStringList content = dump(DataDB);
     rec->clear();

@@ -93,6 +93,29 @@ inline QByteArray fileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The data file made read-only for a test (see vktest::MakeReadOnly) and
+// writable again, closed first, when the test ends. `why` says why it
+// could not be made read-only (the test is then skipped).
+class ReadOnlyDataFile {
+public:
+    ReadOnlyDataFile() : path_(DataFile) { ok_ = vktest::MakeReadOnly(path_, &why); }
+    ~ReadOnlyDataFile()
+    {
+        if (!ok_)
+            return;
+        DataDB.close();
+        vktest::WritableAgain(path_);
+    }
+    ReadOnlyDataFile(const ReadOnlyDataFile&) = delete;
+    ReadOnlyDataFile& operator=(const ReadOnlyDataFile&) = delete;
+    bool ok() const { return ok_; }
+    QString why;
+
+private:
+    const QString path_;
+    bool ok_ = false;
+};
+
 // The screen, opened by the main menu's button.
 inline Hosyu* openHosyu()
 {
